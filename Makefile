@@ -1,0 +1,49 @@
+# Orvinder: one command to run the program, one to run every test.
+#   make run    install what is missing, build, start the window on the example databases
+#   make test   install what is missing, build, run every test, then the core tests again
+#               under AddressSanitizer and UndefinedBehaviorSanitizer
+#   make bench  build and run the benchmarks
+
+BUILD_DIR    ?= build
+SANITIZE_DIR ?= build-sanitize
+BENCH_DIR    ?= build-bench
+JOBS         ?= $(shell nproc 2>/dev/null || echo 2)
+DEMO_DIR     := $(BUILD_DIR)/demo
+
+.PHONY: all deps build run test test-main test-sanitize bench clean format
+
+all: build
+
+deps:
+	@bash scripts/install-deps.sh
+
+build: deps
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD_DIR) --parallel $(JOBS)
+
+run: build
+	@bash scripts/run-demo.sh $(BUILD_DIR)
+
+test: test-main test-sanitize
+
+test-main: build
+	ctest --test-dir $(BUILD_DIR) --output-on-failure --parallel $(JOBS)
+
+test-sanitize: deps
+	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+	    -DORVINDER_SANITIZE=ON -DORVINDER_BUILD_APP=OFF
+	cmake --build $(SANITIZE_DIR) --parallel $(JOBS)
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	    ctest --test-dir $(SANITIZE_DIR) --output-on-failure --parallel $(JOBS)
+
+bench: deps
+	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	    -DORVINDER_BUILD_BENCHMARKS=ON -DORVINDER_BUILD_APP=OFF -DBUILD_TESTING=OFF
+	cmake --build $(BENCH_DIR) --parallel $(JOBS)
+	$(BENCH_DIR)/benchmarks/orvinder_benchmarks
+
+format:
+	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+clean:
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(BENCH_DIR)

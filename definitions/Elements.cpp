@@ -1,0 +1,76 @@
+// Element and item boundaries, and the by-name comparison.
+#include "Elements.h"
+
+namespace Orvinder {
+
+namespace {
+
+char FoldLetter(char Character) {
+    return (Character >= 'a' && Character <= 'z') ? static_cast<char>(Character - 'a' + 'A')
+                                                   : Character;
+}
+
+} // namespace
+
+bool SameName(std::string_view Left, std::string_view Right) {
+    if (Left.size() != Right.size()) {
+        return false;
+    }
+    for (std::size_t Index = 0; Index < Left.size(); ++Index) {
+        if (FoldLetter(Left[Index]) != FoldLetter(Right[Index])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string NameKey(std::string_view Name) {
+    std::string Key(Name);
+    for (char& Character : Key) {
+        Character = FoldLetter(Character);
+    }
+    return Key;
+}
+
+bool IsChartScriptTag(std::string_view Tag) {
+    return Tag == Tags::Brief || Tag == Tags::Normal || Tag == Tags::Detailed;
+}
+
+std::string_view ChartNodeText(std::string_view Tag) {
+    if (Tag == Tags::AncestorChart) {
+        return NodeTexts::AncestorChart;
+    }
+    if (Tag == Tags::DescendantChart) {
+        return NodeTexts::DescendantChart;
+    }
+    if (Tag == Tags::TreeChart) {
+        return NodeTexts::Trees;
+    }
+    return {};
+}
+
+int ElementEnd(const TObjectList& Lines, int Header) {
+    int Index = Header + 1;
+    while (Index < Lines.Count() && Lines[Index].Level != 0) {
+        ++Index;
+    }
+    return Index;
+}
+
+int ItemEnd(const TObjectList& Lines, int Item) {
+    int Index = Item + 1;
+    while (Index < Lines.Count() && Lines[Index].Level != 0 &&
+           Lines[Index].Tag == Tags::Continuation) {
+        ++Index;
+    }
+    return Index;
+}
+
+std::optional<std::string> RecordOfReportOrTable(const TObjectList& Lines, int Header) {
+    if (Header + 1 >= Lines.Count()) {
+        return std::nullopt;
+    }
+    return Lines[Header + 1].Value;
+}
+
+} // namespace Orvinder

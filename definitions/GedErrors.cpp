@@ -1,0 +1,17 @@
+// Messages of the core's exception types.
+#include "GedErrors.h"
+
+#include <cstring>
+
+namespace Orvinder {
+
+TInputOutputError TInputOutputError::FromErrno(const std::string& Action, const std::string& Path,
+                                               int ErrorNumber) {
+    return TInputOutputError(Action + " file " + Path + ": " + std::strerror(ErrorNumber));
+}
+
+TListIndexError::TListIndexError(long long Index, long long Count)
+    : std::out_of_range("List index out of bounds (" + std::to_string(Index) + "), list has " +
+                        std::to_string(Count) + (Count == 1 ? " line" : " lines")) {}
+
+} // namespace Orvinder

@@ -1,0 +1,26 @@
+// Exception types for file and list errors raised by the core.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace Orvinder {
+
+// A file could not be opened, read, written or closed. The message names the
+// file and the system's reason; the core never catches it, the event loop does.
+class TInputOutputError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+
+    // "<Action> file <Path>: <reason from errno>".
+    static TInputOutputError FromErrno(const std::string& Action, const std::string& Path,
+                                       int ErrorNumber);
+};
+
+// An index outside a line list. The list is left unchanged.
+class TListIndexError : public std::out_of_range {
+public:
+    TListIndexError(long long Index, long long Count);
+};
+
+} // namespace Orvinder

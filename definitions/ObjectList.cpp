@@ -1,0 +1,59 @@
+// The owning line list, and reading a file into one.
+#include "ObjectList.h"
+
+#include "GedErrors.h"
+#include "ReadGed.h"
+
+namespace Orvinder {
+
+void TObjectList::CheckIndex(int Index, int Limit) const {
+    if (Index < 0 || Index >= Limit) {
+        throw TListIndexError(Index, Count());
+    }
+}
+
+TGedLine& TObjectList::operator[](int Index) {
+    CheckIndex(Index, Count());
+    return *Lines[static_cast<std::size_t>(Index)];
+}
+
+const TGedLine& TObjectList::operator[](int Index) const {
+    CheckIndex(Index, Count());
+    return *Lines[static_cast<std::size_t>(Index)];
+}
+
+void TObjectList::Add(std::unique_ptr<TGedLine> Line) { Lines.push_back(std::move(Line)); }
+
+void TObjectList::Insert(int Index, std::unique_ptr<TGedLine> Line) {
+    CheckIndex(Index, Count() + 1);
+    Lines.insert(Lines.begin() + Index, std::move(Line));
+}
+
+void TObjectList::Delete(int Index) {
+    CheckIndex(Index, Count());
+    Lines.erase(Lines.begin() + Index);
+}
+
+void TObjectList::Clear() {
+    for (auto& Line : Lines) {
+        Line.reset();
+    }
+    Lines.clear();
+}
+
+void ReadDefinitionFile(const std::string& FilePath, TObjectList& Lines) {
+    TReadGed Reader(FilePath);
+    while (Reader.ReadLine()) {
+        Lines.Add(TGedLine::CreateFromReader(Reader));
+    }
+}
+
+std::string WriteLines(const TObjectList& Lines) {
+    std::string Output;
+    for (int Index = 0; Index < Lines.Count(); ++Index) {
+        Lines[Index].WriteLine(Output);
+    }
+    return Output;
+}
+
+} // namespace Orvinder

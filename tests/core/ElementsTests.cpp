@@ -1,0 +1,66 @@
+// Element and item boundaries, the record of a report, and the by-name comparison.
+#include "definitions/Elements.h"
+#include "support/GedBuilder.h"
+
+#include <gtest/gtest.h>
+
+namespace Orvinder {
+namespace {
+
+using Testing::Lines;
+
+TEST(SameName, FoldsOnlyAsciiLetters) {
+    struct TCase {
+        const char* Left;
+        const char* Right;
+        bool Same;
+    };
+    const TCase Cases[] = {
+        {"person", "PERSON", true}, {"Person", "pErSoN", true}, {"PERSON", "PERSONS", false},
+        {"", "", true},             {"a_b", "A_B", true},       {"\xe9", "\xc9", false},
+        {"[", "{", false},          {"a b", "A B", true},       {"A@", "a`", false},
+    };
+    for (const TCase& Case : Cases) {
+        EXPECT_EQ(SameName(Case.Left, Case.Right), Case.Same) << Case.Left << " / " << Case.Right;
+        EXPECT_EQ(NameKey(Case.Left) == NameKey(Case.Right), Case.Same) << Case.Left;
+    }
+}
+
+TEST(ElementEnd, ReachesNextLevelZeroLineOrListEnd) {
+    const TObjectList List = Lines({"0 @A@ GROUP", "1 FIELD text", "2 CONT x", "0 @B@ RECORD",
+                                    "1 FIELD date"});
+    EXPECT_EQ(ElementEnd(List, 0), 3);
+    EXPECT_EQ(ElementEnd(List, 3), 5) << "the last element reaches to the last line";
+}
+
+TEST(ItemEnd, TakesContinuationLinesOnly) {
+    const TObjectList List = Lines({"0 @A@ RECORD", "1 @P@ PICTURE", "2 CONT a", "3 CONT b",
+                                    "1 FIELD text", "1 @Q@ PICTURE", "0 CONT x", "1 @R@ PICTURE",
+                                    "1 cont y", "1 @S@ PICTURE", "2 CONT z"});
+    EXPECT_EQ(ItemEnd(List, 1), 4);
+    EXPECT_EQ(ItemEnd(List, 5), 6) << "a level-0 CONT line ends the item";
+    EXPECT_EQ(ItemEnd(List, 7), 8) << "tags are compared exactly";
+    EXPECT_EQ(ItemEnd(List, 9), 11) << "an item at the end of the list";
+}
+
+TEST(RecordOfReportOrTable, IsTheValueOfTheSecondLine) {
+    const TObjectList List = Lines({"0 @R1@ REPORT", "1 WHATEVER person", "0 @T1@ TABLE"});
+    EXPECT_EQ(RecordOfReportOrTable(List, 0), "person");
+    EXPECT_EQ(RecordOfReportOrTable(List, 2), std::nullopt) << "a header as the last line";
+}
+
+TEST(Vocabulary, TagsAreUpperCaseAndExact) {
+    EXPECT_TRUE(IsChartScriptTag("BRIEF"));
+    EXPECT_TRUE(IsChartScriptTag("NORMAL"));
+    EXPECT_TRUE(IsChartScriptTag("DETAILED"));
+    EXPECT_FALSE(IsChartScriptTag("brief"));
+    EXPECT_FALSE(IsChartScriptTag("PICTURE"));
+    EXPECT_EQ(ChartNodeText("ACHART"), "Ancestor Chart");
+    EXPECT_EQ(ChartNodeText("DCHART"), "Descendant Chart");
+    EXPECT_EQ(ChartNodeText("TREE"), "Trees");
+    EXPECT_EQ(ChartNodeText("tree"), "");
+    EXPECT_EQ(ChartNodeText("GROUP"), "");
+}
+
+} // namespace
+} // namespace Orvinder

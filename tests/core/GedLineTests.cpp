@@ -1,0 +1,184 @@
+// Written forms of definition lines, round trips through a file, and the owning list.
+#include "definitions/GedErrors.h"
+#include "definitions/ObjectList.h"
+#include "definitions/ReadGed.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace Orvinder {
+namespace {
+
+using Testing::TTempFolder;
+
+// Lines can only be made from a reader, so tests make them from one-line files.
+std::unique_ptr<TGedLine> LineFromText(const std::string& Text) {
+    TTempFolder Folder;
+    TReadGed Reader(Folder.WriteFile("control.ged", Text + "\r\n"));
+    if (!Reader.ReadLine()) {
+        throw std::runtime_error("test line does not parse: " + Text);
+    }
+    return TGedLine::CreateFromReader(Reader);
+}
+
+std::unique_ptr<TGedLine> MakeLine(int Level, const std::string& XRef, const std::string& Tag,
+                                   const std::string& Value) {
+    std::unique_ptr<TGedLine> Line = LineFromText("0 X");
+    Line->Level = Level;
+    Line->XRef = XRef;
+    Line->Tag = Tag;
+    Line->Value = Value;
+    return Line;
+}
+
+std::string Written(const TGedLine& Line) {
+    std::string Output;
+    Line.WriteLine(Output);
+    return Output;
+}
+
+struct TWrittenCase {
+    int Level;
+    std::string XRef, Tag, Value, Written;
+};
+
+class GedLineWritten : public testing::TestWithParam<TWrittenCase> {};
+
+TEST_P(GedLineWritten, HasItsWrittenForm) {
+    const TWrittenCase& Case = GetParam();
+    EXPECT_EQ(Written(*MakeLine(Case.Level, Case.XRef, Case.Tag, Case.Value)), Case.Written + "\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, GedLineWritten,
+                         testing::Values(TWrittenCase{0, "G1", "GROUP", "Family", "0 @G1@ GROUP Family"},
+                                         TWrittenCase{1, "", "FIELD", "", "1 FIELD "},
+                                         TWrittenCase{1, "", "FIELD", " ", "1 FIELD "},
+                                         TWrittenCase{1, "", "FIELD", "  ", "1 FIELD   "},
+                                         TWrittenCase{0, "A B", "RECORD", "", "0 @A B@ RECORD "},
+                                         TWrittenCase{2, "", "CONT", " x ", "2 CONT  x "}));
+
+struct TRoundTripCase {
+    std::string Read, Written;
+};
+
+class GedLineReadBack : public testing::TestWithParam<TRoundTripCase> {};
+
+TEST_P(GedLineReadBack, IsWrittenBackNormalised) {
+    EXPECT_EQ(Written(*LineFromText(GetParam().Read)), GetParam().Written + "\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, GedLineReadBack,
+                         testing::Values(TRoundTripCase{"   0   @G1@   GROUP Family", "0 @G1@ GROUP Family"},
+                                         TRoundTripCase{"0@X@GROUP v", "0 @X@ GROUP v"},
+                                         TRoundTripCase{"0 @@ GROUP x", "0 GROUP x"},
+                                         TRoundTripCase{"0 TREE", "0 TREE "},
+                                         TRoundTripCase{"1 FIELD  ", "1 FIELD "},
+                                         TRoundTripCase{"12 X y", "1 2 X y"}));
+
+TEST(GedLineFile, WrittenFileReadsBackByteIdentical) {
+    TTempFolder Folder;
+    const std::string Original = "  0 @P1@ RECORD Person\n1 FIELD   text  \r\n1 @Ph@PICTURE\r\n"
+                                 "2 CONT \x80\xff bytes\r1\n0 @@ GROUP g\n0 TREE\n1 NORMAL  \n"
+                                 "0 REPORT " + std::string(300, 'r') + "\n";
+    TObjectList First;
+    ReadDefinitionFile(Folder.WriteFile("first.ged", Original), First);
+    ASSERT_EQ(First.Count(), 8);
+    const std::string Once = WriteLines(First);
+
+    TObjectList Second;
+    ReadDefinitionFile(Folder.WriteFile("second.ged", Once), Second);
+    EXPECT_EQ(WriteLines(Second), Once);
+    const std::string Start = "0 @P1@ RECORD Person\r\n1 FIELD   text  \r\n1 @Ph@ PICTURE \r\n";
+    EXPECT_EQ(Once.substr(0, Start.size()), Start);
+}
+
+TEST(GedLineCopy, CopyHasAllFiveFieldsAndIsIndependent) {
+    TObjectList Source;
+    Source.Add(MakeLine(1, "Ph", "PICTURE", "v"));
+    Source[0].Owner = "PERSON";
+    std::unique_ptr<TGedLine> Copy = TGedLine::CreateCopy(Source[0]);
+    Source.Clear();
+    EXPECT_EQ(Copy->Owner, "PERSON");
+    EXPECT_EQ(Copy->Level, 1);
+    EXPECT_EQ(Copy->XRef, "Ph");
+    EXPECT_EQ(Copy->Tag, "PICTURE");
+    EXPECT_EQ(Copy->Value, "v");
+}
+
+TEST(GedLineCopy, LineFromReaderHasNoOwner) { EXPECT_EQ(LineFromText("1 @A@ PICTURE x")->Owner, ""); }
+
+// A list of lines tagged T0, T1, ... for the list tests.
+TObjectList Numbered(int Count) {
+    TObjectList List;
+    for (int Index = 0; Index < Count; ++Index) {
+        List.Add(MakeLine(0, "", "T" + std::to_string(Index), ""));
+    }
+    return List;
+}
+
+std::string Tags(const TObjectList& List) {
+    std::string Result;
+    for (int Index = 0; Index < List.Count(); ++Index) {
+        Result += (Index ? " " : "") + List[Index].Tag;
+    }
+    return Result;
+}
+
+TEST(ObjectList, InsertAtBothEndsAndDelete) {
+    TObjectList List = Numbered(3);
+    List.Insert(0, MakeLine(0, "", "First", ""));
+    List.Insert(List.Count(), MakeLine(0, "", "Last", ""));
+    List.Insert(2, MakeLine(0, "", "Middle", ""));
+    EXPECT_EQ(Tags(List), "First T0 Middle T1 T2 Last");
+    List.Delete(List.Count() - 1);
+    List.Delete(0);
+    EXPECT_EQ(Tags(List), "T0 Middle T1 T2");
+    List.Clear();
+    EXPECT_EQ(List.Count(), 0);
+    List.Clear();
+    EXPECT_EQ(List.Count(), 0);
+}
+
+TEST(ObjectList, BadIndexRaisesListIndexErrorAndChangesNothing) {
+    TObjectList List = Numbered(2);
+    struct TCase {
+        const char* What;
+        std::function<void()> Action;
+        const char* Message;
+    };
+    const TCase Cases[] = {
+        {"read at Count", [&] { (void)List[2]; }, "List index out of bounds (2), list has 2 lines"},
+        {"read at -1", [&] { (void)List[-1]; }, "List index out of bounds (-1), list has 2 lines"},
+        {"insert past Count", [&] { List.Insert(3, MakeLine(0, "", "X", "")); },
+         "List index out of bounds (3), list has 2 lines"},
+        {"insert at -1", [&] { List.Insert(-1, MakeLine(0, "", "X", "")); },
+         "List index out of bounds (-1), list has 2 lines"},
+        {"delete at Count", [&] { List.Delete(2); }, "List index out of bounds (2), list has 2 lines"},
+        {"delete at -1", [&] { List.Delete(-1); }, "List index out of bounds (-1), list has 2 lines"},
+    };
+    for (const TCase& Case : Cases) {
+        try {
+            Case.Action();
+            ADD_FAILURE() << Case.What << " must throw";
+        } catch (const TListIndexError& Error) {
+            EXPECT_STREQ(Error.what(), Case.Message) << Case.What;
+        }
+        EXPECT_EQ(Tags(List), "T0 T1") << Case.What;
+    }
+    const TObjectList Single = Numbered(1);
+    EXPECT_THROW((void)Single[1], std::out_of_range);
+}
+
+TEST(ObjectList, ReadingStopsAtFirstLineThatDoesNotParseAndKeepsEarlierLines) {
+    TTempFolder Folder;
+    TObjectList List;
+    List.Add(MakeLine(0, "", "Kept", ""));
+    ReadDefinitionFile(Folder.WriteFile("control.ged", "0 GROUP a\r\nbad\r\n0 GROUP b\r\n"), List);
+    EXPECT_EQ(Tags(List), "Kept GROUP");
+}
+
+} // namespace
+} // namespace Orvinder

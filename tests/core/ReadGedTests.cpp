@@ -1,0 +1,168 @@
+// The line grammar and line cutting of the definition file reader.
+#include "definitions/GedErrors.h"
+#include "definitions/ReadGed.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Orvinder {
+namespace {
+
+using Testing::TTempFolder;
+
+struct TParsedLine {
+    int Level;
+    std::string XRef;
+    std::string Tag;
+    std::string Value;
+    bool operator==(const TParsedLine&) const = default;
+};
+
+void PrintTo(const TParsedLine& Line, std::ostream* Stream) {
+    *Stream << "{" << Line.Level << ", '" << Line.XRef << "', '" << Line.Tag << "', '"
+            << Line.Value << "'}";
+}
+
+// Reads a file with the given bytes as the main window does: until the first false.
+std::vector<TParsedLine> ReadAll(const std::string& Bytes) {
+    TTempFolder Folder;
+    TReadGed Reader(Folder.WriteFile("control.ged", Bytes));
+    std::vector<TParsedLine> Lines;
+    while (Reader.ReadLine()) {
+        Lines.push_back({Reader.GetLevel(), Reader.GetXRef(), Reader.GetTag(), Reader.GetValue()});
+    }
+    return Lines;
+}
+
+struct TGrammarCase {
+    std::string Line;
+    bool Parses;
+    TParsedLine Expected;
+};
+
+void PrintTo(const TGrammarCase& Case, std::ostream* Stream) { *Stream << "'" << Case.Line << "'"; }
+
+class ReadGedGrammar : public testing::TestWithParam<TGrammarCase> {};
+
+TEST_P(ReadGedGrammar, SplitsOneLine) {
+    const TGrammarCase& Case = GetParam();
+    // The line is followed by a good line: it must be read only when the first parses.
+    const std::vector<TParsedLine> Lines = ReadAll(Case.Line + "\r\n0 GROUP after\r\n");
+    if (Case.Parses) {
+        ASSERT_EQ(Lines.size(), 2u);
+        EXPECT_EQ(Lines[0], Case.Expected);
+    } else {
+        EXPECT_TRUE(Lines.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ReadGedGrammar,
+    testing::Values(TGrammarCase{"0 @G1@ GROUP Family", true, {0, "G1", "GROUP", "Family"}},
+                    TGrammarCase{"   1   FIELD   date  ", true, {1, "", "FIELD", "  date  "}},
+                    TGrammarCase{"0GROUP ", true, {0, "", "GROUP", ""}},
+                    TGrammarCase{"0 TREE", true, {0, "", "TREE", ""}},
+                    TGrammarCase{"12 X y", true, {1, "", "2", "X y"}},
+                    TGrammarCase{"0 @@ GROUP x", true, {0, "", "GROUP", "x"}},
+                    TGrammarCase{"0 @A B@ RECORD", true, {0, "A B", "RECORD", ""}},
+                    TGrammarCase{"0@X@GROUP v", true, {0, "X", "GROUP", "v"}},
+                    TGrammarCase{"1 FIELD   ", true, {1, "", "FIELD", "  "}},
+                    TGrammarCase{"1\tFIELD x", true, {1, "", "\tFIELD", "x"}},
+                    TGrammarCase{"9 @ x @ CONT", true, {9, " x ", "CONT", ""}},
+                    TGrammarCase{"0 @ABC RECORD", false, {}}, TGrammarCase{"", false, {}},
+                    TGrammarCase{"X 0 GROUP", false, {}}, TGrammarCase{"0", false, {}},
+                    TGrammarCase{"0 ", false, {}}, TGrammarCase{"0 @X@ ", false, {}},
+                    TGrammarCase{"    ", false, {}}));
+
+struct TFileCase {
+    const char* Name;
+    std::string Bytes;
+    std::vector<TParsedLine> Expected;
+};
+
+void PrintTo(const TFileCase& Case, std::ostream* Stream) { *Stream << Case.Name; }
+
+class ReadGedFile : public testing::TestWithParam<TFileCase> {};
+
+TEST_P(ReadGedFile, CutsLines) { EXPECT_EQ(ReadAll(GetParam().Bytes), GetParam().Expected); }
+
+const std::string ControlZ(1, '\x1a');
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ReadGedFile,
+    testing::Values(
+        TFileCase{"Empty", "", {}},
+        TFileCase{"NoFinalLineEnd", "0 GROUP a\r\n0 RECORD b", {{0, "", "GROUP", "a"}, {0, "", "RECORD", "b"}}},
+        TFileCase{"FinalLineEndGivesNoEmptyLine", "0 GROUP a\n", {{0, "", "GROUP", "a"}}},
+        TFileCase{"LineFeedOnly", "0 GROUP a\n1 FIELD b\n", {{0, "", "GROUP", "a"}, {1, "", "FIELD", "b"}}},
+        TFileCase{"EmptyLineEndsTheList",
+                  "0 GROUP a\r\n1 FIELD b\r\n\r\n0 RECORD c\r\n",
+                  {{0, "", "GROUP", "a"}, {1, "", "FIELD", "b"}}},
+        TFileCase{"LoneCarriageReturnDisappears", "1 FIELD a\rb\r\n", {{1, "", "FIELD", "ab"}}},
+        TFileCase{"CarriageReturnsBeforeLineFeed", "1 FIELD a\r\r\n0 GROUP g\n", {{1, "", "FIELD", "a"}, {0, "", "GROUP", "g"}}},
+        TFileCase{"ControlZAtLineStartEndsFile",
+                  "0 GROUP a\r\n" + ControlZ + "0 RECORD b\r\n",
+                  {{0, "", "GROUP", "a"}}},
+        TFileCase{"ControlZInsideLineCutsThatLine",
+                  "0 GROUP x" + ControlZ + "junk\r\n0 RECORD y\r\n",
+                  {{0, "", "GROUP", "x"}, {0, "", "RECORD", "y"}}},
+        TFileCase{"SecondControlZInLineEndsFile",
+                  "0 GROUP x" + ControlZ + "junk" + ControlZ + "more\r\n0 RECORD y\r\n",
+                  {{0, "", "GROUP", "x"}}},
+        TFileCase{"LongValueIsCut",
+                  "0 GROUP " + std::string(300, 'v') + "\r\n",
+                  {{0, "", "GROUP", std::string(255, 'v')}}},
+        TFileCase{"LevelTwoDigitsBeginsTag", "12\r\n", {{1, "", "2", ""}}}),
+    [](const testing::TestParamInfo<TFileCase>& Info) { return std::string(Info.param.Name); });
+
+TEST(ReadGedFile, LongLinesAcrossBlocksAreWhole) {
+    // Lines much longer than the reader's block, with line ends split across blocks.
+    std::string Bytes;
+    for (int Index = 0; Index < 3; ++Index) {
+        Bytes += "1 CONT " + std::string(400000, static_cast<char>('a' + Index)) + "\r\n";
+    }
+    const std::vector<TParsedLine> Lines = ReadAll(Bytes);
+    ASSERT_EQ(Lines.size(), 3u);
+    EXPECT_EQ(Lines[2].Value, std::string(255, 'c'));
+}
+
+TEST(ReadGedFile, EndOfFileKeepsTheLastLineParts) {
+    TTempFolder Folder;
+    TReadGed Reader(Folder.WriteFile("control.ged", "0 @P@ RECORD v\r\n"));
+    ASSERT_TRUE(Reader.ReadLine());
+    EXPECT_FALSE(Reader.ReadLine());
+    EXPECT_FALSE(Reader.ReadLine()) << "every read after the end is false again";
+    EXPECT_EQ(Reader.GetXRef(), "P");
+    EXPECT_EQ(Reader.GetTag(), "RECORD");
+    EXPECT_EQ(Reader.GetValue(), "v");
+}
+
+TEST(ReadGedErrors, MissingFileNamesFileAndReason) {
+    TTempFolder Folder;
+    const std::string Missing = (Folder.Path() / "control.ged").string();
+    try {
+        TReadGed Reader(Missing);
+        FAIL() << "opening a missing file must throw";
+    } catch (const TInputOutputError& Error) {
+        EXPECT_EQ(std::string(Error.what()),
+                  "Cannot open file " + Missing + ": No such file or directory");
+    }
+}
+
+TEST(ReadGedErrors, ReadingAFolderIsAnInputOutputError) {
+    TTempFolder Folder;
+    const std::string Path = Folder.Path().string();
+    try {
+        TReadGed Reader(Path);
+        Reader.ReadLine();
+        FAIL() << "reading a folder must throw";
+    } catch (const TInputOutputError& Error) {
+        EXPECT_EQ(std::string(Error.what()), "Cannot read file " + Path + ": Is a directory");
+    }
+}
+
+} // namespace
+} // namespace Orvinder

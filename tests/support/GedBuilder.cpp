@@ -1,0 +1,39 @@
+// Line lists for tests, made through the real reader.
+#include "GedBuilder.h"
+
+#include "TempFolder.h"
+
+#include <stdexcept>
+
+namespace Orvinder::Testing {
+
+std::string FileBytes(const std::vector<std::string>& Text) {
+    std::string Bytes;
+    for (const std::string& Line : Text) {
+        Bytes += Line + "\r\n";
+    }
+    return Bytes;
+}
+
+TObjectList Lines(const std::vector<std::string>& Text) {
+    TTempFolder Folder;
+    TObjectList List;
+    ReadDefinitionFile(Folder.WriteFile("control.ged", FileBytes(Text)), List);
+    if (List.Count() != static_cast<int>(Text.size())) {
+        throw std::runtime_error("a test line does not parse");
+    }
+    return List;
+}
+
+std::vector<std::string> Dump(const TObjectList& List) {
+    std::vector<std::string> Result;
+    for (int Index = 0; Index < List.Count(); ++Index) {
+        std::string Line;
+        List[Index].WriteLine(Line);
+        Line.resize(Line.size() - 2);
+        Result.push_back(Line);
+    }
+    return Result;
+}
+
+} // namespace Orvinder::Testing

@@ -1,0 +1,21 @@
+// Line lists for tests, written as the lines of a definition file.
+#pragma once
+
+#include "definitions/ObjectList.h"
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace Orvinder::Testing {
+
+// Reads the given lines (joined with CR LF) through the real reader.
+TObjectList Lines(const std::vector<std::string>& Text);
+
+// The written form of every line, without the line ends.
+std::vector<std::string> Dump(const TObjectList& List);
+
+// The lines joined with CR LF and ended by one, as a file's bytes.
+std::string FileBytes(const std::vector<std::string>& Text);
+
+} // namespace Orvinder::Testing

@@ -1,0 +1,27 @@
+// A temporary folder for one test, removed with everything in it afterwards.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace Orvinder::Testing {
+
+class TTempFolder {
+public:
+    TTempFolder();
+    ~TTempFolder();
+    TTempFolder(const TTempFolder&) = delete;
+    TTempFolder& operator=(const TTempFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return Root; }
+    // Writes Bytes to the file Name below the folder (folders made as needed).
+    std::string WriteFile(const std::string& Name, std::string_view Bytes) const;
+
+private:
+    std::filesystem::path Root;
+};
+
+std::string ReadWholeFile(const std::filesystem::path& Path);
+
+} // namespace Orvinder::Testing
