@@ -7,7 +7,7 @@ namespace {
 
 char FoldLetter(char Character) {
     return (Character >= 'a' && Character <= 'z') ? static_cast<char>(Character - 'a' + 'A')
-                                                   : Character;
+                                                  : Character;
 }
 
 } // namespace

@@ -22,7 +22,9 @@ const TGedLine& TObjectList::operator[](int Index) const {
     return *Lines[static_cast<std::size_t>(Index)];
 }
 
-void TObjectList::Add(std::unique_ptr<TGedLine> Line) { Lines.push_back(std::move(Line)); }
+void TObjectList::Add(std::unique_ptr<TGedLine> Line) {
+    Lines.push_back(std::move(Line));
+}
 
 void TObjectList::Insert(int Index, std::unique_ptr<TGedLine> Line) {
     CheckIndex(Index, Count() + 1);

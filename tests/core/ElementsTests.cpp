@@ -16,9 +16,15 @@ TEST(SameName, FoldsOnlyAsciiLetters) {
         bool Same;
     };
     const TCase Cases[] = {
-        {"person", "PERSON", true}, {"Person", "pErSoN", true}, {"PERSON", "PERSONS", false},
-        {"", "", true},             {"a_b", "A_B", true},       {"\xe9", "\xc9", false},
-        {"[", "{", false},          {"a b", "A B", true},       {"A@", "a`", false},
+        {"person", "PERSON", true},
+        {"Person", "pErSoN", true},
+        {"PERSON", "PERSONS", false},
+        {"", "", true},
+        {"a_b", "A_B", true},
+        {"\xe9", "\xc9", false},
+        {"[", "{", false},
+        {"a b", "A B", true},
+        {"A@", "a`", false},
     };
     for (const TCase& Case : Cases) {
         EXPECT_EQ(SameName(Case.Left, Case.Right), Case.Same) << Case.Left << " / " << Case.Right;
@@ -27,8 +33,8 @@ TEST(SameName, FoldsOnlyAsciiLetters) {
 }
 
 TEST(ElementEnd, ReachesNextLevelZeroLineOrListEnd) {
-    const TObjectList List = Lines({"0 @A@ GROUP", "1 FIELD text", "2 CONT x", "0 @B@ RECORD",
-                                    "1 FIELD date"});
+    const TObjectList List =
+        Lines({"0 @A@ GROUP", "1 FIELD text", "2 CONT x", "0 @B@ RECORD", "1 FIELD date"});
     EXPECT_EQ(ElementEnd(List, 0), 3);
     EXPECT_EQ(ElementEnd(List, 3), 5) << "the last element reaches to the last line";
 }

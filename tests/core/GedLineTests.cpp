@@ -4,9 +4,8 @@
 #include "definitions/ReadGed.h"
 #include "support/TempFolder.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace Orvinder {
@@ -49,11 +48,13 @@ class GedLineWritten : public testing::TestWithParam<TWrittenCase> {};
 
 TEST_P(GedLineWritten, HasItsWrittenForm) {
     const TWrittenCase& Case = GetParam();
-    EXPECT_EQ(Written(*MakeLine(Case.Level, Case.XRef, Case.Tag, Case.Value)), Case.Written + "\r\n");
+    EXPECT_EQ(Written(*MakeLine(Case.Level, Case.XRef, Case.Tag, Case.Value)),
+              Case.Written + "\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, GedLineWritten,
-                         testing::Values(TWrittenCase{0, "G1", "GROUP", "Family", "0 @G1@ GROUP Family"},
+                         testing::Values(TWrittenCase{0, "G1", "GROUP", "Family",
+                                                      "0 @G1@ GROUP Family"},
                                          TWrittenCase{1, "", "FIELD", "", "1 FIELD "},
                                          TWrittenCase{1, "", "FIELD", " ", "1 FIELD "},
                                          TWrittenCase{1, "", "FIELD", "  ", "1 FIELD   "},
@@ -70,19 +71,20 @@ TEST_P(GedLineReadBack, IsWrittenBackNormalised) {
     EXPECT_EQ(Written(*LineFromText(GetParam().Read)), GetParam().Written + "\r\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, GedLineReadBack,
-                         testing::Values(TRoundTripCase{"   0   @G1@   GROUP Family", "0 @G1@ GROUP Family"},
-                                         TRoundTripCase{"0@X@GROUP v", "0 @X@ GROUP v"},
-                                         TRoundTripCase{"0 @@ GROUP x", "0 GROUP x"},
-                                         TRoundTripCase{"0 TREE", "0 TREE "},
-                                         TRoundTripCase{"1 FIELD  ", "1 FIELD "},
-                                         TRoundTripCase{"12 X y", "1 2 X y"}));
+INSTANTIATE_TEST_SUITE_P(
+    Lines, GedLineReadBack,
+    testing::Values(TRoundTripCase{"   0   @G1@   GROUP Family", "0 @G1@ GROUP Family"},
+                    TRoundTripCase{"0@X@GROUP v", "0 @X@ GROUP v"},
+                    TRoundTripCase{"0 @@ GROUP x", "0 GROUP x"},
+                    TRoundTripCase{"0 TREE", "0 TREE "}, TRoundTripCase{"1 FIELD  ", "1 FIELD "},
+                    TRoundTripCase{"12 X y", "1 2 X y"}));
 
 TEST(GedLineFile, WrittenFileReadsBackByteIdentical) {
     TTempFolder Folder;
     const std::string Original = "  0 @P1@ RECORD Person\n1 FIELD   text  \r\n1 @Ph@PICTURE\r\n"
                                  "2 CONT \x80\xff bytes\r1\n0 @@ GROUP g\n0 TREE\n1 NORMAL  \n"
-                                 "0 REPORT " + std::string(300, 'r') + "\n";
+                                 "0 REPORT " +
+                                 std::string(300, 'r') + "\n";
     TObjectList First;
     ReadDefinitionFile(Folder.WriteFile("first.ged", Original), First);
     ASSERT_EQ(First.Count(), 8);
@@ -108,7 +110,9 @@ TEST(GedLineCopy, CopyHasAllFiveFieldsAndIsIndependent) {
     EXPECT_EQ(Copy->Value, "v");
 }
 
-TEST(GedLineCopy, LineFromReaderHasNoOwner) { EXPECT_EQ(LineFromText("1 @A@ PICTURE x")->Owner, ""); }
+TEST(GedLineCopy, LineFromReaderHasNoOwner) {
+    EXPECT_EQ(LineFromText("1 @A@ PICTURE x")->Owner, "");
+}
 
 // A list of lines tagged T0, T1, ... for the list tests.
 TObjectList Numbered(int Count) {
@@ -156,8 +160,10 @@ TEST(ObjectList, BadIndexRaisesListIndexErrorAndChangesNothing) {
          "List index out of bounds (3), list has 2 lines"},
         {"insert at -1", [&] { List.Insert(-1, MakeLine(0, "", "X", "")); },
          "List index out of bounds (-1), list has 2 lines"},
-        {"delete at Count", [&] { List.Delete(2); }, "List index out of bounds (2), list has 2 lines"},
-        {"delete at -1", [&] { List.Delete(-1); }, "List index out of bounds (-1), list has 2 lines"},
+        {"delete at Count", [&] { List.Delete(2); },
+         "List index out of bounds (2), list has 2 lines"},
+        {"delete at -1", [&] { List.Delete(-1); },
+         "List index out of bounds (-1), list has 2 lines"},
     };
     for (const TCase& Case : Cases) {
         try {

@@ -4,7 +4,6 @@
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -22,8 +21,8 @@ struct TParsedLine {
 };
 
 void PrintTo(const TParsedLine& Line, std::ostream* Stream) {
-    *Stream << "{" << Line.Level << ", '" << Line.XRef << "', '" << Line.Tag << "', '"
-            << Line.Value << "'}";
+    *Stream << "{" << Line.Level << ", '" << Line.XRef << "', '" << Line.Tag << "', '" << Line.Value
+            << "'}";
 }
 
 // Reads a file with the given bytes as the main window does: until the first false.
@@ -43,7 +42,9 @@ struct TGrammarCase {
     TParsedLine Expected;
 };
 
-void PrintTo(const TGrammarCase& Case, std::ostream* Stream) { *Stream << "'" << Case.Line << "'"; }
+void PrintTo(const TGrammarCase& Case, std::ostream* Stream) {
+    *Stream << "'" << Case.Line << "'";
+}
 
 class ReadGedGrammar : public testing::TestWithParam<TGrammarCase> {};
 
@@ -83,11 +84,15 @@ struct TFileCase {
     std::vector<TParsedLine> Expected;
 };
 
-void PrintTo(const TFileCase& Case, std::ostream* Stream) { *Stream << Case.Name; }
+void PrintTo(const TFileCase& Case, std::ostream* Stream) {
+    *Stream << Case.Name;
+}
 
 class ReadGedFile : public testing::TestWithParam<TFileCase> {};
 
-TEST_P(ReadGedFile, CutsLines) { EXPECT_EQ(ReadAll(GetParam().Bytes), GetParam().Expected); }
+TEST_P(ReadGedFile, CutsLines) {
+    EXPECT_EQ(ReadAll(GetParam().Bytes), GetParam().Expected);
+}
 
 const std::string ControlZ(1, '\x1a');
 
@@ -95,14 +100,20 @@ INSTANTIATE_TEST_SUITE_P(
     Files, ReadGedFile,
     testing::Values(
         TFileCase{"Empty", "", {}},
-        TFileCase{"NoFinalLineEnd", "0 GROUP a\r\n0 RECORD b", {{0, "", "GROUP", "a"}, {0, "", "RECORD", "b"}}},
+        TFileCase{"NoFinalLineEnd",
+                  "0 GROUP a\r\n0 RECORD b",
+                  {{0, "", "GROUP", "a"}, {0, "", "RECORD", "b"}}},
         TFileCase{"FinalLineEndGivesNoEmptyLine", "0 GROUP a\n", {{0, "", "GROUP", "a"}}},
-        TFileCase{"LineFeedOnly", "0 GROUP a\n1 FIELD b\n", {{0, "", "GROUP", "a"}, {1, "", "FIELD", "b"}}},
+        TFileCase{"LineFeedOnly",
+                  "0 GROUP a\n1 FIELD b\n",
+                  {{0, "", "GROUP", "a"}, {1, "", "FIELD", "b"}}},
         TFileCase{"EmptyLineEndsTheList",
                   "0 GROUP a\r\n1 FIELD b\r\n\r\n0 RECORD c\r\n",
                   {{0, "", "GROUP", "a"}, {1, "", "FIELD", "b"}}},
         TFileCase{"LoneCarriageReturnDisappears", "1 FIELD a\rb\r\n", {{1, "", "FIELD", "ab"}}},
-        TFileCase{"CarriageReturnsBeforeLineFeed", "1 FIELD a\r\r\n0 GROUP g\n", {{1, "", "FIELD", "a"}, {0, "", "GROUP", "g"}}},
+        TFileCase{"CarriageReturnsBeforeLineFeed",
+                  "1 FIELD a\r\r\n0 GROUP g\n",
+                  {{1, "", "FIELD", "a"}, {0, "", "GROUP", "g"}}},
         TFileCase{"ControlZAtLineStartEndsFile",
                   "0 GROUP a\r\n" + ControlZ + "0 RECORD b\r\n",
                   {{0, "", "GROUP", "a"}}},

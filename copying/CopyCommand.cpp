@@ -1,0 +1,377 @@
+// The copy command: eligibility, dispatch, room and replace checks, and the copy steps.
+#include "CopySession.h"
+#include "definitions/Elements.h"
+#include "trees/Messages.h"
+#include "trees/TreeBuilder.h"
+
+#include <vector>
+
+namespace Orvinder {
+
+namespace {
+
+bool IsElementTag(std::string_view Tag) {
+    return Tag == Tags::Group || Tag == Tags::Record;
+}
+bool IsReportOrTableTag(std::string_view Tag) {
+    return Tag == Tags::Report || Tag == Tags::Table;
+}
+
+} // namespace
+
+// One run of the copy command and its copy context. A run nested in another (an
+// included type) has a run of its own.
+class TCopySession::TCopyRun {
+public:
+    explicit TCopyRun(TCopySession& Session)
+        : Session(Session), Source(Session.Source), Dest(Session.Dest),
+          CopyHead(TGedLine::CreateCopy(Source[Session.SourceLineIndex])) {}
+
+    // True when the copy was made; TargetNode is then the node to reveal.
+    bool Execute() {
+        const std::string& Tag = CopyHead->Tag;
+        if (IsElementTag(Tag)) {
+            TargetNode = FindDestElement(Session.DestNodes, CopyHead->XRef, true);
+            if (TargetNode != NoNode) {
+                Session.UserDialogs.Show(Messages::CannotReplaceElement);
+                return false;
+            }
+            return CopyElement();
+        }
+        if (Tag == Tags::Picture || Tag == Tags::PlanPicture) {
+            const std::string_view Category =
+                Tag == Tags::Picture ? NodeTexts::Pictures : NodeTexts::PlanPictures;
+            if (!CheckRoom(Category, false, 1)) {
+                return false;
+            }
+            if (TargetNode != NoNode) {
+                RemoveExisting(true);
+            }
+            return CopyPicture();
+        }
+        if (IsChartScriptTag(Tag)) {
+            if (!CheckRoom(NodeTexts::Pictures, true, 1)) {
+                return false;
+            }
+            // A chart script only ever replaces the script of its tag.
+            if (TargetNode == NoNode) {
+                Session.UserDialogs.Show(Messages::ChartScriptNotFound);
+                return false;
+            }
+            RemoveExisting(true);
+            return CopyPicture();
+        }
+        if (IsReportOrTableTag(Tag)) {
+            const bool IsReport = Tag == Tags::Report;
+            const int Room = ItemLimit - (IsReport ? Session.Reports : Session.Tables);
+            if (!CheckRoom(IsReport ? NodeTexts::Reports : NodeTexts::Tables, false, Room)) {
+                return false;
+            }
+            if (TargetNode != NoNode) {
+                RemoveExisting(false);
+            }
+            return CopyReportOrTable();
+        }
+        return false;
+    }
+
+    const TGedLine& Head() const { return *CopyHead; }
+    TTreeNode Target() const { return TargetNode; }
+
+private:
+    const TTree& DestTree() const { return Session.DestNodes; }
+    int& SourceIndex() { return Session.SourceLineIndex; }
+
+    bool CheckRoom(std::string_view CategoryName, bool MatchByTag, int Room) {
+        const bool IncludeGroups = CategoryName == NodeTexts::Pictures;
+        const bool OwnerExists =
+            FindDestElement(DestTree(), CopyHead->Owner, IncludeGroups) != NoNode;
+        TargetNode = FindDestCategory(DestTree(), CopyHead->Owner, CategoryName, IncludeGroups,
+                                      Session.UserDialogs);
+        if (!OwnerExists) {
+            return false;
+        }
+        if (TargetNode != NoNode) {
+            TTreeNode Match = NoNode;
+            for (TTreeNode Child = DestTree().FirstChild(TargetNode); Child != NoNode;
+                 Child = DestTree().NextSibling(Child)) {
+                const std::string& Text = DestTree().Text(Child);
+                if (MatchByTag ? Text == CopyHead->Tag : SameName(Text, CopyHead->XRef)) {
+                    Match = Child;
+                    break;
+                }
+            }
+            TargetNode = Match;
+        }
+        if (TargetNode != NoNode) {
+            const TAnswer Answer =
+                MatchByTag
+                    ? Session.UserDialogs.Show(Messages::ReplaceChartScript,
+                                               {CopyHead->Owner, CopyHead->Tag})
+                    : Session.UserDialogs.Show(Messages::ReplaceItem,
+                                               {CopyHead->Owner, CopyHead->Tag, CopyHead->XRef});
+            return Answer == TAnswer::Ok;
+        }
+        if (Room > 0) {
+            return true;
+        }
+        Session.UserDialogs.Show(Messages::TooMany, {CategoryName});
+        return false;
+    }
+
+    // Removes the item of TargetNode: its line and its "CONT" lines, or for a report
+    // or table the whole element. The removed lines are kept for an undo.
+    void RemoveExisting(bool ContinuationOnly) {
+        DestIndex = DestTree().Data(TargetNode);
+        do {
+            Removed.push_back(TGedLine::CreateCopy(Dest[DestIndex]));
+            Dest.Delete(DestIndex);
+        } while (DestIndex < Dest.Count() && Dest[DestIndex].Level != 0 &&
+                 (!ContinuationOnly || Dest[DestIndex].Tag == Tags::Continuation));
+    }
+
+    void InsertCopy() { Dest.Insert(DestIndex, TGedLine::CreateCopy(Source[SourceIndex()])); }
+
+    void InsertOne() {
+        InsertCopy();
+        ++DestIndex;
+        ++SourceIndex();
+    }
+
+    bool CopyStartNotFound() {
+        Session.UserDialogs.Show(Messages::CopyStartNotFound);
+        return false;
+    }
+
+    // The first index from 1 whose line satisfies Stops, or -1. Index 0 is never
+    // examined.
+    template <typename TPredicate>
+    int ScanFromSecondLine(int From, TPredicate Stops) const {
+        for (int Index = From; Index < Dest.Count(); ++Index) {
+            if (Stops(Dest[Index])) {
+                return Index;
+            }
+        }
+        return -1;
+    }
+
+    bool CopyElement() {
+        const bool IsGroup = CopyHead->Tag == Tags::Group;
+        int Start = -1;
+        if (IsGroup) {
+            Start = ScanFromSecondLine(
+                1, [](const TGedLine& Line) { return Line.Tag == Tags::Choice; });
+        } else {
+            const int FirstRecord = ScanFromSecondLine(
+                1, [](const TGedLine& Line) { return Line.Tag == Tags::Record; });
+            if (FirstRecord >= 0) {
+                Start = ScanFromSecondLine(FirstRecord, [](const TGedLine& Line) {
+                    return Line.Level == 0 && Line.Tag != Tags::Record;
+                });
+            }
+        }
+        if (Start < 0) {
+            return CopyStartNotFound();
+        }
+        DestIndex = Start;
+
+        TFieldType& DestTypes = *Session.DestinationTypes;
+        do {
+            const TGedLine& Line = Source[SourceIndex()];
+            if (Line.Tag != Tags::Field) {
+                InsertOne();
+                continue;
+            }
+            const std::string Type = Line.Value;
+            if (DestTypes.GetState(Type) == ftUnknown) {
+                const TAnswer Answer = Session.UserDialogs.Show(Messages::IncludeType, {Type});
+                DestTypes.SetState(Type, Answer == TAnswer::Yes ? ftInclude : ftExclude);
+            }
+            const TFieldState State = DestTypes.GetState(Type);
+            if (State == ftPresent || State == ftInclude) {
+                InsertOne();
+            } else {
+                // The field and the line behind it are left out, but never the next
+                // element's header.
+                ++SourceIndex();
+                if (SourceIndex() < Source.Count() && Source[SourceIndex()].Level != 0) {
+                    ++SourceIndex();
+                }
+            }
+        } while (SourceIndex() < Source.Count() && Source[SourceIndex()].Level != 0);
+
+        Session.RebuildDestTree();
+        TargetNode = FindDestElement(DestTree(), CopyHead->XRef, true);
+        return true;
+    }
+
+    bool CopyPicture() {
+        const bool IsPlanPicture = CopyHead->Tag == Tags::PlanPicture;
+        if (TargetNode == NoNode) {
+            TargetNode = FindDestElement(DestTree(), CopyHead->Owner, true);
+            if (TargetNode == NoNode) {
+                return CopyStartNotFound();
+            }
+            const int Start =
+                ScanFromSecondLine(DestTree().Data(TargetNode) + 1, [&](const TGedLine& Line) {
+                    return Line.Level == 0 || Line.Tag == Tags::EditPanel ||
+                           (!IsPlanPicture && Line.Tag == Tags::PlanPicture);
+                });
+            if (Start < 0) {
+                return CopyStartNotFound();
+            }
+            DestIndex = Start;
+        }
+        do {
+            InsertOne();
+        } while (SourceIndex() < Source.Count() && Source[SourceIndex()].Tag == Tags::Continuation);
+
+        Session.RebuildDestTree();
+        TargetNode = FindDestCategory(DestTree(), CopyHead->Owner,
+                                      IsPlanPicture ? NodeTexts::PlanPictures : NodeTexts::Pictures,
+                                      true, Session.UserDialogs);
+        return true;
+    }
+
+    bool CopyReportOrTable() {
+        const bool IsTable = CopyHead->Tag == Tags::Table;
+        if (TargetNode == NoNode) {
+            const int Start = ScanFromSecondLine(1, [&](const TGedLine& Line) {
+                return Line.Tag == Tags::AncestorChart || (IsTable && Line.Tag == Tags::Report);
+            });
+            if (Start < 0) {
+                return CopyStartNotFound();
+            }
+            DestIndex = Start;
+        }
+        const int InsertStart = DestIndex;
+        do {
+            InsertOne();
+        } while (SourceIndex() < Source.Count() && Source[SourceIndex()].Level != 0);
+
+        Session.RebuildDestTree();
+        TargetNode = FindDestCategory(DestTree(), CopyHead->Owner,
+                                      IsTable ? NodeTexts::Tables : NodeTexts::Reports, false,
+                                      Session.UserDialogs);
+        if (!ListsLine(TargetNode, InsertStart)) {
+            // Placed before its record: a change the tree would never show. Put the
+            // destination back as it was before this run.
+            for (int Count = DestIndex - InsertStart; Count > 0; --Count) {
+                Dest.Delete(InsertStart);
+            }
+            for (std::size_t Index = 0; Index < Removed.size(); ++Index) {
+                Dest.Insert(InsertStart + static_cast<int>(Index), std::move(Removed[Index]));
+            }
+            Session.RebuildDestTree();
+            TargetNode = NoNode;
+            Session.UserDialogs.Show(Messages::NotListedUnderOwner);
+            return false;
+        }
+        return true;
+    }
+
+    bool ListsLine(TTreeNode Category, int LineIndex) const {
+        if (Category == NoNode) {
+            return false;
+        }
+        for (TTreeNode Child = DestTree().FirstChild(Category); Child != NoNode;
+             Child = DestTree().NextSibling(Child)) {
+            if (DestTree().Data(Child) == LineIndex) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    TCopySession& Session;
+    const TObjectList& Source;
+    TObjectList& Dest;
+    const std::unique_ptr<TGedLine> CopyHead;
+    TTreeNode TargetNode = NoNode;
+    int DestIndex = 0;
+    std::vector<std::unique_ptr<TGedLine>> Removed;
+};
+
+void TCopySession::SourceTreeClick() {
+    if (SourceNodes.Selected() == NoNode) {
+        return;
+    }
+    JudgeSelectedSource();
+}
+
+void TCopySession::JudgeSelectedSource() {
+    const TTreeNode Node = SourceNodes.Selected();
+    if (Node == NoNode || DestFileName.empty()) {
+        CopyEnabled = false;
+        if (Node != NoNode) {
+            SourceLineIndex = SourceNodes.Data(Node);
+        }
+        return;
+    }
+    SourceLineIndex = SourceNodes.Data(Node);
+    const TGedLine& Line = Source[SourceLineIndex];
+    const std::string& Tag = Line.Tag;
+    if (IsElementTag(Tag)) {
+        CopyEnabled = FindDestElement(DestNodes, Line.XRef, true) == NoNode;
+    } else if (Tag == Tags::Picture || Tag == Tags::PlanPicture) {
+        CopyEnabled = FindDestElement(DestNodes, Line.Owner, true) != NoNode;
+    } else if (IsChartScriptTag(Tag) || IsReportOrTableTag(Tag)) {
+        CopyEnabled = FindDestElement(DestNodes, Line.Owner, false) != NoNode;
+    } else {
+        CopyEnabled = false;
+    }
+}
+
+void TCopySession::CopyButtonClick() {
+    if (CopyEnabled) {
+        RunCopy(true);
+    }
+}
+
+void TCopySession::CopyNamedElement(const std::string& Name) {
+    const TTreeNode Root = SourceNodes.Root();
+    for (TTreeNode Category = Root == NoNode ? NoNode : SourceNodes.FirstChild(Root);
+         Category != NoNode; Category = SourceNodes.NextSibling(Category)) {
+        const std::string& Text = SourceNodes.Text(Category);
+        if (Text != NodeTexts::Groups && Text != NodeTexts::Records) {
+            continue;
+        }
+        for (TTreeNode Element = SourceNodes.FirstChild(Category); Element != NoNode;
+             Element = SourceNodes.NextSibling(Element)) {
+            if (SameName(SourceNodes.Text(Element), Name)) {
+                SourceLineIndex = SourceNodes.Data(Element);
+                RunCopy(false);
+                return;
+            }
+        }
+    }
+    UserDialogs.Show(Messages::CannotFindIncluded, {Name});
+}
+
+void TCopySession::RunCopy(bool FromButton) {
+    TCopyRun Run(*this);
+    if (!Run.Execute()) {
+        return;
+    }
+    if (const TTreeNode Target = Run.Target(); Target != NoNode) {
+        DestNodes.Expand(Target);
+        for (TTreeNode Node = DestNodes.Parent(Target);
+             Node != NoNode && !DestNodes.IsExpanded(Node); Node = DestNodes.Parent(Node)) {
+            DestNodes.Expand(Node);
+        }
+        Revealed = Target;
+    }
+    CopyEnabled = false;
+    IsModified = true;
+    SaveEnabled = true;
+    if (Run.Head().Tag == Tags::Record) {
+        NewRecords->SetState(Run.Head().XRef, ftNewRecord);
+    }
+    // Nested runs never start a walk of their own: the one walk reaches every type
+    // they add, since it reads the count again before each step.
+    if (FromButton) {
+        DestinationTypes->CopyIncluded([this](const std::string& Name) { CopyNamedElement(Name); });
+    }
+}
+
+} // namespace Orvinder

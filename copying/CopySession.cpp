@@ -1,0 +1,106 @@
+// Choosing databases, the state they bring, and the questions before leaving them.
+#include "CopySession.h"
+
+#include "trees/Messages.h"
+#include "trees/TreeBuilder.h"
+
+namespace Orvinder {
+
+TCopySession::TCopySession(TDialogs& Dialogs)
+    : UserDialogs(Dialogs), DestinationTypes(std::make_unique<TFieldType>()),
+      NewRecords(std::make_unique<TFieldType>()) {}
+
+TCopySession::~TCopySession() = default;
+
+void TCopySession::ReadLines(const std::string& FileName, TObjectList& Lines) {
+    Lines.Clear();
+    ReadDefinitionFile(FileName, Lines);
+}
+
+void TCopySession::SourceChosen(const std::string& FileName) {
+    SourceFileName.clear();
+    CopyEnabled = false;
+    if (!DestFileName.empty() && DestFileName == FileName) {
+        UserDialogs.Show(Messages::SourceSameAsDestination);
+        return;
+    }
+    SourceFileName = FileName;
+    try {
+        ReadLines(FileName, Source);
+    } catch (...) {
+        // No half-read source: the role falls back to "no database".
+        SourceFileName.clear();
+        Source.Clear();
+        SourceNodes.Clear();
+        throw;
+    }
+    BuildTree(SourceNodes, SourceFileName, Source);
+}
+
+void TCopySession::SourceChoiceCancelled() {
+    CopyEnabled = false;
+}
+
+bool TCopySession::MayChooseDestination() {
+    return !IsModified || UserDialogs.Show(Messages::AbandonChanges) != TAnswer::No;
+}
+
+void TCopySession::DestinationChosen(const std::string& FileName) {
+    DestFileName.clear();
+    IsModified = false;
+    SaveEnabled = false;
+    IsBackedUp = false;
+    if (!SourceFileName.empty() && SourceFileName == FileName) {
+        UserDialogs.Show(Messages::DestinationSameAsSource);
+        JudgeSelectedSource();
+        return;
+    }
+    DestFileName = FileName;
+    try {
+        ReadLines(FileName, Dest);
+    } catch (...) {
+        DestFileName.clear();
+        Dest.Clear();
+        DestinationTypes = std::make_unique<TFieldType>();
+        NewRecords = std::make_unique<TFieldType>();
+        RebuildDestTree();
+        DestNodes.Clear();
+        CopyEnabled = false;
+        throw;
+    }
+    DestinationTypes = std::make_unique<TFieldType>();
+    // Copies abandoned with the destination read before must not bring data files
+    // into this one.
+    NewRecords = std::make_unique<TFieldType>();
+    RebuildDestTree();
+    JudgeSelectedSource();
+}
+
+void TCopySession::DestinationChoiceCancelled() {
+    IsModified = false;
+    SaveEnabled = false;
+    IsBackedUp = false;
+}
+
+bool TCopySession::MayClose() {
+    return !IsModified || UserDialogs.Show(Messages::AbandonChanges) != TAnswer::No;
+}
+
+void TCopySession::RebuildDestTree() {
+    const TDestinationCounts Counts = BuildTree(DestNodes, DestFileName, Dest, *DestinationTypes);
+    Reports = Counts.ReportCount;
+    Tables = Counts.TableCount;
+    ReportLabel = CountLabel(Reports);
+    TableLabel = CountLabel(Tables);
+}
+
+void TCopySession::ChangesSaved() {
+    IsModified = false;
+    SaveEnabled = false;
+}
+
+void TCopySession::RenewNewRecordTypes() {
+    NewRecords = std::make_unique<TFieldType>();
+}
+
+} // namespace Orvinder

@@ -1,0 +1,58 @@
+// The field-type registry and its two batch walks.
+#include "FieldType.h"
+
+#include "definitions/Elements.h"
+
+namespace Orvinder {
+
+TFieldType::TFieldType() {
+    SetState(std::string(BuiltInTypes::Date), ftPresent);
+    SetState(std::string(BuiltInTypes::Text), ftPresent);
+    SetState(std::string(BuiltInTypes::LongText), ftPresent);
+}
+
+int TFieldType::Find(const std::string& Name) const {
+    for (std::size_t Index = 0; Index < Entries.size(); ++Index) {
+        if (SameName(Entries[Index].Name, Name)) {
+            return static_cast<int>(Index);
+        }
+    }
+    return -1;
+}
+
+void TFieldType::SetState(const std::string& Name, TFieldState State) {
+    const int Index = Find(Name);
+    if (Index >= 0) {
+        Entries[static_cast<std::size_t>(Index)].State = State;
+    } else {
+        Entries.push_back({Name, State});
+    }
+}
+
+TFieldState TFieldType::GetState(const std::string& Name) const {
+    const int Index = Find(Name);
+    return Index >= 0 ? Entries[static_cast<std::size_t>(Index)].State : ftUnknown;
+}
+
+void TFieldType::CopyIncluded(const TNameAction& CopyNamedElement) {
+    // The action may append to this registry, which can move the entries in
+    // memory: take a copy of the name before calling it.
+    for (std::size_t Index = 0; Index < Entries.size(); ++Index) {
+        if (Entries[Index].State == ftInclude) {
+            const std::string Name = Entries[Index].Name;
+            CopyNamedElement(Name);
+        }
+    }
+}
+
+void TFieldType::CreateNewRecordFiles(const TNameAction& CreateRecordTypeFiles) {
+    const std::size_t Count = Entries.size();
+    for (std::size_t Index = 0; Index < Count && Index < Entries.size(); ++Index) {
+        if (Entries[Index].State == ftNewRecord) {
+            const std::string Name = Entries[Index].Name;
+            CreateRecordTypeFiles(Name);
+        }
+    }
+}
+
+} // namespace Orvinder

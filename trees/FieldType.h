@@ -1,0 +1,55 @@
+// TFieldType: the registry of field-type names and their states.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Orvinder {
+
+enum TFieldState : std::uint8_t {
+    ftUnknown = 0,   // not in the registry; never stored
+    ftPresent = 1,   // built in, or defined by the destination
+    ftInclude = 2,   // the user chose to copy the element along with a field using it
+    ftExclude = 3,   // the user chose not to; such fields are left out of copies
+    ftNewRecord = 4, // a record type copied since the last save
+};
+
+// A table of names, each with a state, in the order the names were first added.
+// Names are compared without regard to the case of a to z; a stored name keeps its
+// first spelling, and entries never move or go away. It grows without limit. It
+// knows nothing of copying or saving: its two walks call back into the caller.
+class TFieldType {
+public:
+    struct TEntry {
+        std::string Name;
+        TFieldState State;
+    };
+
+    // A new registry holds "date", "text" and "longtext", each ftPresent.
+    TFieldType();
+
+    void SetState(const std::string& Name, TFieldState State);
+    TFieldState GetState(const std::string& Name) const;
+
+    int EntryCount() const { return static_cast<int>(Entries.size()); }
+    const TEntry& Entry(int Index) const { return Entries.at(static_cast<std::size_t>(Index)); }
+
+    using TNameAction = std::function<void(const std::string& Name)>;
+
+    // Calls CopyNamedElement for every entry in ftInclude. The count is read again
+    // before every step, so names that the calls append are visited in this walk.
+    void CopyIncluded(const TNameAction& CopyNamedElement);
+
+    // Calls CreateRecordTypeFiles for every entry in ftNewRecord among the entries
+    // present when the walk starts.
+    void CreateNewRecordFiles(const TNameAction& CreateRecordTypeFiles);
+
+private:
+    int Find(const std::string& Name) const;
+
+    std::vector<TEntry> Entries;
+};
+
+} // namespace Orvinder

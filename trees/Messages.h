@@ -1,0 +1,77 @@
+// The one table of every message the program shows.
+#pragma once
+
+#include "Dialogs.h"
+
+#include <array>
+
+namespace Orvinder::Messages {
+
+using enum TMessageType;
+using enum TButtons;
+
+// Copying.
+inline constexpr TMessage CannotReplaceElement{"Cannot replace existing Group or Record", Error, Ok,
+                                               HelpContexts::Errors};
+inline constexpr TMessage ChartScriptNotFound{
+    "Internal error - failed to find existing Chart script", Error, Ok, HelpContexts::Errors};
+inline constexpr TMessage ReplaceItem{"%s %s %s already exists: replace it?", Confirmation,
+                                      OkCancel, HelpContexts::Questions};
+inline constexpr TMessage ReplaceChartScript{"%s Picture %s already exists: replace it?",
+                                             Confirmation, OkCancel, HelpContexts::Questions};
+inline constexpr TMessage TooMany{"Too many %s", Warning, Ok, HelpContexts::Warnings};
+inline constexpr TMessage CannotFindIncluded{"Error - cannot find Group or Record %s", Error, Ok,
+                                             HelpContexts::Errors};
+inline constexpr TMessage NoSuchRecordType{"Internal Error - no such record-type", Error, Ok,
+                                           HelpContexts::Errors};
+inline constexpr TMessage IncludeType{"Include Group/Record %s", Confirmation, YesNo,
+                                      HelpContexts::Questions};
+inline constexpr TMessage CopyStartNotFound{"Internal failure - copy start not found", Error, Ok,
+                                            HelpContexts::Errors};
+inline constexpr TMessage NotListedUnderOwner{
+    "Internal failure - copied item is not listed under its owner", Error, Ok,
+    HelpContexts::Errors};
+
+// Saving.
+inline constexpr TMessage BackupFailed{"Unable to make back-up file", Warning, Ok,
+                                       HelpContexts::Warnings};
+inline constexpr TMessage RecordFilesExist{"Error - record-type files for %s already exist", Error,
+                                           Ok, HelpContexts::Errors};
+inline constexpr TMessage InvalidRecordTypeName{"Error - invalid record-type name %s", Error, Ok,
+                                                HelpContexts::Errors};
+
+// Choosing databases and closing.
+inline constexpr TMessage SourceSameAsDestination{"Source may not be same as Destination", Warning,
+                                                  Ok, HelpContexts::Warnings};
+inline constexpr TMessage DestinationSameAsSource{"Destination may not be same as Source", Warning,
+                                                  Ok, HelpContexts::Warnings};
+inline constexpr TMessage AbandonChanges{"Abandon changes?", Confirmation, YesNo,
+                                         HelpContexts::Questions};
+
+// Shown by the window in a box captioned with the program's title.
+inline constexpr TMessage UnableToWrite{"Unable to write to %s", Error, Ok, HelpContexts::Errors};
+inline constexpr TMessage HelpNotInstalled{"Orvinder Help is not installed on this PC.", Warning,
+                                           Ok, HelpContexts::None};
+
+inline constexpr std::array All{
+    CannotReplaceElement,
+    ChartScriptNotFound,
+    ReplaceItem,
+    ReplaceChartScript,
+    TooMany,
+    CannotFindIncluded,
+    NoSuchRecordType,
+    IncludeType,
+    CopyStartNotFound,
+    NotListedUnderOwner,
+    BackupFailed,
+    RecordFilesExist,
+    InvalidRecordTypeName,
+    SourceSameAsDestination,
+    DestinationSameAsSource,
+    AbandonChanges,
+    UnableToWrite,
+    HelpNotInstalled,
+};
+
+} // namespace Orvinder::Messages

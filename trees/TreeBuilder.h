@@ -1,0 +1,56 @@
+// Building a definition tree from a line list, and the destination lookups.
+#pragma once
+
+#include "Dialogs.h"
+#include "FieldType.h"
+#include "Tree.h"
+#include "definitions/ObjectList.h"
+
+#include <string>
+#include <string_view>
+
+namespace Orvinder {
+
+// The most reports, and the most tables, a destination takes new.
+inline constexpr int ItemLimit = 20;
+
+struct TDestinationCounts {
+    int ReportCount = 0;
+    int TableCount = 0;
+};
+
+enum class TPathStyle { Posix, Windows };
+
+#ifdef _WIN32
+inline constexpr TPathStyle HostPathStyle = TPathStyle::Windows;
+#else
+inline constexpr TPathStyle HostPathStyle = TPathStyle::Posix;
+#endif
+
+// The root node's text: the name of the folder that holds the definition file.
+// Empty for a file in a volume's root folder.
+std::string RootText(std::string_view FilePath, TPathStyle Style = HostPathStyle);
+
+// A count against the limit, as the count labels show it: "3/20".
+std::string CountLabel(int Count);
+
+// Clears Tree and builds it anew from Lines: groups, records and charts with their
+// pictures, plan pictures, reports and tables. Sets the Owner of every line listed
+// as an item, report or table. Expands the root and the top categories only.
+void BuildTree(TTree& Tree, std::string_view FilePath, TObjectList& Lines);
+
+// The same for the destination tree, which also registers every group, record and
+// choice name in DestTypes as ftPresent and counts the reports and tables listed.
+TDestinationCounts BuildTree(TTree& Tree, std::string_view FilePath, TObjectList& Lines,
+                             TFieldType& DestTypes);
+
+// The destination's group, record or chart node of that name (by name), or NoNode.
+// Groups are searched only with IncludeGroups; items never are.
+TTreeNode FindDestElement(const TTree& DestTree, std::string_view Name, bool IncludeGroups);
+
+// The category node of that exact text under the element of that name, or NoNode.
+// A missing element is reported as "Internal Error - no such record-type".
+TTreeNode FindDestCategory(const TTree& DestTree, std::string_view ElementName,
+                           std::string_view CategoryName, bool IncludeGroups, TDialogs& Dialogs);
+
+} // namespace Orvinder
