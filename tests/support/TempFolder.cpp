@@ -10,7 +10,8 @@
 namespace Orvinder::Testing {
 
 TTempFolder::TTempFolder() {
-    std::string Pattern = (std::filesystem::temp_directory_path() / "orvinder-test-XXXXXX").string();
+    std::string Pattern =
+        (std::filesystem::temp_directory_path() / "orvinder-test-XXXXXX").string();
     if (mkdtemp(Pattern.data()) == nullptr) {
         throw std::runtime_error("cannot make a temporary folder");
     }

@@ -1,0 +1,391 @@
+// Building definition trees, the destination counts, the lookups and the root text.
+#include "definitions/Elements.h"
+#include "support/GedBuilder.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TreeText.h"
+#include "trees/TreeBuilder.h"
+
+#include <gtest/gtest.h>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace Orvinder {
+namespace {
+
+using Testing::Lines;
+using Testing::NodeAt;
+using Testing::TreeLines;
+using Strings = std::vector<std::string>;
+
+TEST(BuildTree, ListsElementsAndItemsInListOrder) {
+    TObjectList List = Lines({
+        "0 HEAD",              // 0
+        "0 @ADDRESS@ GROUP",   // 1
+        "1 FIELD text",        // 2
+        "1 @Label@ PICTURE x", // 3
+        "2 CONT more",         // 4
+        "1 @Plan@ PLANPIC",    // 5: not listed in a group
+        "0 @SEX@ CHOICE",      // 6
+        "0 @PERSON@ RECORD",   // 7
+        "1 @Photo@ PICTURE",   // 8
+        "2 @Deep@ PICTURE",    // 9: level 2, no item
+        "1 @Plan1@ PLANPIC",   // 10
+        "1 picture lower",     // 11
+        "1 EDITPANEL",         // 12
+        "0 @EMPTY@ GROUP",     // 13
+        "0 @Tbl@ TABLE",       // 14
+        "1 OF person",         // 15
+        "0 @Rep@ REPORT",      // 16
+        "1 OF PERSON",         // 17
+        "0 @g@ group",         // 18: not a group
+        "0 ACHART",            // 19
+        "1 BRIEF",             // 20
+        "1 @Anc@ PICTURE",     // 21
+        "0 TREE",              // 22
+        "1 DETAILED",          // 23
+        "0 TREE",              // 24
+    });
+    TMemoryTree Tree;
+    BuildTree(Tree, "/data/Family/control.ged", List);
+    EXPECT_EQ(TreeLines(Tree),
+              (Strings{
+                  "Family [0]+",        "  Groups [0]+",           "    ADDRESS [1]",
+                  "      Pictures [0]", "        Label [3]",       "    EMPTY [13]",
+                  "  Records [0]+",     "    PERSON [7]",          "      Pictures [0]",
+                  "        Photo [8]",  "      Plan Pictures [0]", "        Plan1 [10]",
+                  "      Reports [0]",  "        Rep [16]",        "      Tables [0]",
+                  "        Tbl [14]",   "  Charts [0]+",           "    Ancestor Chart [19]",
+                  "      Pictures [0]", "        BRIEF [20]",      "        Anc [21]",
+                  "    Trees [22]",     "      Pictures [0]",      "        DETAILED [23]",
+                  "    Trees [24]",
+              }));
+    const Strings Owners = {List[3].Owner,  List[5].Owner,  List[8].Owner,  List[10].Owner,
+                            List[14].Owner, List[16].Owner, List[20].Owner, List[23].Owner};
+    EXPECT_EQ(Owners, (Strings{"ADDRESS", "", "PERSON", "PERSON", "PERSON", "PERSON",
+                               "Ancestor Chart", "Trees"}));
+}
+
+TEST(BuildTree, SourceBuildTouchesNoRegistryAndDestinationBuildCounts) {
+    TObjectList List = Lines({"0 HEAD", "0 @P@ RECORD", "0 @C@ CHOICE", "0 @R1@ REPORT", "1 X p",
+                              "0 @T1@ TABLE", "1 X P"});
+    TMemoryTree Tree;
+    TFieldType Types;
+    const TDestinationCounts Counts = BuildTree(Tree, "/x/control.ged", List, Types);
+    EXPECT_EQ(Counts.ReportCount, 1);
+    EXPECT_EQ(Counts.TableCount, 1);
+    EXPECT_EQ(Types.GetState("p"), ftPresent);
+    EXPECT_EQ(Types.GetState("c"), ftPresent);
+    EXPECT_EQ(Types.GetState("R1"), ftUnknown) << "reports are no field types";
+    EXPECT_EQ(Types.EntryCount(), 5);
+}
+
+TEST(BuildTree, EmptyListGivesTheRootAlone) {
+    TObjectList List;
+    TMemoryTree Tree;
+    TFieldType Types;
+    const TDestinationCounts Counts = BuildTree(Tree, "/db/Empty/control.ged", List, Types);
+    EXPECT_EQ(TreeLines(Tree), (Strings{"Empty [0]+"}));
+    EXPECT_EQ(CountLabel(Counts.ReportCount), "0/20");
+    EXPECT_EQ(CountLabel(Counts.TableCount), "0/20");
+}
+
+TEST(BuildTree, OnlyChoicesGiveTheRootAloneAndRegisterTheChoices) {
+    TObjectList List = Lines({"0 @SEX@ CHOICE", "1 VALUE m", "0 @Rank@ CHOICE"});
+    TMemoryTree Tree;
+    TFieldType Types;
+    BuildTree(Tree, "/db/C/control.ged", List, Types);
+    EXPECT_EQ(TreeLines(Tree), (Strings{"C [0]+"}));
+    ASSERT_EQ(Types.EntryCount(), 5);
+    EXPECT_EQ(Types.Entry(3).Name, "SEX");
+    EXPECT_EQ(Types.GetState("RANK"), ftPresent);
+}
+
+TEST(BuildTree, CategoriesAppearInTheOrderOfTheirFirstElement) {
+    TObjectList List = Lines({"0 TREE", "0 @P@ RECORD", "0 @G@ GROUP"});
+    TMemoryTree Tree;
+    BuildTree(Tree, "/d/control.ged", List);
+    EXPECT_EQ(TreeLines(Tree),
+              (Strings{"d [0]+", "  Charts [0]+", "    Trees [0]", "  Records [0]+", "    P [1]",
+                       "  Groups [0]+", "    G [2]"}));
+}
+
+TEST(BuildTree, ReportAfterTwoRecordsOfOneNameIsListedAndCountedTwice) {
+    TObjectList List = Lines({"0 @R0@ REPORT", "1 X person", "0 @Person@ RECORD",
+                              "0 @PERSON@ RECORD", "0 @R1@ REPORT", "1 X person", "0 @R2@ REPORT"});
+    TMemoryTree Tree;
+    TFieldType Types;
+    const TDestinationCounts Counts = BuildTree(Tree, "/d/control.ged", List, Types);
+    EXPECT_EQ(TreeLines(Tree),
+              (Strings{"d [0]+", "  Records [0]+", "    Person [2]", "      Reports [0]",
+                       "        R1 [4]", "    PERSON [3]", "      Reports [0]", "        R1 [4]"}))
+        << "R0 stands before its record, R2 is the last line";
+    EXPECT_EQ(Counts.ReportCount, 2);
+    EXPECT_EQ(List[4].Owner, "PERSON") << "the last record that lists it";
+    EXPECT_EQ(List[0].Owner, "");
+}
+
+TEST(BuildTree, CountsAboveTheLimitAreShownUnchanged) {
+    Strings Text = {"0 @P@ RECORD"};
+    for (int Index = 0; Index < 23; ++Index) {
+        Text.push_back("0 @R" + std::to_string(Index) + "@ REPORT");
+        Text.push_back("1 X P");
+    }
+    TObjectList List = Lines(Text);
+    TMemoryTree Tree;
+    TFieldType Types;
+    EXPECT_EQ(CountLabel(BuildTree(Tree, "/d/control.ged", List, Types).ReportCount), "23/20");
+}
+
+TEST(BuildTree, ElementWithoutItemsShowsAPage) {
+    TObjectList List = Lines({"0 @G@ GROUP", "1 FIELD text"});
+    TMemoryTree Tree;
+    BuildTree(Tree, "/d/control.ged", List);
+    const TTreeNode Group = NodeAt(Tree, "Groups/G");
+    ASSERT_NE(Group, NoNode);
+    EXPECT_EQ(TreeImageIndex(Tree.HasChildren(Group), Tree.IsExpanded(Group)), 2);
+    const TTreeNode Groups = NodeAt(Tree, "Groups");
+    EXPECT_EQ(TreeImageIndex(Tree.HasChildren(Groups), Tree.IsExpanded(Groups)), 1);
+}
+
+TEST(TreeImageIndex, FollowsChildrenAndExpansion) {
+    EXPECT_EQ(TreeImageIndex(true, true), 1);
+    EXPECT_EQ(TreeImageIndex(true, false), 0);
+    EXPECT_EQ(TreeImageIndex(false, false), 2);
+    EXPECT_EQ(TreeImageIndex(false, true), 2);
+}
+
+TEST(BuildTree, RebuildReplacesTheWholeTree) {
+    TObjectList List = Lines({"0 @G@ GROUP", "1 @P@ PICTURE"});
+    TMemoryTree Tree;
+    BuildTree(Tree, "/d/control.ged", List);
+    Tree.Expand(NodeAt(Tree, "Groups/G"));
+    Tree.Select(NodeAt(Tree, "Groups/G/Pictures/P"));
+    const unsigned Before = Tree.Generation();
+    BuildTree(Tree, "/d/control.ged", List);
+    EXPECT_NE(Tree.Generation(), Before);
+    EXPECT_EQ(Tree.Selected(), NoNode);
+    EXPECT_FALSE(Tree.IsExpanded(NodeAt(Tree, "Groups/G")));
+    EXPECT_EQ(Tree.NodeCount(), 5);
+}
+
+class Lookups : public testing::Test {
+protected:
+    void SetUp() override { BuildTree(Tree, "/d/control.ged", List, Types); }
+
+    TObjectList List =
+        Lines({"0 @Shared@ GROUP", "1 @Pic@ PICTURE", "0 @OnlyGroup@ GROUP", "0 @Person@ RECORD",
+               "1 @Ph@ PICTURE", "0 @SHARED@ RECORD", "0 DCHART"});
+    TMemoryTree Tree;
+    TFieldType Types;
+    Testing::TScriptedDialogs Dialogs;
+};
+
+TEST_F(Lookups, FindDestElementByNameAcrossCategories) {
+    EXPECT_EQ(FindDestElement(Tree, "person", true), NodeAt(Tree, "Records/Person"));
+    EXPECT_EQ(FindDestElement(Tree, "onlygroup", true), NodeAt(Tree, "Groups/OnlyGroup"));
+    EXPECT_EQ(FindDestElement(Tree, "OnlyGroup", false), NoNode);
+    EXPECT_EQ(FindDestElement(Tree, "shared", true), NodeAt(Tree, "Groups/Shared"))
+        << "the category that comes first";
+    EXPECT_EQ(FindDestElement(Tree, "shared", false), NodeAt(Tree, "Records/SHARED"));
+    EXPECT_EQ(FindDestElement(Tree, "descendant chart", false),
+              NodeAt(Tree, "Charts/Descendant Chart"));
+    EXPECT_EQ(FindDestElement(Tree, "Ph", true), NoNode) << "items are never searched";
+    EXPECT_EQ(FindDestElement(TMemoryTree(), "Person", true), NoNode);
+}
+
+TEST_F(Lookups, FindDestCategoryComparesTheCategoryExactly) {
+    EXPECT_EQ(FindDestCategory(Tree, "PERSON", "Pictures", true, Dialogs),
+              NodeAt(Tree, "Records/Person/Pictures"));
+    EXPECT_EQ(FindDestCategory(Tree, "Person", "pictures", true, Dialogs), NoNode);
+    EXPECT_EQ(FindDestCategory(Tree, "Person", "Reports", false, Dialogs), NoNode);
+    EXPECT_TRUE(Dialogs.Shown().empty());
+}
+
+TEST_F(Lookups, FindDestCategoryOfAMissingElementShowsTheErrorOnce) {
+    EXPECT_EQ(FindDestCategory(Tree, "Nobody", "Pictures", true, Dialogs), NoNode);
+    EXPECT_EQ(FindDestCategory(Tree, "OnlyGroup", "Pictures", false, Dialogs), NoNode);
+    const Testing::TShownMessage Error{"Internal Error - no such record-type", TMessageType::Error,
+                                       TButtons::Ok, 120};
+    EXPECT_EQ(Dialogs.Shown(), (std::vector<Testing::TShownMessage>{Error, Error}));
+}
+
+TEST(RootText, FollowsTheHostsPathRules) {
+    struct TCase {
+        TPathStyle Style;
+        const char* Path;
+        const char* Text;
+    };
+    using enum TPathStyle;
+    const TCase Cases[] = {
+        {Posix, "/data/Family/control.ged", "Family"},
+        {Posix, "/control.ged", ""},
+        {Posix, "control.ged", ""},
+        {Posix, "Family/control.ged", "Family"},
+        {Posix, "/a b/Fa mily/control.ged", "Fa mily"},
+        {Posix, "/data//control.ged", ""},
+        {Posix, "/home/me/C:\\odd/control.ged", "C:\\odd"},
+        {Windows, "D:\\Data\\Family\\control.ged", "Family"},
+        {Windows, "D:\\control.ged", ""},
+        {Windows, "D:control.ged", ""},
+        {Windows, "\\\\server\\share\\Db\\control.ged", "Db"},
+        {Windows, "Db\\control.ged", "Db"},
+        {Windows, "D:\\Data\\\\control.ged", ""},
+        {Windows, "D:\\a/b\\control.ged", "a/b"},
+    };
+    for (const TCase& Case : Cases) {
+        EXPECT_EQ(RootText(Case.Path, Case.Style), Case.Text) << Case.Path;
+    }
+    EXPECT_EQ(RootText("/data/Family/control.ged"), HostPathStyle == Posix ? "Family" : "");
+}
+
+// A tree built straight from the walks the builder must reproduce: for every record
+// a walk of its reports and tables from the record to the end of the list.
+class TReferenceBuild {
+public:
+    TReferenceBuild(TTree& Tree, TObjectList& Lines, TFieldType* Types)
+        : Tree(Tree), Lines(Lines), Types(Types) {}
+
+    TDestinationCounts Run(const std::string& Path) {
+        Tree.Clear();
+        const TTreeNode Root = Tree.AddRoot(RootText(Path), 0);
+        TTreeNode Groups = NoNode, Records = NoNode, Charts = NoNode;
+        auto Category = [&](TTreeNode& Node, const char* Text) {
+            if (Node == NoNode) {
+                Node = Tree.AddChild(Root, Text, 0);
+            }
+            return Node;
+        };
+        for (int Index = 0; Index < Lines.Count(); ++Index) {
+            const TGedLine& Line = Lines[Index];
+            if (Line.Level != 0) {
+                continue;
+            }
+            if (Line.Tag == "GROUP") {
+                Element = Tree.AddChild(Category(Groups, "Groups"), Line.XRef, Index);
+                AddItems(Index + 1, "Pictures", Line.XRef);
+                Register(Line.XRef);
+            } else if (Line.Tag == "RECORD") {
+                Element = Tree.AddChild(Category(Records, "Records"), Line.XRef, Index);
+                for (const char* Name : {"Pictures", "Plan Pictures", "Reports", "Tables"}) {
+                    AddItems(Index + 1, Name, Line.XRef);
+                }
+                Register(Line.XRef);
+            } else if (Line.Tag == "ACHART" || Line.Tag == "DCHART" || Line.Tag == "TREE") {
+                const std::string Text = Line.Tag == "ACHART"   ? "Ancestor Chart"
+                                         : Line.Tag == "DCHART" ? "Descendant Chart"
+                                                                : "Trees";
+                Element = Tree.AddChild(Category(Charts, "Charts"), Text, Index);
+                AddItems(Index + 1, "Pictures", Text);
+            } else if (Line.Tag == "CHOICE") {
+                Register(Line.XRef);
+            }
+        }
+        Tree.Expand(Root);
+        for (TTreeNode Child = Tree.FirstChild(Root); Child != NoNode;
+             Child = Tree.NextSibling(Child)) {
+            Tree.Expand(Child);
+        }
+        return Counts;
+    }
+
+private:
+    void Register(const std::string& Name) {
+        if (Types) {
+            Types->SetState(Name, ftPresent);
+        }
+    }
+
+    void AddItems(int Start, const std::string& Category, const std::string& Owner) {
+        TTreeNode CategoryNode = NoNode;
+        for (int Index = Start; Index < Lines.Count(); ++Index) {
+            TGedLine& Line = Lines[Index];
+            if (Line.Level == 0 && (Category == "Pictures" || Category == "Plan Pictures")) {
+                break;
+            }
+            const bool Next = Index + 1 < Lines.Count();
+            const bool Listed =
+                (Category == "Pictures" && Line.Level == 1 &&
+                 (Line.Tag == "PICTURE" || Line.Tag == "BRIEF" || Line.Tag == "NORMAL" ||
+                  Line.Tag == "DETAILED")) ||
+                (Category == "Plan Pictures" && Line.Level == 1 && Line.Tag == "PLANPIC") ||
+                (Category == "Reports" && Line.Level == 0 && Line.Tag == "REPORT" && Next &&
+                 SameName(Lines[Index + 1].Value, Owner)) ||
+                (Category == "Tables" && Line.Level == 0 && Line.Tag == "TABLE" && Next &&
+                 SameName(Lines[Index + 1].Value, Owner));
+            if (!Listed) {
+                continue;
+            }
+            Line.Owner = Owner;
+            if (CategoryNode == NoNode) {
+                CategoryNode = Tree.AddChild(Element, Category, 0);
+            }
+            const bool Script =
+                Line.Tag == "BRIEF" || Line.Tag == "NORMAL" || Line.Tag == "DETAILED";
+            Tree.AddChild(CategoryNode, Script ? Line.Tag : Line.XRef, Index);
+            if (Types && Category == "Reports") {
+                ++Counts.ReportCount;
+            }
+            if (Types && Category == "Tables") {
+                ++Counts.TableCount;
+            }
+        }
+    }
+
+    TTree& Tree;
+    TObjectList& Lines;
+    TFieldType* Types;
+    TTreeNode Element = NoNode;
+    TDestinationCounts Counts;
+};
+
+Strings RandomFile(std::mt19937& Random) {
+    const Strings Names = {"A", "a", "B", "Person", "PERSON", "x y", ""};
+    const Strings LevelZero = {"GROUP",  "RECORD", "CHOICE", "REPORT", "TABLE",
+                               "ACHART", "DCHART", "TREE",   "group",  "OTHER"};
+    const Strings Inner = {"PICTURE", "PLANPIC",   "BRIEF",   "NORMAL", "DETAILED", "CONT",
+                           "FIELD",   "EDITPANEL", "picture", "REPORT", "TABLE"};
+    auto Pick = [&](const Strings& From) {
+        return From[std::uniform_int_distribution<std::size_t>(0, From.size() - 1)(Random)];
+    };
+    Strings Text;
+    const int Count = std::uniform_int_distribution<int>(0, 60)(Random);
+    for (int Index = 0; Index < Count; ++Index) {
+        const bool Header = std::uniform_int_distribution<int>(0, 3)(Random) == 0;
+        const std::string Name = Pick(Names);
+        const std::string XRef = Name.empty() ? "" : "@" + Name + "@ ";
+        if (Header) {
+            Text.push_back("0 " + XRef + Pick(LevelZero) + " " + Pick(Names));
+        } else {
+            const int Level = std::uniform_int_distribution<int>(1, 3)(Random);
+            Text.push_back(std::to_string(Level) + " " + XRef + Pick(Inner) + " " + Pick(Names));
+        }
+    }
+    return Text;
+}
+
+TEST(BuildTree, MatchesTheReferenceWalkOnRandomFiles) {
+    std::mt19937 Random(20261218);
+    for (int Round = 0; Round < 400; ++Round) {
+        const Strings Text = RandomFile(Random);
+        TObjectList Fast = Lines(Text);
+        TObjectList Slow = Lines(Text);
+        TMemoryTree FastTree, SlowTree;
+        TFieldType FastTypes, SlowTypes;
+        const TDestinationCounts FastCounts =
+            BuildTree(FastTree, "/r/D/control.ged", Fast, FastTypes);
+        const TDestinationCounts SlowCounts =
+            TReferenceBuild(SlowTree, Slow, &SlowTypes).Run("/r/D/control.ged");
+        ASSERT_EQ(TreeLines(FastTree), TreeLines(SlowTree)) << "round " << Round;
+        ASSERT_EQ(FastCounts.ReportCount, SlowCounts.ReportCount) << "round " << Round;
+        ASSERT_EQ(FastCounts.TableCount, SlowCounts.TableCount) << "round " << Round;
+        ASSERT_EQ(FastTypes.EntryCount(), SlowTypes.EntryCount()) << "round " << Round;
+        for (int Index = 0; Index < Fast.Count(); ++Index) {
+            ASSERT_EQ(Fast[Index].Owner, Slow[Index].Owner)
+                << "round " << Round << " line " << Index;
+        }
+    }
+}
+
+} // namespace
+} // namespace Orvinder
