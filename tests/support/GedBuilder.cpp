@@ -28,10 +28,16 @@ TObjectList Lines(const std::vector<std::string>& Text) {
 std::vector<std::string> Dump(const TObjectList& List) {
     std::vector<std::string> Result;
     for (int Index = 0; Index < List.Count(); ++Index) {
-        std::string Line;
-        List[Index].WriteLine(Line);
-        Line.resize(Line.size() - 2);
-        Result.push_back(Line);
+        const TGedLine& Line = List[Index];
+        std::string Text = std::to_string(Line.Level);
+        if (!Line.XRef.empty()) {
+            Text += " @" + Line.XRef + "@";
+        }
+        Text += " " + Line.Tag;
+        if (!Line.Value.empty()) {
+            Text += " " + Line.Value;
+        }
+        Result.push_back(Text);
     }
     return Result;
 }

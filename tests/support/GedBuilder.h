@@ -12,7 +12,8 @@ namespace Orvinder::Testing {
 // Reads the given lines (joined with CR LF) through the real reader.
 TObjectList Lines(const std::vector<std::string>& Text);
 
-// The written form of every line, without the line ends.
+// Every line as "level @xref@ tag value", leaving out an empty cross-reference or
+// value, so that tests can compare lists in the form they were written in.
 std::vector<std::string> Dump(const TObjectList& List);
 
 // The lines joined with CR LF and ended by one, as a file's bytes.
