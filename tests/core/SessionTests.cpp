@@ -1,0 +1,169 @@
+// Choosing the source and the destination, the same-file rule, unsaved changes and
+// files that cannot be read.
+#include "CopyFixture.h"
+#include "definitions/GedErrors.h"
+
+namespace Orvinder {
+namespace {
+
+using Testing::CopyFixture;
+using Testing::NodeAt;
+using Testing::Shown;
+using Testing::Strings;
+using Testing::TreeLines;
+using enum TMessageType;
+using enum TButtons;
+
+const Strings SessionSource = {"0 HEAD", "0 @NEW@ RECORD", "1 FIELD text", "0 @G@ GROUP"};
+const Strings SessionDest = {"0 HEAD", "0 @OLD@ RECORD", "0 @C@ CHOICE"};
+
+TEST_F(CopyFixture, SourceMayNotBeTheDestination) {
+    Load(SessionSource, SessionDest);
+    const Strings SourceTree = TreeLines(Session.SourceTree());
+    Session.SourceChosen(DestPath);
+    EXPECT_EQ(Dialogs.Shown(),
+              (std::vector{Shown("Source may not be same as Destination", Warning, Ok, 110)}));
+    EXPECT_EQ(Session.SourceFile(), "");
+    EXPECT_EQ(TreeLines(Session.SourceTree()), SourceTree) << "the tree keeps the previous source";
+    EXPECT_FALSE(Session.CopyButtonEnabled());
+
+    // With no source file, the destination may now be the file the source tree shows.
+    Dialogs.Forget();
+    ASSERT_TRUE(Session.MayChooseDestination());
+    Session.DestinationChosen(SourcePath);
+    EXPECT_TRUE(Dialogs.Shown().empty());
+    EXPECT_EQ(Session.DestFile(), SourcePath);
+}
+
+TEST_F(CopyFixture, DestinationMayNotBeTheSource) {
+    Load(SessionSource, SessionDest);
+    ASSERT_TRUE(Click("Records/NEW"));
+    Session.DestinationChosen(SourcePath);
+    EXPECT_EQ(Dialogs.Shown(),
+              (std::vector{Shown("Destination may not be same as Source", Warning, Ok, 110)}));
+    EXPECT_EQ(Session.DestFile(), "");
+    EXPECT_EQ(Dest(), Testing::Dump(Testing::Lines(SessionDest)))
+        << "the previous destination stays shown";
+    EXPECT_FALSE(Session.CopyButtonEnabled()) << "no destination to copy to";
+}
+
+TEST_F(CopyFixture, SameFileTestComparesPathsExactly) {
+    Load(SessionSource, SessionDest);
+    const std::string Other =
+        Folder.WriteFile("source/control.ged", Testing::FileBytes(SessionDest));
+    ASSERT_NE(Other, SourcePath);
+    Session.DestinationChosen(Other);
+    EXPECT_TRUE(Dialogs.Shown().empty());
+    EXPECT_EQ(Session.DestFile(), Other);
+}
+
+TEST_F(CopyFixture, UnsavedChangesAreAbandonedOnlyOnYes) {
+    Load(SessionSource, SessionDest);
+    Copy("Records/NEW");
+    const Strings Changed = Dest();
+    ASSERT_TRUE(Session.Modified());
+
+    Dialogs.Answer({TAnswer::No});
+    EXPECT_FALSE(Session.MayChooseDestination());
+    EXPECT_TRUE(Session.Modified());
+    EXPECT_TRUE(Session.SaveButtonEnabled());
+
+    Dialogs.Answer({TAnswer::Yes});
+    ASSERT_TRUE(Session.MayChooseDestination());
+    Session.DestinationChoiceCancelled();
+    EXPECT_EQ(Dest(), Changed) << "a cancelled chooser keeps the lines";
+    EXPECT_FALSE(Session.Modified());
+    EXPECT_FALSE(Session.SaveButtonEnabled());
+    EXPECT_FALSE(Session.BackedUp());
+    EXPECT_EQ(Session.NewRecordTypes().GetState("NEW"), ftNewRecord)
+        << "the copies are still there, so their data files still come with a save";
+    EXPECT_TRUE(Session.MayClose());
+    EXPECT_EQ(Dialogs.Texts(), (Strings{"Abandon changes?", "Abandon changes?"}));
+    EXPECT_EQ(Dialogs.Shown()[0], Shown("Abandon changes?", Confirmation, YesNo, 100));
+}
+
+TEST_F(CopyFixture, ClosingWithUnsavedChangesAsks) {
+    Load(SessionSource, SessionDest);
+    EXPECT_TRUE(Session.MayClose());
+    Copy("Records/NEW");
+    Dialogs.Answer({TAnswer::No, TAnswer::Yes});
+    EXPECT_FALSE(Session.MayClose());
+    EXPECT_TRUE(Session.MayClose());
+    EXPECT_EQ(Dialogs.Shown().size(), 2u);
+}
+
+TEST_F(CopyFixture, ChoosingTheDestinationAgainReadsItFromDiskAndForgetsCopies) {
+    Load(SessionSource, SessionDest);
+    Copy("Records/NEW");
+    Dialogs.Answer({TAnswer::Yes});
+    ASSERT_TRUE(Session.MayChooseDestination());
+    Session.DestinationChosen(DestPath);
+    EXPECT_EQ(Dest(), Testing::Dump(Testing::Lines(SessionDest)));
+    EXPECT_EQ(Session.NewRecordTypes().GetState("NEW"), ftUnknown);
+    EXPECT_EQ(Session.NewRecordTypes().EntryCount(), 3);
+    EXPECT_EQ(Session.DestTypes().GetState("NEW"), ftUnknown);
+    EXPECT_TRUE(Session.CopyButtonEnabled()) << "the selected source node is judged again";
+}
+
+TEST_F(CopyFixture, ChoosingTheSourceAgainReadsItFromDisk) {
+    Load(SessionSource, SessionDest);
+    ASSERT_TRUE(Click("Records/NEW"));
+    Folder.WriteFile("Source/control.ged", Testing::FileBytes({"0 HEAD", "0 @OTHER@ GROUP"}));
+    Session.SourceChosen(SourcePath);
+    EXPECT_FALSE(Session.CopyButtonEnabled());
+    EXPECT_EQ(TreeLines(Session.SourceTree()),
+              (Strings{"Source [0]+", "  Groups [0]+", "    OTHER [1]"}));
+    Session.SourceChoiceCancelled();
+    EXPECT_FALSE(Session.CopyButtonEnabled());
+}
+
+TEST_F(CopyFixture, UnreadableDestinationLeavesNoDestination) {
+    Load(SessionSource, SessionDest);
+    Copy("Records/NEW");
+    ASSERT_TRUE(Click("Groups/G"));
+    const std::string Missing = (Folder.Path() / "Gone" / "control.ged").string();
+    Dialogs.Answer({TAnswer::Yes});
+    ASSERT_TRUE(Session.MayChooseDestination());
+    try {
+        Session.DestinationChosen(Missing);
+        FAIL() << "a missing file must throw";
+    } catch (const TInputOutputError& Error) {
+        EXPECT_EQ(std::string(Error.what()),
+                  "Cannot open file " + Missing + ": No such file or directory");
+    }
+    EXPECT_EQ(Session.DestFile(), "");
+    EXPECT_EQ(Session.DestLines().Count(), 0);
+    EXPECT_EQ(Session.DestTree().Root(), NoNode);
+    EXPECT_EQ(Session.RepStatsText(), "0/20");
+    EXPECT_EQ(Session.TblStatsText(), "0/20");
+    EXPECT_EQ(Session.DestTypes().EntryCount(), 3);
+    EXPECT_EQ(Session.NewRecordTypes().EntryCount(), 3);
+    EXPECT_FALSE(Session.Modified());
+    EXPECT_FALSE(Session.BackedUp());
+    EXPECT_FALSE(Session.CopyButtonEnabled());
+    EXPECT_FALSE(Session.SaveButtonEnabled());
+}
+
+TEST_F(CopyFixture, UnreadableSourceLeavesNoSource) {
+    Load(SessionSource, SessionDest);
+    const std::string Folder = this->Folder.Path().string();
+    EXPECT_THROW(Session.SourceChosen(Folder), TInputOutputError);
+    EXPECT_EQ(Session.SourceFile(), "");
+    EXPECT_EQ(Session.SourceLines().Count(), 0);
+    EXPECT_EQ(Session.SourceTree().Root(), NoNode);
+    EXPECT_FALSE(Session.CopyButtonEnabled());
+    EXPECT_EQ(Session.DestFile(), DestPath) << "the destination is not affected";
+}
+
+TEST_F(CopyFixture, DestinationCountsAndLabels) {
+    EXPECT_EQ(Session.RepStatsText(), "") << "empty until a destination is read";
+    Load(SessionSource, {"0 HEAD", "0 @P@ RECORD", "0 @R@ REPORT", "1 OF p", "0 @T@ TABLE",
+                         "1 OF P", "0 @T2@ TABLE", "1 OF P"});
+    EXPECT_EQ(Session.ReportCount(), 1);
+    EXPECT_EQ(Session.TableCount(), 2);
+    EXPECT_EQ(Session.RepStatsText(), "1/20");
+    EXPECT_EQ(Session.TblStatsText(), "2/20");
+}
+
+} // namespace
+} // namespace Orvinder
