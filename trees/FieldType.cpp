@@ -12,12 +12,8 @@ TFieldType::TFieldType() {
 }
 
 int TFieldType::Find(const std::string& Name) const {
-    for (std::size_t Index = 0; Index < Entries.size(); ++Index) {
-        if (SameName(Entries[Index].Name, Name)) {
-            return static_cast<int>(Index);
-        }
-    }
-    return -1;
+    const auto Found = IndexByName.find(NameKey(Name));
+    return Found == IndexByName.end() ? -1 : Found->second;
 }
 
 void TFieldType::SetState(const std::string& Name, TFieldState State) {
@@ -25,6 +21,7 @@ void TFieldType::SetState(const std::string& Name, TFieldState State) {
     if (Index >= 0) {
         Entries[static_cast<std::size_t>(Index)].State = State;
     } else {
+        IndexByName.emplace(NameKey(Name), EntryCount());
         Entries.push_back({Name, State});
     }
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Orvinder {
@@ -50,6 +51,8 @@ private:
     int Find(const std::string& Name) const;
 
     std::vector<TEntry> Entries;
+    // Folded name to entry index: a destination may define many thousands of names.
+    std::unordered_map<std::string, int> IndexByName;
 };
 
 } // namespace Orvinder

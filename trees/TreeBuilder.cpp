@@ -12,28 +12,33 @@ namespace Orvinder {
 
 namespace {
 
-bool IsPictureTag(std::string_view Tag) {
-    return Tag == Tags::Picture || IsChartScriptTag(Tag);
-}
-
-// One build. Reports and tables are found through an index of their headers by
-// the record name they name, so a build costs a walk of the list rather than a
-// walk per record; the nodes, their order and the owners are those of a walk from
-// every record to the end of the list.
+// One build, in one walk of the list: elements and their pictures as they come,
+// plan pictures when their element ends (their category follows "Pictures"), and
+// reports and tables after the walk through an index of their headers by the
+// record name they name. The nodes, their order and the owners are those of a
+// walk from every record to the end of the list, at a cost linear in the lines.
 class TTreeBuild {
 public:
     TTreeBuild(TTree& Tree, TObjectList& Lines, TFieldType* DestTypes)
         : Tree(Tree), Lines(Lines), DestTypes(DestTypes) {}
 
     TDestinationCounts Run(std::string_view FilePath) {
-        IndexReportsAndTables();
         Tree.Clear();
         Root = Tree.AddRoot(RootText(FilePath), 0);
-        for (int Index = 0; Index < Lines.Count(); ++Index) {
-            const TGedLine& Line = Lines[Index];
+        const int Count = Lines.Count();
+        for (int Index = 0; Index < Count; ++Index) {
+            TGedLine& Line = Lines[Index];
             if (Line.Level == 0) {
-                AddElement(Index, Line);
+                EndElement();
+                StartElement(Index, Line);
+            } else if (Element.Node != NoNode && Line.Level == 1) {
+                AddItem(Index, Line);
             }
+        }
+        EndElement();
+        for (const TRecord& Record : Records) {
+            AddReportsOrTables(Record, NodeTexts::Reports, Reports, Counts.ReportCount);
+            AddReportsOrTables(Record, NodeTexts::Tables, Tables, Counts.TableCount);
         }
         Tree.Expand(Root);
         for (TTreeNode Child = Tree.FirstChild(Root); Child != NoNode;
@@ -44,26 +49,65 @@ public:
     }
 
 private:
-    void AddElement(int Index, const TGedLine& Line) {
+    struct TElement {
+        TTreeNode Node = NoNode;
+        std::string Owner;
+        bool IsRecord = false;
+        TTreeNode Pictures = NoNode;
+        std::vector<int> PlanPictures;
+    };
+
+    struct TRecord {
+        TTreeNode Node;
+        int Header;
+        std::string Owner;
+    };
+
+    void StartElement(int Index, const TGedLine& Line) {
+        Element = TElement();
         if (Line.Tag == Tags::Group) {
-            ElementNode = Tree.AddChild(Category(GroupsNode, NodeTexts::Groups), Line.XRef, Index);
-            AddPictures(Index, NodeTexts::Pictures, Line.XRef);
+            Element.Owner = Line.XRef;
+            Element.Node = Tree.AddChild(Category(GroupsNode, NodeTexts::Groups), Line.XRef, Index);
             Register(Line.XRef);
         } else if (Line.Tag == Tags::Record) {
-            ElementNode =
+            Element.Owner = Line.XRef;
+            Element.IsRecord = true;
+            Element.Node =
                 Tree.AddChild(Category(RecordsNode, NodeTexts::Records), Line.XRef, Index);
-            AddPictures(Index, NodeTexts::Pictures, Line.XRef);
-            AddPictures(Index, NodeTexts::PlanPictures, Line.XRef);
-            AddReportsOrTables(Index, NodeTexts::Reports, Line.XRef, Reports, Counts.ReportCount);
-            AddReportsOrTables(Index, NodeTexts::Tables, Line.XRef, Tables, Counts.TableCount);
+            Records.push_back({Element.Node, Index, Line.XRef});
             Register(Line.XRef);
         } else if (const std::string_view ChartText = ChartNodeText(Line.Tag); !ChartText.empty()) {
-            const std::string Owner(ChartText);
-            ElementNode = Tree.AddChild(Category(ChartsNode, NodeTexts::Charts), Owner, Index);
-            AddPictures(Index, NodeTexts::Pictures, Owner);
+            Element.Owner = ChartText;
+            Element.Node =
+                Tree.AddChild(Category(ChartsNode, NodeTexts::Charts), Element.Owner, Index);
         } else if (Line.Tag == Tags::Choice) {
             Register(Line.XRef);
+        } else if (Line.Tag == Tags::Report || Line.Tag == Tags::Table) {
+            if (Index + 1 < Lines.Count()) {
+                (Line.Tag == Tags::Report ? Reports : Tables).Add(Lines[Index + 1].Value, Index);
+            }
         }
+    }
+
+    void AddItem(int Index, TGedLine& Line) {
+        if (Line.Tag == Tags::Picture || IsChartScriptTag(Line.Tag)) {
+            Line.Owner = Element.Owner;
+            Tree.AddChild(ItemCategory(Element.Pictures, NodeTexts::Pictures),
+                          IsChartScriptTag(Line.Tag) ? Line.Tag : Line.XRef, Index);
+        } else if (Element.IsRecord && Line.Tag == Tags::PlanPicture) {
+            Element.PlanPictures.push_back(Index);
+        }
+    }
+
+    void EndElement() {
+        TTreeNode PlanPicturesNode = NoNode;
+        for (const int Index : Element.PlanPictures) {
+            TGedLine& Line = Lines[Index];
+            Line.Owner = Element.Owner;
+            Tree.AddChild(ItemCategory(PlanPicturesNode, NodeTexts::PlanPictures), Line.XRef,
+                          Index);
+        }
+        Element.Node = NoNode;
     }
 
     TTreeNode Category(TTreeNode& Node, std::string_view Text) {
@@ -75,7 +119,7 @@ private:
 
     TTreeNode ItemCategory(TTreeNode& Node, std::string_view Text) {
         if (Node == NoNode) {
-            Node = Tree.AddChild(ElementNode, std::string(Text), 0);
+            Node = Tree.AddChild(Element.Node, std::string(Text), 0);
         }
         return Node;
     }
@@ -86,59 +130,66 @@ private:
         }
     }
 
-    // Lists the pictures or plan pictures of the element whose header is at Header.
-    void AddPictures(int Header, std::string_view CategoryName, const std::string& Owner) {
-        const bool PlanPictures = CategoryName == NodeTexts::PlanPictures;
+    // REPORT or TABLE headers by the record name they name, each name's headers in
+    // list order.
+    class THeaderIndex {
+    public:
+        void Add(const std::string& RecordName, int Header) {
+            const std::size_t Position = Headers.size();
+            Headers.push_back(Header);
+            Next.push_back(-1);
+            auto [Found, Added] = Chains.try_emplace(NameKey(RecordName),
+                                                     TChain{static_cast<int>(Position), Position});
+            if (!Added) {
+                Next[Found->second.Last] = static_cast<int>(Position);
+                Found->second.Last = Position;
+            }
+        }
+
+        // Calls Action for each header of that name after the line After. Calls
+        // must come with ascending After: each name's cursor only moves forward, so
+        // the headers before a record are passed over once in the whole build.
+        template <typename TAction>
+        void ForEachAfter(const std::string& RecordName, int After, TAction Action) {
+            const auto Found = Chains.find(NameKey(RecordName));
+            if (Found == Chains.end()) {
+                return;
+            }
+            int& Cursor = Found->second.Cursor;
+            while (Cursor >= 0 && Headers[static_cast<std::size_t>(Cursor)] <= After) {
+                Cursor = Next[static_cast<std::size_t>(Cursor)];
+            }
+            for (int Position = Cursor; Position >= 0;
+                 Position = Next[static_cast<std::size_t>(Position)]) {
+                Action(Headers[static_cast<std::size_t>(Position)]);
+            }
+        }
+
+    private:
+        struct TChain {
+            int Cursor;
+            std::size_t Last;
+        };
+        std::unordered_map<std::string, TChain> Chains;
+        std::vector<int> Headers;
+        std::vector<int> Next;
+    };
+
+    // Lists every report or table after the record that names it.
+    void AddReportsOrTables(const TRecord& Record, std::string_view CategoryName,
+                            THeaderIndex& Headers, int& Count) {
         TTreeNode CategoryNode = NoNode;
-        for (int Index = Header + 1; Index < Lines.Count(); ++Index) {
-            TGedLine& Line = Lines[Index];
-            if (Line.Level == 0) {
-                break;
+        Headers.ForEachAfter(Record.Owner, Record.Header, [&](int Header) {
+            TGedLine& Line = Lines[Header];
+            Line.Owner = Record.Owner;
+            if (CategoryNode == NoNode) {
+                CategoryNode = Tree.AddChild(Record.Node, std::string(CategoryName), 0);
             }
-            const bool Listed = Line.Level == 1 && (PlanPictures ? Line.Tag == Tags::PlanPicture
-                                                                 : IsPictureTag(Line.Tag));
-            if (Listed) {
-                Line.Owner = Owner;
-                const TTreeNode Parent = ItemCategory(CategoryNode, CategoryName);
-                Tree.AddChild(Parent, IsChartScriptTag(Line.Tag) ? Line.Tag : Line.XRef, Index);
-            }
-        }
-    }
-
-    using THeaderIndex = std::unordered_map<std::string, std::vector<int>>;
-
-    void IndexReportsAndTables() {
-        for (int Index = 0; Index + 1 < Lines.Count(); ++Index) {
-            const TGedLine& Line = Lines[Index];
-            if (Line.Level != 0) {
-                continue;
-            }
-            if (Line.Tag == Tags::Report) {
-                Reports[NameKey(Lines[Index + 1].Value)].push_back(Index);
-            } else if (Line.Tag == Tags::Table) {
-                Tables[NameKey(Lines[Index + 1].Value)].push_back(Index);
-            }
-        }
-    }
-
-    // Lists every report or table after the record at Header that names it.
-    void AddReportsOrTables(int Header, std::string_view CategoryName, const std::string& Owner,
-                            const THeaderIndex& Headers, int& Count) {
-        const auto Found = Headers.find(NameKey(Owner));
-        if (Found == Headers.end()) {
-            return;
-        }
-        const std::vector<int>& Indexes = Found->second;
-        TTreeNode CategoryNode = NoNode;
-        for (auto At = std::upper_bound(Indexes.begin(), Indexes.end(), Header);
-             At != Indexes.end(); ++At) {
-            TGedLine& Line = Lines[*At];
-            Line.Owner = Owner;
-            Tree.AddChild(ItemCategory(CategoryNode, CategoryName), Line.XRef, *At);
+            Tree.AddChild(CategoryNode, Line.XRef, Header);
             if (DestTypes != nullptr) {
                 ++Count;
             }
-        }
+        });
     }
 
     TTree& Tree;
@@ -147,11 +198,12 @@ private:
     TDestinationCounts Counts;
     THeaderIndex Reports;
     THeaderIndex Tables;
+    std::vector<TRecord> Records;
     TTreeNode Root = NoNode;
     TTreeNode GroupsNode = NoNode;
     TTreeNode RecordsNode = NoNode;
     TTreeNode ChartsNode = NoNode;
-    TTreeNode ElementNode = NoNode;
+    TElement Element;
 };
 
 } // namespace

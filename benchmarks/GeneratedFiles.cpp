@@ -1,0 +1,86 @@
+// Writes the benchmarks' definition files once and removes them at exit.
+#include "GeneratedFiles.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <stdexcept>
+
+namespace Orvinder::Benchmarks {
+
+namespace {
+
+// The files live in a temporary folder removed at exit, or in the folder named by
+// ORVINDER_BENCH_FOLDER, where they are kept (to compare with other tools).
+class TFolder {
+public:
+    TFolder() {
+        if (const char* Kept = std::getenv("ORVINDER_BENCH_FOLDER"); Kept != nullptr && *Kept) {
+            Path = Kept;
+            Keep = true;
+            std::filesystem::create_directories(Path);
+            return;
+        }
+        std::string Pattern =
+            (std::filesystem::temp_directory_path() / "orvinder-bench-XXXXXX").string();
+        if (mkdtemp(Pattern.data()) == nullptr) {
+            throw std::runtime_error("cannot make a temporary folder");
+        }
+        Path = Pattern;
+    }
+    ~TFolder() {
+        std::error_code Ignored;
+        if (!Keep) {
+            std::filesystem::remove_all(Path, Ignored);
+        }
+    }
+    std::filesystem::path Path;
+    bool Keep = false;
+};
+
+std::string Generate(int LineCount) {
+    const int Records = LineCount / 20;
+    std::string Text = "0 HEAD\r\n0 @ADDRESS@ GROUP\r\n1 FIELD text\r\n0 @SEX@ CHOICE\r\n";
+    for (int Index = 0; Index < Records; ++Index) {
+        const std::string Name = "REC" + std::to_string(Index);
+        Text += "0 @" + Name + "@ RECORD\r\n";
+        for (int Field = 0; Field < 9; ++Field) {
+            Text += "1 FIELD " + std::string(Field % 3 == 0 ? "date" : "text") + "\r\n";
+            Text += Field == 0 ? "2 LABEL Born on\r\n" : "";
+        }
+        Text += "1 @Card@ PICTURE 10 10 200 120\r\n2 CONT line one of the card\r\n"
+                "2 CONT line two of the card\r\n1 @Plan@ PLANPIC\r\n1 EDITPANEL 4\r\n";
+    }
+    for (int Index = 0; Index < Records; ++Index) {
+        Text += "0 @Tbl" + std::to_string(Index) + "@ TABLE\r\n1 OF REC" + std::to_string(Index) +
+                "\r\n";
+    }
+    for (int Index = 0; Index < Records; ++Index) {
+        Text += "0 @Rep" + std::to_string(Index) + "@ REPORT\r\n1 OF rec" + std::to_string(Index) +
+                "\r\n";
+    }
+    Text += "0 ACHART\r\n1 BRIEF\r\n2 CONT x\r\n0 DCHART\r\n0 TREE\r\n";
+    return Text;
+}
+
+} // namespace
+
+const std::string& GeneratedFile(int LineCount) {
+    static TFolder Folder;
+    static std::map<int, std::string> Files;
+    auto Found = Files.find(LineCount);
+    if (Found == Files.end()) {
+        const std::string Path =
+            (Folder.Path / ("lines-" + std::to_string(LineCount) + ".ged")).string();
+        std::ofstream Stream(Path, std::ios::binary);
+        Stream << Generate(LineCount);
+        if (!Stream) {
+            throw std::runtime_error("cannot write " + Path);
+        }
+        Found = Files.emplace(LineCount, Path).first;
+    }
+    return Found->second;
+}
+
+} // namespace Orvinder::Benchmarks

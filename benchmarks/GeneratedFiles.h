@@ -1,0 +1,12 @@
+// Definition files generated for the benchmarks, kept in one temporary folder.
+#pragma once
+
+#include <string>
+
+namespace Orvinder::Benchmarks {
+
+// A file of about LineCount lines in the usual order (groups, choices, a run of
+// records, tables, reports, charts), one record per 20 lines; made once per run.
+const std::string& GeneratedFile(int LineCount);
+
+} // namespace Orvinder::Benchmarks
