@@ -1,0 +1,51 @@
+// TSettings: the window's settings file, whose failed writes never stop the program.
+#pragma once
+
+#include "ErrorReport.h"
+#include "IniFile.h"
+
+#include <string>
+#include <string_view>
+
+namespace Orvinder {
+
+// The sections and keys of the settings file. The chooser's key is its role.
+namespace SettingsKeys {
+inline constexpr std::string_view Form = "Form";
+inline constexpr std::string_view Left = "Left";
+inline constexpr std::string_view Top = "Top";
+inline constexpr std::string_view StartFolder = "StartFolder";
+} // namespace SettingsKeys
+
+// The settings file as the window and the chooser use it. Reads come from the
+// file as it is now. A write that fails is reported once per run by the error
+// report, later failures silently, and the caller always goes on: a choice or
+// the closing of the window is never stopped by a settings file that cannot be
+// written. It owns its TIniFile; the error report is used, not owned.
+class TSettings {
+public:
+    TSettings(std::string FilePath, TErrorReport& Errors);
+
+    const std::string& FileName() const { return IniFile.FileName(); }
+
+    std::string ReadString(std::string_view Section, std::string_view Key,
+                           std::string_view Default) const {
+        return IniFile.ReadString(Section, Key, Default);
+    }
+    int ReadInteger(std::string_view Section, std::string_view Key, int Default) const {
+        return IniFile.ReadInteger(Section, Key, Default);
+    }
+
+    void WriteString(std::string_view Section, std::string_view Key, std::string_view Value);
+    void WriteInteger(std::string_view Section, std::string_view Key, int Value);
+
+private:
+    template <typename TWrite>
+    void Tolerate(TWrite&& Write);
+
+    TIniFile IniFile;
+    TErrorReport& Errors;
+    bool WriteFailureReported = false;
+};
+
+} // namespace Orvinder

@@ -1,0 +1,312 @@
+// The main window: layout, the handlers of its buttons and trees, placement and closing.
+#include "TreeViews.h"
+
+#include "Text.h"
+#include "WindowFont.h"
+#include "saving/Save.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStringList>
+#include <QTimer>
+#include <QTreeWidget>
+#include <algorithm>
+
+namespace Orvinder {
+
+namespace {
+
+QPushButton* MakeButton(QWidget* Parent, const char* Name, const char* Caption, QRect Geometry) {
+    auto* Button = new QPushButton(QString::fromLatin1(Caption), Parent);
+    Button->setObjectName(QString::fromLatin1(Name));
+    Button->setGeometry(Geometry);
+    Button->setAutoDefault(false);
+    return Button;
+}
+
+QLabel* MakeLabel(QWidget* Parent, const char* Name, const char* Caption, QPoint Position,
+                  int PointSize = 8) {
+    auto* Label = new QLabel(QString::fromLatin1(Caption), Parent);
+    Label->setObjectName(QString::fromLatin1(Name));
+    Label->setFont(WindowFont(PointSize));
+    Label->move(Position);
+    Label->adjustSize();
+    return Label;
+}
+
+QTreeWidget* MakeTree(QWidget* Parent, const char* Name, QRect Geometry) {
+    auto* Tree = new QTreeWidget(Parent);
+    Tree->setObjectName(QString::fromLatin1(Name));
+    Tree->setGeometry(Geometry);
+    Tree->setHeaderHidden(true);
+    Tree->setColumnCount(1);
+    Tree->setIndentation(19);
+    Tree->setIconSize(QSize(TTreeImages::Size, TTreeImages::Size));
+    Tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Tree->setSelectionMode(QAbstractItemView::SingleSelection);
+    return Tree;
+}
+
+} // namespace
+
+TTreeForm::TTreeForm(const std::string& SettingsPath, const TTreeFormServices& Services)
+    : Services(Services), CopySession(std::make_unique<TCopySession>(Services.Dialogs)),
+      IniFile(std::make_unique<TSettings>(SettingsPath, Services.Errors)),
+      SourceTree(MakeTree(this, "SourceTree", {24, 40, 209, 305})),
+      DestTree(MakeTree(this, "DestTree", {304, 40, 201, 305})),
+      CopyButton(MakeButton(this, "CopyButton", "Copy >>", {240, 168, 57, 25})),
+      GetSrcBut(MakeButton(this, "GetSrcBut", "Choose", {104, 8, 57, 25})),
+      GetDestBut(MakeButton(this, "GetDestBut", "Choose", {416, 8, 57, 25})),
+      SaveBut(MakeButton(this, "SaveBut", "Save Changes", {424, 360, 81, 25})),
+      Source(MakeLabel(this, "Source", "Source", {24, 8}, 12)),
+      Destination(MakeLabel(this, "Destination", "Destination", {304, 8}, 12)),
+      HelpBut(MakeButton(this, "HelpBut", "Help", {320, 416, 81, 25})),
+      QuitBut(MakeButton(this, "QuitBut", "Exit", {424, 416, 75, 25})),
+      Reports(MakeLabel(this, "Reports", "Reports", {320, 360})),
+      Tables(MakeLabel(this, "Tables", "Tables", {320, 384})),
+      RepStats(MakeLabel(this, "RepStats", "", {368, 360})),
+      TblStats(MakeLabel(this, "TblStats", "", {368, 384})),
+      SourceMirror(std::make_unique<TTreeMirror>(*SourceTree, TreeImages)),
+      DestMirror(std::make_unique<TTreeMirror>(*DestTree, TreeImages)) {
+    setObjectName(QStringLiteral("TreeForm"));
+    setWindowTitle(QStringLiteral("Orvinder - Copy Definitions between Databases"));
+    setFont(WindowFont());
+    setProperty(HelpContextProperty, HelpContexts::MainWindow);
+    resize(OuterWidth, OuterHeight);
+
+    setTabOrder(SourceTree, DestTree);
+    setTabOrder(DestTree, CopyButton);
+    setTabOrder(CopyButton, GetSrcBut);
+    setTabOrder(GetSrcBut, GetDestBut);
+    setTabOrder(GetDestBut, SaveBut);
+    setTabOrder(SaveBut, HelpBut);
+    setTabOrder(HelpBut, QuitBut);
+
+    // The source keeps its selection in view when another control has the focus,
+    // also while the window is inactive.
+    QPalette SourcePalette = SourceTree->palette();
+    for (const QPalette::ColorRole Role : {QPalette::Highlight, QPalette::HighlightedText}) {
+        SourcePalette.setColor(QPalette::Inactive, Role,
+                               SourcePalette.color(QPalette::Active, Role));
+    }
+    SourceTree->setPalette(SourcePalette);
+    // The destination shows its selection only while it has the focus.
+    DestTree->installEventFilter(this);
+    ShowDestinationSelection(false);
+
+    connect(GetSrcBut, &QPushButton::clicked, this, [this] { Handle([&] { GetSrcButClick(); }); });
+    connect(GetDestBut, &QPushButton::clicked, this,
+            [this] { Handle([&] { GetDestButClick(); }); });
+    connect(CopyButton, &QPushButton::clicked, this,
+            [this] { Handle([&] { CopyButtonClick(); }); });
+    connect(SaveBut, &QPushButton::clicked, this, [this] { Handle([&] { SaveButClick(); }); });
+    connect(HelpBut, &QPushButton::clicked, this, [this] { Handle([&] { HelpButClick(); }); });
+    connect(QuitBut, &QPushButton::clicked, this, [this] { QuitButClick(); });
+    connect(SourceTree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* Item) {
+        if (!SourceMirror->Mirroring()) {
+            Handle([&] { SourceTreeSelect(Item); });
+        }
+    });
+    // A click on the node already selected judges it again, as after a copy.
+    connect(SourceTree, &QTreeWidget::itemClicked, this,
+            [this] { Handle([&] { SourceTreeClick(); }); });
+    ConnectTreeChange(*SourceTree, *SourceMirror, CopySession->SourceTree());
+    ConnectTreeChange(*DestTree, *DestMirror, CopySession->DestTree());
+
+    Handle([&] { FormCreate(); });
+}
+
+TTreeForm::~TTreeForm() = default;
+
+void TTreeForm::ConnectTreeChange(QTreeWidget& View, TTreeMirror& Mirror, TMemoryTree& Tree) {
+    connect(&View, &QTreeWidget::itemExpanded, this, [this, &Mirror, &Tree](QTreeWidgetItem* Item) {
+        TreeChange(Mirror, Tree, Item, true);
+    });
+    connect(
+        &View, &QTreeWidget::itemCollapsed, this,
+        [this, &Mirror, &Tree](QTreeWidgetItem* Item) { TreeChange(Mirror, Tree, Item, false); });
+}
+
+void TTreeForm::FormCreate() {
+    const QScreen* Screen = QGuiApplication::primaryScreen();
+    const QSize Display = Screen != nullptr ? Screen->geometry().size() : QSize();
+    const int Left = IniFile->ReadInteger(SettingsKeys::Form, SettingsKeys::Left,
+                                          (Display.width() - OuterWidth) / 2);
+    const int Top = IniFile->ReadInteger(SettingsKeys::Form, SettingsKeys::Top,
+                                         (Display.height() - OuterHeight) / 2);
+    move(Left, Top);
+}
+
+template <typename THandler>
+void TTreeForm::Handle(THandler&& Handler) {
+    RunHandler(Services.Errors, Handler);
+    RunHandler(Services.Errors, [&] { MirrorSession(); });
+}
+
+void TTreeForm::MirrorSession() {
+    SourceMirror->Mirror(CopySession->SourceTree());
+    DestMirror->Mirror(CopySession->DestTree());
+    CopyButton->setEnabled(CopySession->CopyButtonEnabled());
+    SaveBut->setEnabled(CopySession->SaveButtonEnabled());
+    RepStats->setText(ToQString(CopySession->RepStatsText()));
+    RepStats->adjustSize();
+    TblStats->setText(ToQString(CopySession->TblStatsText()));
+    TblStats->adjustSize();
+    if (RevealPending) {
+        RevealPending = false;
+        if (QTreeWidgetItem* Revealed = DestMirror->ItemOf(CopySession->RevealedNode())) {
+            DestTree->scrollToItem(Revealed);
+        }
+    }
+}
+
+void TTreeForm::GetSrcButClick() {
+    const std::unique_ptr<TDatabaseChooser> Chooser =
+        Services.Choosers.CreateChooser(this, SourceRole, *IniFile);
+    if (Chooser->ShowModal()) {
+        CopySession->SourceChosen(Chooser->FileName());
+    } else {
+        CopySession->SourceChoiceCancelled();
+    }
+}
+
+void TTreeForm::GetDestButClick() {
+    if (!CopySession->MayChooseDestination()) {
+        return;
+    }
+    const std::unique_ptr<TDatabaseChooser> Chooser =
+        Services.Choosers.CreateChooser(this, DestinationRole, *IniFile);
+    if (Chooser->ShowModal()) {
+        CopySession->DestinationChosen(Chooser->FileName());
+    } else {
+        CopySession->DestinationChoiceCancelled();
+    }
+}
+
+void TTreeForm::OpenDatabases(const QStringList& Arguments) {
+    if (!Arguments.isEmpty()) {
+        Handle([&] { CopySession->SourceChosen(DefinitionFileOfArgument(Arguments[0])); });
+    }
+    if (Arguments.size() > 1) {
+        Handle([&] {
+            if (CopySession->MayChooseDestination()) {
+                CopySession->DestinationChosen(DefinitionFileOfArgument(Arguments[1]));
+            }
+        });
+    }
+}
+
+void TTreeForm::SourceTreeSelect(QTreeWidgetItem* Item) {
+    CopySession->SourceTree().Select(TTreeMirror::NodeOf(Item));
+    CopySession->SourceTreeClick();
+}
+
+void TTreeForm::SourceTreeClick() {
+    CopySession->SourceTreeClick();
+}
+
+void TTreeForm::CopyButtonClick() {
+    const unsigned Generation = CopySession->DestTree().Generation();
+    CopySession->CopyButtonClick();
+    RevealPending = CopySession->DestTree().Generation() != Generation;
+}
+
+void TTreeForm::SaveButClick() {
+    Orvinder::SaveButClick(*CopySession, Services.Files);
+}
+
+void TTreeForm::HelpButClick() {
+    if (Services.Help != nullptr) {
+        Services.Help->ShowDefaultTopic();
+    }
+}
+
+void TTreeForm::QuitButClick() {
+    close();
+}
+
+void TTreeForm::TreeChange(TTreeMirror& Mirror, TMemoryTree& Tree, QTreeWidgetItem* Item,
+                           bool Expanded) {
+    if (Mirror.Mirroring() || Item == nullptr) {
+        return;
+    }
+    RunHandler(Services.Errors, [&] {
+        if (const TTreeNode Node = TTreeMirror::NodeOf(Item); Node != NoNode) {
+            Tree.SetExpanded(Node, Expanded);
+        }
+        Mirror.UpdateImage(*Item);
+        // Images are chosen as nodes are drawn: the whole view follows the new state at once.
+        Item->treeWidget()->viewport()->update();
+    });
+}
+
+bool TTreeForm::FormClose() {
+    // The position is kept even when the close is refused below.
+    IniFile->WriteInteger(SettingsKeys::Form, SettingsKeys::Left, pos().x());
+    IniFile->WriteInteger(SettingsKeys::Form, SettingsKeys::Top, pos().y());
+    if (!CopySession->MayClose()) {
+        return false;
+    }
+    if (Services.Help != nullptr) {
+        Services.Help->CloseAll();
+    }
+    return true;
+}
+
+void TTreeForm::closeEvent(QCloseEvent* Event) {
+    bool Close = false;
+    RunHandler(Services.Errors, [&] { Close = FormClose(); });
+    if (Close) {
+        Event->accept();
+    } else {
+        Event->ignore();
+    }
+}
+
+void TTreeForm::showEvent(QShowEvent* Event) {
+    QWidget::showEvent(Event);
+    if (!OuterSizeFitted) {
+        OuterSizeFitted = true;
+        // The frame's size is known only once the window system has framed the window.
+        QTimer::singleShot(0, this, [this] { FitOuterSize(); });
+    }
+}
+
+void TTreeForm::FitOuterSize() {
+    // Never so small that a control would be cut off.
+    constexpr int SmallestWidth = 513;
+    constexpr int SmallestHeight = 449;
+    const QSize Frame = frameGeometry().size() - size();
+    if (Frame.width() > 0 || Frame.height() > 0) {
+        resize(std::max(OuterWidth - Frame.width(), SmallestWidth),
+               std::max(OuterHeight - Frame.height(), SmallestHeight));
+    }
+}
+
+void TTreeForm::ShowDestinationSelection(bool Visible) {
+    QPalette Palette = DestTree->palette();
+    const QPalette Standard = QApplication::palette(DestTree);
+    for (const QPalette::ColorGroup Group : {QPalette::Active, QPalette::Inactive}) {
+        Palette.setColor(Group, QPalette::Highlight,
+                         Visible ? Standard.color(Group, QPalette::Highlight)
+                                 : Standard.color(Group, QPalette::Base));
+        Palette.setColor(Group, QPalette::HighlightedText,
+                         Visible ? Standard.color(Group, QPalette::HighlightedText)
+                                 : Standard.color(Group, QPalette::Text));
+    }
+    DestTree->setPalette(Palette);
+}
+
+bool TTreeForm::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Watched == DestTree &&
+        (Event->type() == QEvent::FocusIn || Event->type() == QEvent::FocusOut)) {
+        ShowDestinationSelection(Event->type() == QEvent::FocusIn);
+    }
+    return QWidget::eventFilter(Watched, Event);
+}
+
+} // namespace Orvinder

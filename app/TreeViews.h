@@ -1,0 +1,108 @@
+// TTreeForm: the main window, a view over the copy session.
+#pragma once
+
+#include "ChooseDBase.h"
+#include "ErrorReport.h"
+#include "HelpSystem.h"
+#include "Settings.h"
+#include "TreeImages.h"
+#include "TreeMirror.h"
+#include "copying/CopySession.h"
+#include "saving/FileSystem.h"
+#include "trees/Dialogs.h"
+
+#include <QStringList>
+#include <QWidget>
+#include <memory>
+#include <string>
+
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace Orvinder {
+
+// What the window uses and does not own.
+struct TTreeFormServices {
+    TDialogs& Dialogs;
+    TErrorReport& Errors;
+    TChooserFactory& Choosers;
+    TFileSystem& Files;
+    THelpSystem* Help = nullptr;
+};
+
+// The main window: the two trees, the buttons and the count labels, placed from
+// and remembered in the settings file. Every rule (the same-file rule, the flags,
+// the copy command, the questions) lives in the TCopySession it owns; each handler
+// calls the session and then shows the session's state. Every handler runs inside
+// the default error report, so no exception reaches the event loop.
+class TTreeForm final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int OuterWidth = 540;
+    static constexpr int OuterHeight = 480;
+
+    TTreeForm(const std::string& SettingsPath, const TTreeFormServices& Services);
+    ~TTreeForm() override;
+
+    // The databases named on the command line (a folder or its definition file),
+    // read as choices that the chooser returned OK for.
+    void OpenDatabases(const QStringList& Arguments);
+
+    const TCopySession& Session() const { return *CopySession; }
+    TSettings& Settings() { return *IniFile; }
+
+protected:
+    void closeEvent(QCloseEvent* Event) override;
+    void showEvent(QShowEvent* Event) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+    void FormCreate();
+    bool FormClose();
+    void GetSrcButClick();
+    void GetDestButClick();
+    void SourceTreeSelect(QTreeWidgetItem* Item);
+    void SourceTreeClick();
+    void CopyButtonClick();
+    void SaveButClick();
+    void HelpButClick();
+    void QuitButClick();
+    void TreeChange(TTreeMirror& Mirror, TMemoryTree& Tree, QTreeWidgetItem* Item, bool Expanded);
+    void ConnectTreeChange(QTreeWidget& View, TTreeMirror& Mirror, TMemoryTree& Tree);
+
+    // Runs Handler inside the error report, then shows the session's state.
+    template <typename THandler>
+    void Handle(THandler&& Handler);
+    void MirrorSession();
+    void ShowDestinationSelection(bool Visible);
+    void FitOuterSize();
+
+    TTreeFormServices Services;
+    std::unique_ptr<TCopySession> CopySession;
+    std::unique_ptr<TSettings> IniFile;
+    TTreeImages TreeImages;
+
+    QTreeWidget* SourceTree;
+    QTreeWidget* DestTree;
+    QPushButton* CopyButton;
+    QPushButton* GetSrcBut;
+    QPushButton* GetDestBut;
+    QPushButton* SaveBut;
+    QLabel* Source;
+    QLabel* Destination;
+    QPushButton* HelpBut;
+    QPushButton* QuitBut;
+    QLabel* Reports;
+    QLabel* Tables;
+    QLabel* RepStats;
+    QLabel* TblStats;
+
+    std::unique_ptr<TTreeMirror> SourceMirror;
+    std::unique_ptr<TTreeMirror> DestMirror;
+    bool RevealPending = false;
+    bool OuterSizeFitted = false;
+};
+
+} // namespace Orvinder

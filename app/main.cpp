@@ -1,0 +1,60 @@
+// The program's entry: the application, the command line and the main window.
+#include "ChooseDBase.h"
+#include "ErrorReport.h"
+#include "HelpSystem.h"
+#include "IniFile.h"
+#include "MessageBoxes.h"
+#include "Text.h"
+#include "TreeViews.h"
+#include "saving/FileSystem.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QIcon>
+#include <memory>
+
+int main(int ArgumentCount, char* Arguments[]) {
+    using namespace Orvinder;
+
+    QApplication Application(ArgumentCount, Arguments);
+    QApplication::setApplicationName(QString::fromLatin1(ApplicationTitle));
+    QApplication::setApplicationVersion(QStringLiteral(ORVINDER_VERSION));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/orvinder/images/orvinder.svg")));
+
+    QCommandLineParser Parser;
+    Parser.setApplicationDescription(
+        QStringLiteral("Copies definitions from one Quorvale database to another."));
+    Parser.addHelpOption();
+    Parser.addVersionOption();
+    Parser.addPositionalArgument(
+        QStringLiteral("source"),
+        QStringLiteral("The source database: its folder or its control.ged."),
+        QStringLiteral("[SOURCE"));
+    Parser.addPositionalArgument(QStringLiteral("destination"),
+                                 QStringLiteral("The destination database, the same way."),
+                                 QStringLiteral("[DESTINATION]]"));
+    Parser.process(Application);
+    const QStringList Databases = Parser.positionalArguments();
+    if (Databases.size() > 2) {
+        Parser.showHelp(2);
+    }
+
+    TMessageBoxDialogs Dialogs;
+    TMessageBoxErrorReport Errors;
+    TMountedVolumes Volumes;
+    TChooseDBFactory Choosers(Errors, Volumes);
+    TPosixFileSystem Files;
+
+    // The help system is made here and handed to the window; none yet.
+    std::unique_ptr<THelpSystem> Help;
+
+    const QString SettingsPath =
+        SettingsFilePath(QApplication::applicationFilePath(),
+                         qEnvironmentVariable("XDG_CONFIG_HOME"), QDir::homePath());
+    TTreeForm Window(PathFromQString(SettingsPath),
+                     TTreeFormServices{Dialogs, Errors, Choosers, Files, Help.get()});
+    Window.show();
+    Window.OpenDatabases(Databases);
+    return QApplication::exec();
+}

@@ -1,0 +1,45 @@
+# The main window, the database chooser, the settings file, message boxes and the program.
+
+qt_add_library(orvinder_window STATIC
+    ${CMAKE_CURRENT_LIST_DIR}/ChooseDBase.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ChooseDBase.h
+    ${CMAKE_CURRENT_LIST_DIR}/ErrorReport.h
+    ${CMAKE_CURRENT_LIST_DIR}/IniFile.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/IniFile.h
+    ${CMAKE_CURRENT_LIST_DIR}/MessageBoxes.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MessageBoxes.h
+    ${CMAKE_CURRENT_LIST_DIR}/Settings.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Settings.h
+    ${CMAKE_CURRENT_LIST_DIR}/Text.h
+    ${CMAKE_CURRENT_LIST_DIR}/TreeImages.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TreeImages.h
+    ${CMAKE_CURRENT_LIST_DIR}/TreeMirror.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TreeMirror.h
+    ${CMAKE_CURRENT_LIST_DIR}/TreeViews.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TreeViews.h
+    ${CMAKE_CURRENT_LIST_DIR}/WindowFont.h
+)
+target_include_directories(orvinder_window PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(orvinder_window PUBLIC saving copying Qt6::Widgets Qt6::Svg)
+qt_add_resources(orvinder_window orvinder_images
+    PREFIX /orvinder
+    BASE ${CMAKE_CURRENT_LIST_DIR}
+    FILES
+        ${CMAKE_CURRENT_LIST_DIR}/images/ClosedBook.svg
+        ${CMAKE_CURRENT_LIST_DIR}/images/OpenBook.svg
+        ${CMAKE_CURRENT_LIST_DIR}/images/Page.svg
+        ${CMAKE_CURRENT_LIST_DIR}/images/orvinder.svg
+)
+orvinder_target_defaults(orvinder_window)
+
+qt_add_executable(orvinder ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
+target_link_libraries(orvinder PRIVATE orvinder_window)
+target_compile_definitions(orvinder PRIVATE ORVINDER_VERSION="${PROJECT_VERSION}")
+orvinder_target_defaults(orvinder)
+
+include(GNUInstallDirs)
+install(TARGETS orvinder RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/orvinder.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/images/orvinder.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)

@@ -1,0 +1,23 @@
+# Qt Test cases of the window, the chooser, message boxes and the settings file.
+
+# The window library links these; imported targets are seen only where they are found.
+find_package(Qt6 6.4 REQUIRED COMPONENTS Gui Svg)
+
+add_library(app_test_support STATIC
+    ${CMAKE_CURRENT_LIST_DIR}/AppTestSupport.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/AppTestSupport.h
+)
+target_include_directories(app_test_support PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(app_test_support PUBLIC orvinder_window test_support Qt6::Test)
+orvinder_target_defaults(app_test_support)
+
+function(orvinder_window_test name)
+    qt_add_executable(${name} ${ARGN})
+    set_target_properties(${name} PROPERTIES AUTOMOC ON)
+    target_link_libraries(${name} PRIVATE app_test_support)
+    orvinder_target_defaults(${name})
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
+endfunction()
+
+orvinder_window_test(window_settings_tests ${CMAKE_CURRENT_LIST_DIR}/IniFileTests.cpp)
