@@ -10,13 +10,18 @@
 
 namespace Orvinder {
 
-// "Save Changes": writes DestLines to DestFile (making the back-up on the first
-// save after a destination was chosen), then creates the data files of every
-// record type copied since the last save. Throws TInputOutputError when a file
-// cannot be written.
+// "Save Changes": writes DestLines to DestFile without ever leaving it missing or
+// part-written (making the back-up on the first save after a destination was
+// chosen), then creates the data files of every record type copied since the last
+// save. It does nothing while the Save button is disabled, and it never reads or
+// changes the trees. A back-up that cannot be made shows "Unable to make back-up
+// file" and writes nothing; any other file that cannot be written throws
+// TInputOutputError, with no temporary file left behind.
 void SaveButClick(TCopySession& Session, TFileSystem& Files);
 
-// Creates Name's ".ind", ".dat" and ".spc" files in the destination's folder.
+// Creates Name's ".ind", ".dat" and ".spc" files in the destination's folder, or
+// shows why not (an existing ".dat", a name that is no plain file name). A failure
+// part-way removes the files of Name made so far and throws TInputOutputError.
 void CreateRecordTypeFiles(TCopySession& Session, TFileSystem& Files, const std::string& Name);
 
 // Whether Name can be used as a file name in the destination's folder as it stands.

@@ -1,0 +1,214 @@
+// The file operations of a save on POSIX systems.
+#include "FileSystem.h"
+
+#include "definitions/GedErrors.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Orvinder {
+namespace {
+
+// Attempts at a free temporary name before giving up; six letters or digits
+// leave 56 billion names, so a clash more than once means something else is wrong.
+constexpr int TemporaryNameAttempts = 100;
+
+constexpr int CreationBits = 0666; // less the creation mask, as other programs create files
+
+[[noreturn]] void Fail(const std::string& Action, const std::string& Path) {
+    throw TInputOutputError::FromErrno(Action, Path, errno);
+}
+
+class TPosixOutputFile final : public TOutputFile {
+public:
+    TPosixOutputFile(std::string FileName, int Descriptor)
+        : FileName(std::move(FileName)), Descriptor(Descriptor) {}
+
+    ~TPosixOutputFile() override {
+        if (Descriptor >= 0) {
+            ::close(Descriptor);
+        }
+    }
+
+    TPosixOutputFile(const TPosixOutputFile&) = delete;
+    TPosixOutputFile& operator=(const TPosixOutputFile&) = delete;
+
+    const std::string& Name() const override { return FileName; }
+
+    void Write(std::string_view Bytes) override {
+        while (!Bytes.empty()) {
+            const ssize_t Written = ::write(Descriptor, Bytes.data(), Bytes.size());
+            if (Written < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                Fail("Write", FileName);
+            }
+            Bytes.remove_prefix(static_cast<std::size_t>(Written));
+        }
+    }
+
+    void SetPermissions(unsigned Bits) override {
+        if (::fchmod(Descriptor, static_cast<mode_t>(Bits)) != 0) {
+            Fail("Set permissions of", FileName);
+        }
+    }
+
+    void Flush() override {
+        if (::fsync(Descriptor) != 0) {
+            Fail("Flush", FileName);
+        }
+    }
+
+    void Close() override {
+        const int Closing = Descriptor;
+        Descriptor = -1;
+        // The descriptor is gone after close() whatever it returns, so it is never
+        // closed twice.
+        if (::close(Closing) != 0) {
+            Fail("Close", FileName);
+        }
+    }
+
+private:
+    std::string FileName;
+    int Descriptor;
+};
+
+} // namespace
+
+TPosixFileSystem::TPosixFileSystem() : Random(std::random_device{}()) {}
+
+bool TPosixFileSystem::Exists(const std::string& Path) {
+    struct stat Status {};
+    if (::lstat(Path.c_str(), &Status) == 0) {
+        return true;
+    }
+    if (errno == ENOENT || errno == ENOTDIR) {
+        return false;
+    }
+    Fail("Examine", Path);
+}
+
+std::optional<unsigned> TPosixFileSystem::Permissions(const std::string& Path) {
+    struct stat Status {};
+    if (::stat(Path.c_str(), &Status) == 0) {
+        return static_cast<unsigned>(Status.st_mode & 07777);
+    }
+    if (errno == ENOENT) {
+        return std::nullopt;
+    }
+    Fail("Examine", Path);
+}
+
+std::string TPosixFileSystem::ReadAll(const std::string& Path) {
+    const int Descriptor = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (Descriptor < 0) {
+        Fail("Open", Path);
+    }
+    std::string Content;
+    char Buffer[65536];
+    for (;;) {
+        const ssize_t Read = ::read(Descriptor, Buffer, sizeof Buffer);
+        if (Read == 0) {
+            break;
+        }
+        if (Read < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            const int Reason = errno;
+            ::close(Descriptor);
+            throw TInputOutputError::FromErrno("Read", Path, Reason);
+        }
+        Content.append(Buffer, static_cast<std::size_t>(Read));
+    }
+    ::close(Descriptor);
+    return Content;
+}
+
+std::unique_ptr<TOutputFile> TPosixFileSystem::Create(const std::string& Path, TCreation Creation) {
+    const int How = Creation == TCreation::NewOnly ? O_EXCL : O_TRUNC;
+    const int Descriptor = ::open(Path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | How, CreationBits);
+    if (Descriptor < 0) {
+        Fail("Create", Path);
+    }
+    return std::make_unique<TPosixOutputFile>(Path, Descriptor);
+}
+
+std::string TPosixFileSystem::TemporaryName(const std::string& Prefix) {
+    static constexpr std::string_view Characters =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::uniform_int_distribution<std::size_t> Pick(0, Characters.size() - 1);
+    std::string Name = Prefix;
+    for (int Count = 0; Count < 6; ++Count) {
+        Name += Characters[Pick(Random)];
+    }
+    return Name;
+}
+
+std::unique_ptr<TOutputFile> TPosixFileSystem::CreateTemporary(const std::string& Prefix) {
+    for (int Attempt = 1;; ++Attempt) {
+        const std::string Name = TemporaryName(Prefix);
+        const int Descriptor =
+            ::open(Name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, CreationBits);
+        if (Descriptor >= 0) {
+            return std::make_unique<TPosixOutputFile>(Name, Descriptor);
+        }
+        if (errno != EEXIST || Attempt == TemporaryNameAttempts) {
+            Fail("Create", Name);
+        }
+    }
+}
+
+std::string TPosixFileSystem::LinkTemporary(const std::string& Existing,
+                                            const std::string& Prefix) {
+    for (int Attempt = 1;; ++Attempt) {
+        const std::string Name = TemporaryName(Prefix);
+        if (::link(Existing.c_str(), Name.c_str()) == 0) {
+            return Name;
+        }
+        if (errno != EEXIST || Attempt == TemporaryNameAttempts) {
+            Fail("Link", Existing + " as " + Name);
+        }
+    }
+}
+
+void TPosixFileSystem::Rename(const std::string& From, const std::string& To) {
+    if (::rename(From.c_str(), To.c_str()) != 0) {
+        Fail("Rename", From + " to " + To);
+    }
+    // When both names are links to one file, rename() succeeds and does nothing;
+    // the old name must still go, as after any other rename.
+    struct stat Left {};
+    struct stat Right {};
+    if (From != To && ::lstat(From.c_str(), &Left) == 0 && ::lstat(To.c_str(), &Right) == 0 &&
+        Left.st_dev == Right.st_dev && Left.st_ino == Right.st_ino && Left.st_nlink > 1) {
+        Remove(From);
+    }
+}
+
+void TPosixFileSystem::Remove(const std::string& Path) {
+    if (::unlink(Path.c_str()) != 0) {
+        Fail("Delete", Path);
+    }
+}
+
+void TPosixFileSystem::FlushFolder(const std::string& Folder) {
+    const int Descriptor = ::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (Descriptor < 0) {
+        Fail("Open", Folder);
+    }
+    // Some file systems keep no folder contents of their own to flush and refuse;
+    // there is nothing more to do on those.
+    if (::fsync(Descriptor) != 0 && errno != EINVAL && errno != ENOTSUP) {
+        const int Reason = errno;
+        ::close(Descriptor);
+        throw TInputOutputError::FromErrno("Flush", Folder, Reason);
+    }
+    ::close(Descriptor);
+}
+
+} // namespace Orvinder

@@ -1,0 +1,83 @@
+// TFileSystem: the file operations a save needs, and their POSIX implementation.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+
+namespace Orvinder {
+
+// A file opened for writing. Every failure throws TInputOutputError naming the
+// file. Destroying a file that was not closed closes it and ignores any error, so
+// that a failed save can drop it on its way out.
+class TOutputFile {
+public:
+    virtual ~TOutputFile() = default;
+
+    virtual const std::string& Name() const = 0;
+    // Writes all of Bytes.
+    virtual void Write(std::string_view Bytes) = 0;
+    // Gives the file exactly these permission bits, whatever the creation mask.
+    virtual void SetPermissions(unsigned Bits) = 0;
+    // Puts the content written so far on the disk.
+    virtual void Flush() = 0;
+    virtual void Close() = 0;
+};
+
+enum class TCreation {
+    ReplaceExisting, // a file of that name is emptied and reused
+    NewOnly,         // fails when anything of that name exists
+};
+
+// The file operations of a save, so that tests can watch them and make any one
+// fail. It knows nothing of definition files or back-ups: it does what it is asked
+// and throws TInputOutputError, with the file name and the system's reason, when
+// that fails.
+class TFileSystem {
+public:
+    virtual ~TFileSystem() = default;
+
+    // Whether anything, a dangling symbolic link included, has that name.
+    virtual bool Exists(const std::string& Path) = 0;
+    // The permission bits of the file, or nothing when there is no such file.
+    virtual std::optional<unsigned> Permissions(const std::string& Path) = 0;
+    virtual std::string ReadAll(const std::string& Path) = 0;
+    // New files get the system's usual permission bits.
+    virtual std::unique_ptr<TOutputFile> Create(const std::string& Path, TCreation Creation) = 0;
+    // A new file named Prefix followed by six letters or digits that no file had.
+    virtual std::unique_ptr<TOutputFile> CreateTemporary(const std::string& Prefix) = 0;
+    // A new hard link to Existing, named as CreateTemporary names files; its name.
+    virtual std::string LinkTemporary(const std::string& Existing, const std::string& Prefix) = 0;
+    // Renames in one step; a file named To is replaced. Afterwards From is gone,
+    // also when both names were links to one file.
+    virtual void Rename(const std::string& From, const std::string& To) = 0;
+    virtual void Remove(const std::string& Path) = 0;
+    // Puts the folder's list of names on the disk, so that renames and new files
+    // survive a power loss.
+    virtual void FlushFolder(const std::string& Folder) = 0;
+};
+
+// The real files, through POSIX calls.
+class TPosixFileSystem final : public TFileSystem {
+public:
+    TPosixFileSystem();
+
+    bool Exists(const std::string& Path) override;
+    std::optional<unsigned> Permissions(const std::string& Path) override;
+    std::string ReadAll(const std::string& Path) override;
+    std::unique_ptr<TOutputFile> Create(const std::string& Path, TCreation Creation) override;
+    std::unique_ptr<TOutputFile> CreateTemporary(const std::string& Prefix) override;
+    std::string LinkTemporary(const std::string& Existing, const std::string& Prefix) override;
+    void Rename(const std::string& From, const std::string& To) override;
+    void Remove(const std::string& Path) override;
+    void FlushFolder(const std::string& Folder) override;
+
+private:
+    std::string TemporaryName(const std::string& Prefix);
+
+    std::minstd_rand Random;
+};
+
+} // namespace Orvinder

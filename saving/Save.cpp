@@ -1,0 +1,228 @@
+// "Save Changes": the definition file rewritten safely, its back-up, and the data
+// files of new record types.
+#include "Save.h"
+
+#include "definitions/GedErrors.h"
+#include "definitions/ObjectList.h"
+#include "trees/Messages.h"
+
+#include <array>
+#include <cctype>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+namespace Orvinder {
+namespace {
+
+// A record-type name with ".ind", ".dat" or ".spc" behind it must still fit the
+// 255 bytes that file systems allow for one name.
+constexpr std::size_t LongestRecordTypeName = 251;
+
+constexpr std::size_t IndexFileSize = 256;
+constexpr std::size_t DataFileSize = 8064;
+constexpr std::size_t SpaceFileSize = 256;
+
+std::string FolderOf(const std::string& FilePath) {
+    const std::string Folder = std::filesystem::path(FilePath).parent_path().string();
+    return Folder.empty() ? "." : Folder;
+}
+
+std::string BackupFileName(const std::string& DestFile) {
+    return std::filesystem::path(DestFile).replace_extension(".gbk").string();
+}
+
+// Cleaning up after a failure must not hide the failure itself.
+void RemoveQuietly(TFileSystem& Files, const std::string& Path) {
+    try {
+        Files.Remove(Path);
+    } catch (const TInputOutputError&) {
+    }
+}
+
+// Writes Content to a new file named Prefix and six characters, gives it Bits
+// when known, and flushes it to the disk. Returns its name; a failure leaves no file.
+std::string WriteTemporary(TFileSystem& Files, const std::string& Prefix, std::string_view Content,
+                           std::optional<unsigned> Bits) {
+    std::unique_ptr<TOutputFile> File = Files.CreateTemporary(Prefix);
+    const std::string Name = File->Name();
+    try {
+        File->Write(Content);
+        if (Bits) {
+            File->SetPermissions(*Bits);
+        }
+        File->Flush();
+        File->Close();
+    } catch (...) {
+        File.reset();
+        RemoveQuietly(Files, Name);
+        throw;
+    }
+    return Name;
+}
+
+// Puts the definition file as it stands under the back-up name; an old back-up is
+// replaced by the rename in one step, never deleted first. A second hard link makes
+// the back-up the previous file itself; where links fail, a flushed copy stands in.
+// "control.ged" itself is never touched. False, with any staged name removed, when
+// no back-up could be made.
+bool MakeBackup(TFileSystem& Files, const std::string& DestFile, const std::string& Folder,
+                std::optional<unsigned> Bits) {
+    const std::string BackupFile = BackupFileName(DestFile);
+    std::string Staged;
+    try {
+        try {
+            Staged = Files.LinkTemporary(DestFile, BackupFile + ".");
+        } catch (const TInputOutputError&) {
+            const std::string Content = Files.ReadAll(DestFile);
+            Staged = WriteTemporary(Files, BackupFile + ".", Content, Bits);
+        }
+        Files.Rename(Staged, BackupFile);
+        Staged.clear();
+        Files.FlushFolder(Folder);
+    } catch (const TInputOutputError&) {
+        if (!Staged.empty()) {
+            RemoveQuietly(Files, Staged);
+        }
+        return false;
+    }
+    return true;
+}
+
+// Writes one data file in one write and flushes it. Its name goes into Made as soon
+// as it exists, so that a failure later on can take it away again.
+void WriteDataFile(TFileSystem& Files, const std::string& Path, TCreation Creation,
+                   std::string_view Bytes, std::vector<std::string>& Made) {
+    std::unique_ptr<TOutputFile> File = Files.Create(Path, Creation);
+    Made.push_back(Path);
+    File->Write(Bytes);
+    File->Flush();
+    File->Close();
+}
+
+bool IsDeviceName(std::string_view Name) {
+    // "NUL", "nul.txt" and "NUL .x" all name the device: only the part before the
+    // first dot counts, without its trailing spaces.
+    std::string_view Stem = Name.substr(0, Name.find('.'));
+    while (!Stem.empty() && Stem.back() == ' ') {
+        Stem.remove_suffix(1);
+    }
+    std::string Upper;
+    for (const char Character : Stem) {
+        Upper += static_cast<char>(std::toupper(static_cast<unsigned char>(Character)));
+    }
+    static constexpr std::array<std::string_view, 4> Devices = {"CON", "PRN", "AUX", "NUL"};
+    for (const std::string_view Device : Devices) {
+        if (Upper == Device) {
+            return true;
+        }
+    }
+    const bool NumberedPort =
+        Upper.size() == 4 && (Upper.starts_with("COM") || Upper.starts_with("LPT"));
+    return NumberedPort && Upper[3] >= '0' && Upper[3] <= '9';
+}
+
+} // namespace
+
+bool IsPlainFileName(std::string_view Name, TPathStyle Style) {
+    if (Name.empty() || Name == "." || Name == ".." || Name.size() > LongestRecordTypeName) {
+        return false;
+    }
+    for (const char Character : Name) {
+        const auto Byte = static_cast<unsigned char>(Character);
+        if (Byte < 0x20 || Byte == 0x7F || Character == '/' || Character == '\\') {
+            return false;
+        }
+    }
+    if (Style == TPathStyle::Windows) {
+        if (Name.find_first_of("<>:\"|?*") != std::string_view::npos || Name.back() == ' ' ||
+            Name.back() == '.' || IsDeviceName(Name)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Why a whole definition file is always under "control.ged", or recoverable from
+// this save's back-up:
+// - The new content goes to a temporary file beside it and is flushed to the disk
+//   before any name changes, so that a failure while writing (disk full, the
+//   program killed) touches nothing but the temporary file, which is then removed.
+// - The back-up is a second name for the old file (or a flushed copy), moved over
+//   an old back-up by one rename; "control.ged" keeps naming the old file meanwhile.
+// - The new file takes the name "control.ged" by one rename, which replaces the name
+//   in one step: before it the name holds the old file, after it the new one, each
+//   complete on the disk. Flushing the folder afterwards makes the change last.
+// So no step leaves the name missing or naming a part-written file, whichever step
+// fails and whenever the power goes.
+void SaveButClick(TCopySession& Session, TFileSystem& Files) {
+    if (!Session.SaveButtonEnabled()) {
+        return;
+    }
+    const std::string& DestFile = Session.DestFile();
+    const std::string Folder = FolderOf(DestFile);
+    // The new file replaces the old one, so it takes over its permission bits.
+    const std::optional<unsigned> Bits = Files.Permissions(DestFile);
+    const std::string Written =
+        WriteTemporary(Files, DestFile + ".", WriteLines(Session.DestLines()), Bits);
+
+    if (!Session.BackedUp()) {
+        if (!MakeBackup(Files, DestFile, Folder, Bits)) {
+            RemoveQuietly(Files, Written);
+            Session.Dialogs().Show(Messages::BackupFailed);
+            return;
+        }
+        Session.SetBackedUp();
+    }
+
+    try {
+        Files.Rename(Written, DestFile);
+    } catch (...) {
+        RemoveQuietly(Files, Written);
+        throw;
+    }
+    Files.FlushFolder(Folder);
+    Session.ChangesSaved();
+
+    Session.NewRecordTypesToCreate().CreateNewRecordFiles(
+        [&](const std::string& Name) { CreateRecordTypeFiles(Session, Files, Name); });
+    Session.RenewNewRecordTypes();
+}
+
+void CreateRecordTypeFiles(TCopySession& Session, TFileSystem& Files, const std::string& Name) {
+    // The name comes from the source file and could point anywhere.
+    if (!IsPlainFileName(Name)) {
+        Session.Dialogs().Show(Messages::InvalidRecordTypeName, {Name});
+        return;
+    }
+    const std::string Folder = FolderOf(Session.DestFile());
+    const std::string BaseName = (std::filesystem::path(Folder) / Name).string();
+    if (Files.Exists(BaseName + ".dat")) {
+        Session.Dialogs().Show(Messages::RecordFilesExist, {Name});
+        return;
+    }
+
+    // 16-bit words of -1, and the free-space list's first word 0.
+    std::string Buffer(DataFileSize, '\xFF');
+    std::vector<std::string> Made;
+    try {
+        WriteDataFile(Files, BaseName + ".ind", TCreation::ReplaceExisting,
+                      std::string_view(Buffer).substr(0, IndexFileSize), Made);
+        // The data file is never overwritten, not even one made since the test above.
+        WriteDataFile(Files, BaseName + ".dat", TCreation::NewOnly, Buffer, Made);
+        Buffer[0] = '\0';
+        Buffer[1] = '\0';
+        WriteDataFile(Files, BaseName + ".spc", TCreation::ReplaceExisting,
+                      std::string_view(Buffer).substr(0, SpaceFileSize), Made);
+        Files.FlushFolder(Folder);
+    } catch (...) {
+        // A record type keeps all three files or none: a part-written ".dat" left
+        // behind would be reported as existing by every later save and never mended.
+        for (const std::string& Path : Made) {
+            RemoveQuietly(Files, Path);
+        }
+        throw;
+    }
+}
+
+} // namespace Orvinder

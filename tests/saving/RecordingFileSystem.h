@@ -1,0 +1,55 @@
+// TRecordingFileSystem: real files, with every step written down and any step made to fail.
+#pragma once
+
+#include "saving/FileSystem.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Orvinder::Testing {
+
+// Passes every operation, and every write, flush and close of the files it hands
+// out, to the real POSIX file system, recording each as one step. A step chosen to
+// fail is recorded and throws TInputOutputError("Injected failure: <step>") instead
+// of being carried out. Names in steps are relative to the watched folder, and
+// the six random characters of a temporary name are written "~", so that steps
+// can be compared with fixed texts.
+class TRecordingFileSystem final : public TFileSystem {
+public:
+    explicit TRecordingFileSystem(std::string Folder);
+
+    // The step that would be the Number-th of Steps() fails (counting from 1).
+    void FailStep(int Number) { FailingStep = Number; }
+    // Every step whose text begins with Start fails.
+    void FailStepsStartingWith(std::string Start) { FailingStart = std::move(Start); }
+    void FailNothing();
+
+    const std::vector<std::string>& Steps() const { return Recorded; }
+    void ForgetSteps() { Recorded.clear(); }
+
+    bool Exists(const std::string& Path) override;
+    std::optional<unsigned> Permissions(const std::string& Path) override;
+    std::string ReadAll(const std::string& Path) override;
+    std::unique_ptr<TOutputFile> Create(const std::string& Path, TCreation Creation) override;
+    std::unique_ptr<TOutputFile> CreateTemporary(const std::string& Prefix) override;
+    std::string LinkTemporary(const std::string& Existing, const std::string& Prefix) override;
+    void Rename(const std::string& From, const std::string& To) override;
+    void Remove(const std::string& Path) override;
+    void FlushFolder(const std::string& Folder) override;
+
+    // Records Text as the next step; throws when that step is chosen to fail.
+    void Step(const std::string& Text);
+    // Path as steps write it.
+    std::string Shown(const std::string& Path) const;
+
+private:
+    std::string WatchedFolder;
+    TPosixFileSystem Real;
+    std::vector<std::string> Recorded;
+    std::map<std::string, std::string> TemporaryNames; // real name to shown name
+    int FailingStep = 0;
+    std::string FailingStart;
+};
+
+} // namespace Orvinder::Testing

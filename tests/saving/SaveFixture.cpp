@@ -1,0 +1,42 @@
+// Listing the destination's folder, and the steps of one record type's data files.
+#include "SaveFixture.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <tuple>
+
+namespace Orvinder::Testing {
+
+Strings SaveFixture::DestNames() const {
+    Strings Names;
+    for (const auto& Entry : std::filesystem::directory_iterator(DestFolder())) {
+        Names.push_back(Entry.path().filename().string());
+    }
+    std::sort(Names.begin(), Names.end());
+    return Names;
+}
+
+Strings RecordTypeSteps(const std::string& Name) {
+    Strings Steps = {"exists " + Name + ".dat"};
+    for (const auto& [Extension, Creation, Size] :
+         {std::tuple{".ind", "create ", "256"}, std::tuple{".dat", "create-new ", "8064"},
+          std::tuple{".spc", "create ", "256"}}) {
+        const std::string File = Name + Extension;
+        Steps.insert(Steps.end(), {Creation + File, "write " + File + " " + Size, "flush " + File,
+                                   "close " + File});
+    }
+    Steps.push_back("flush-folder .");
+    return Steps;
+}
+
+unsigned long long SaveFixture::FileNumber(const std::string& Name) const {
+    struct stat Status {};
+    if (::stat(InDest(Name).c_str(), &Status) != 0) {
+        throw std::runtime_error("cannot examine " + Name);
+    }
+    return Status.st_ino;
+}
+
+} // namespace Orvinder::Testing

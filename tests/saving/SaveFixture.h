@@ -1,0 +1,97 @@
+// A destination database in a temporary folder, a session on it, and the recorded file system.
+#pragma once
+
+#include "RecordingFileSystem.h"
+#include "copying/CopySession.h"
+#include "saving/Save.h"
+#include "support/GedBuilder.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempFolder.h"
+#include "support/TreeText.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace Orvinder::Testing {
+
+using Strings = std::vector<std::string>;
+
+// Two records, ALPHA with a picture, a report and a table; GAMMA a plain group,
+// DELTA a group whose field needs the record BETA.
+inline const Strings SaveSource = {
+    "0 HEAD",       "0 @ALPHA@ RECORD", "1 FIELD text",      "1 @Card@ PICTURE c",
+    "2 CONT c1",    "0 @BETA@ RECORD",  "1 FIELD date",      "0 @GAMMA@ GROUP",
+    "1 FIELD text", "0 @DELTA@ GROUP",  "1 FIELD BETA",      "0 @Monthly@ REPORT",
+    "1 OF ALPHA",   "1 LINE x",         "0 @Listing@ TABLE", "1 OF ALPHA",
+    "1 COLUMN a",
+};
+// New records go behind OLD, new groups before SEX.
+inline const Strings SaveDest = {"0 HEAD", "0 @OLD@ RECORD", "1 FIELD text", "0 @SEX@ CHOICE"};
+
+class SaveFixture : public testing::Test {
+protected:
+    // Writes both databases (the destination's definition file with the bits 0640)
+    // and chooses them, source first.
+    void Load(const Strings& SourceText = SaveSource, const Strings& DestText = SaveDest) {
+        SourcePath = Folder.WriteFile("Source/control.ged", FileBytes(SourceText));
+        DestPath = Folder.WriteFile("Dest/control.ged", FileBytes(DestText));
+        // Fixed bits, so that the steps that keep them read the same everywhere.
+        std::filesystem::permissions(DestPath, std::filesystem::perms(0640));
+        Session.SourceChosen(SourcePath);
+        ASSERT_TRUE(Session.MayChooseDestination());
+        Session.DestinationChosen(DestPath);
+        ASSERT_TRUE(Dialogs.Shown().empty());
+    }
+
+    // Selects and clicks the source node at Path, then presses "Copy >>".
+    void Copy(const std::string& Path) { CopyNode(NodeAt(Session.SourceTree(), Path)); }
+    void CopyNode(TTreeNode Node) {
+        ASSERT_NE(Node, NoNode) << "no such source node";
+        Session.SourceTree().Select(Node);
+        Session.SourceTreeClick();
+        ASSERT_TRUE(Session.CopyButtonEnabled())
+            << "Copy >> disabled for " << Session.SourceTree().Text(Node);
+        Session.CopyButtonClick();
+    }
+
+    void Save() { SaveButClick(Session, Files); }
+
+    std::string DestFolder() const { return (Folder.Path() / "Dest").string(); }
+    std::string InDest(const std::string& Name) const { return DestFolder() + "/" + Name; }
+    std::string ReadDest(const std::string& Name) const { return ReadWholeFile(InDest(Name)); }
+    // The names in the destination's folder, sorted.
+    Strings DestNames() const;
+    // The file's identity on its device: equal for two names of one file.
+    unsigned long long FileNumber(const std::string& Name) const;
+
+    TTempFolder Folder;
+    TScriptedDialogs Dialogs;
+    TCopySession Session{Dialogs};
+    TRecordingFileSystem Files{(Folder.Path() / "Dest").string()};
+    std::string SourcePath;
+    std::string DestPath;
+};
+
+// SaveDest as a save writes it after a copy of ALPHA, and after one of BETA or
+// GAMMA behind that.
+inline const std::string SavedAlpha =
+    FileBytes({"0 HEAD ", "0 @OLD@ RECORD ", "1 FIELD text", "0 @ALPHA@ RECORD ", "1 FIELD text",
+               "1 @Card@ PICTURE c", "2 CONT c1", "0 @SEX@ CHOICE "});
+inline const std::string SavedAlphaAndBeta = FileBytes(
+    {"0 HEAD ", "0 @OLD@ RECORD ", "1 FIELD text", "0 @ALPHA@ RECORD ", "1 FIELD text",
+     "1 @Card@ PICTURE c", "2 CONT c1", "0 @BETA@ RECORD ", "1 FIELD date", "0 @SEX@ CHOICE "});
+inline const std::string SavedAlphaAndGamma = FileBytes(
+    {"0 HEAD ", "0 @OLD@ RECORD ", "1 FIELD text", "0 @ALPHA@ RECORD ", "1 FIELD text",
+     "1 @Card@ PICTURE c", "2 CONT c1", "0 @GAMMA@ GROUP ", "1 FIELD text", "0 @SEX@ CHOICE "});
+
+// The steps that make the data files of the record type Name, in order.
+Strings RecordTypeSteps(const std::string& Name);
+
+// The three data files of a new record type.
+inline const std::string IndexBytes(256, '\xFF');
+inline const std::string DataBytes(8064, '\xFF');
+inline const std::string SpaceBytes = std::string(2, '\0') + std::string(254, '\xFF');
+
+} // namespace Orvinder::Testing

@@ -1,0 +1,304 @@
+// The save's main road: the definition file, the back-up, the flags, and the
+// exact file operations of a first and a later save.
+#include "SaveFixture.h"
+#include "definitions/GedErrors.h"
+#include "trees/Messages.h"
+
+#include <unistd.h>
+
+namespace Orvinder {
+namespace {
+
+using Testing::DataBytes;
+using Testing::FileBytes;
+using Testing::RecordTypeSteps;
+using Testing::SavedAlpha;
+using Testing::SavedAlphaAndBeta;
+using Testing::SaveDest;
+using Testing::SaveFixture;
+using Testing::Strings;
+using Testing::TreeLines;
+namespace fs = std::filesystem;
+
+unsigned PermissionBits(const std::string& Path) {
+    return static_cast<unsigned>(fs::status(Path).permissions() & fs::perms::mask);
+}
+
+TEST_F(SaveFixture, FirstSaveReplacesAnOldBackUpWithThePreviousFileItself) {
+    Load();
+    Folder.WriteFile("Dest/control.gbk", "an old back-up");
+    Copy("Records/ALPHA");
+    const Strings DestTree = TreeLines(Session.DestTree());
+    const unsigned long long PreviousFile = FileNumber("control.ged");
+
+    Save();
+
+    EXPECT_EQ(Dialogs.Texts(), Strings{}) << "a successful save says nothing";
+    EXPECT_EQ(ReadDest("control.ged"), SavedAlpha);
+    EXPECT_EQ(ReadDest("control.gbk"), FileBytes(SaveDest)) << "the old file, byte for byte";
+    EXPECT_EQ(FileNumber("control.gbk"), PreviousFile) << "moved, not copied";
+    EXPECT_NE(FileNumber("control.ged"), PreviousFile);
+    EXPECT_EQ(DestNames(),
+              (Strings{"ALPHA.dat", "ALPHA.ind", "ALPHA.spc", "control.gbk", "control.ged"}))
+        << "no temporary file is left";
+    EXPECT_TRUE(Session.BackedUp());
+    EXPECT_FALSE(Session.Modified());
+    EXPECT_FALSE(Session.SaveButtonEnabled());
+    EXPECT_EQ(Session.NewRecordTypes().GetState("ALPHA"), ftUnknown);
+    EXPECT_EQ(Session.NewRecordTypes().EntryCount(), 3) << "a new registry";
+    EXPECT_EQ(TreeLines(Session.DestTree()), DestTree) << "the trees stay as they are";
+}
+
+TEST_F(SaveFixture, FirstSaveRunsTheseStepsInThisOrder) {
+    Load();
+    Copy("Records/ALPHA");
+    Save();
+    const std::string Size = std::to_string(SavedAlpha.size());
+    EXPECT_EQ(Files.Steps(), (Strings{
+                                 "permissions control.ged",
+                                 "create-temporary control.ged.~",
+                                 "write control.ged.~ " + Size,
+                                 "set-permissions control.ged.~ 0640",
+                                 "flush control.ged.~",
+                                 "close control.ged.~",
+                                 "link control.ged as control.gbk.~",
+                                 "rename control.gbk.~ to control.gbk",
+                                 "flush-folder .",
+                                 "rename control.ged.~ to control.ged",
+                                 "flush-folder .",
+                                 "exists ALPHA.dat",
+                                 "create ALPHA.ind",
+                                 "write ALPHA.ind 256",
+                                 "flush ALPHA.ind",
+                                 "close ALPHA.ind",
+                                 "create-new ALPHA.dat",
+                                 "write ALPHA.dat 8064",
+                                 "flush ALPHA.dat",
+                                 "close ALPHA.dat",
+                                 "create ALPHA.spc",
+                                 "write ALPHA.spc 256",
+                                 "flush ALPHA.spc",
+                                 "close ALPHA.spc",
+                                 "flush-folder .",
+                             }));
+}
+
+TEST_F(SaveFixture, LaterSaveRewritesTheFileAndLeavesTheBackUpAlone) {
+    Load();
+    Copy("Records/ALPHA");
+    Save();
+    const unsigned long long BackUp = FileNumber("control.gbk");
+    Files.ForgetSteps();
+
+    Copy("Records/BETA");
+    Save();
+
+    EXPECT_EQ(ReadDest("control.ged"), SavedAlphaAndBeta);
+    EXPECT_EQ(ReadDest("control.gbk"), FileBytes(SaveDest))
+        << "the back-up keeps the file as it was before the first save";
+    EXPECT_EQ(FileNumber("control.gbk"), BackUp);
+    Strings Expected = {
+        "permissions control.ged",
+        "create-temporary control.ged.~",
+        "write control.ged.~ " + std::to_string(SavedAlphaAndBeta.size()),
+        "set-permissions control.ged.~ 0640",
+        "flush control.ged.~",
+        "close control.ged.~",
+        "rename control.ged.~ to control.ged",
+        "flush-folder .",
+    };
+    const Strings Beta = RecordTypeSteps("BETA");
+    Expected.insert(Expected.end(), Beta.begin(), Beta.end());
+    EXPECT_EQ(Files.Steps(), Expected)
+        << "ALPHA's files were made by the first save and are not made again";
+    EXPECT_EQ(Dialogs.Texts(), Strings{});
+}
+
+TEST_F(SaveFixture, ChoosingTheDestinationAgainMakesTheNextSaveBackUpAnew) {
+    Load();
+    Copy("Records/ALPHA");
+    Save();
+    ASSERT_TRUE(Session.MayChooseDestination());
+    Session.DestinationChosen(DestPath);
+    ASSERT_FALSE(Session.BackedUp());
+
+    Copy("Records/BETA");
+    Save();
+
+    EXPECT_EQ(ReadDest("control.gbk"), SavedAlpha) << "the file as the first save left it";
+    EXPECT_EQ(ReadDest("control.ged"), SavedAlphaAndBeta);
+    EXPECT_TRUE(Session.BackedUp());
+}
+
+TEST_F(SaveFixture, CancelledChooserKeepsTheCopiesForTheSaveAfterTheNextCopy) {
+    Load();
+    Copy("Records/ALPHA");
+    Dialogs.Answer({TAnswer::Yes});
+    ASSERT_TRUE(Session.MayChooseDestination());
+    Session.DestinationChoiceCancelled();
+
+    Save();
+    EXPECT_TRUE(Files.Steps().empty()) << "the Save button is disabled: nothing happens";
+    EXPECT_EQ(ReadDest("control.ged"), FileBytes(SaveDest));
+
+    Copy("Groups/GAMMA");
+    Save();
+    EXPECT_EQ(ReadDest("ALPHA.dat"), DataBytes)
+        << "the record copied before the cancelled choice still gets its files";
+    EXPECT_EQ(ReadDest("control.gbk"), FileBytes(SaveDest));
+}
+
+TEST_F(SaveFixture, NothingHappensWhileTheSaveButtonIsDisabled) {
+    Load();
+    Save();
+    EXPECT_TRUE(Files.Steps().empty());
+    EXPECT_EQ(DestNames(), (Strings{"control.ged"}));
+    EXPECT_FALSE(Session.BackedUp());
+}
+
+TEST_F(SaveFixture, NothingHappensWithoutADestination) {
+    Testing::TScriptedDialogs NoDialogs;
+    TCopySession Empty(NoDialogs);
+    SaveButClick(Empty, Files);
+    EXPECT_TRUE(Files.Steps().empty());
+    EXPECT_TRUE(NoDialogs.Shown().empty());
+}
+
+class PermissionFixture : public SaveFixture, public testing::WithParamInterface<unsigned> {};
+
+TEST_P(PermissionFixture, NewFileAndBackUpKeepThePermissionBits) {
+    Load();
+    fs::permissions(DestPath, fs::perms(GetParam()));
+    Copy("Records/ALPHA");
+    Save();
+    EXPECT_EQ(PermissionBits(InDest("control.ged")), GetParam());
+    EXPECT_EQ(PermissionBits(InDest("control.gbk")), GetParam());
+    EXPECT_EQ(ReadDest("control.ged"), SavedAlpha);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bits, PermissionFixture, testing::Values(0600u, 0644u, 0664u, 0444u));
+
+TEST_F(SaveFixture, LaterSaveRecreatesAMissingDefinitionFile) {
+    Load();
+    Copy("Records/ALPHA");
+    Save();
+    fs::remove(DestPath);
+    Files.ForgetSteps();
+    Copy("Records/BETA");
+    Save();
+    EXPECT_EQ(ReadDest("control.ged"), SavedAlphaAndBeta);
+    EXPECT_EQ(Files.Steps()[1], "create-temporary control.ged.~");
+    EXPECT_EQ(Files.Steps()[3], "flush control.ged.~")
+        << "no bits to keep: the new file keeps those it was created with";
+    EXPECT_EQ(Dialogs.Texts(), Strings{});
+}
+
+TEST_F(SaveFixture, FirstSaveWithoutADefinitionFileMakesNoBackUpAndWritesNothing) {
+    Load();
+    Copy("Records/ALPHA");
+    fs::remove(DestPath);
+    Save();
+    EXPECT_EQ(Dialogs.Shown(), (std::vector{Testing::Expected(Messages::BackupFailed)}));
+    EXPECT_TRUE(DestNames().empty()) << "neither the new file nor a temporary one";
+    EXPECT_FALSE(Session.BackedUp());
+    EXPECT_TRUE(Session.Modified());
+    EXPECT_TRUE(Session.SaveButtonEnabled());
+    EXPECT_EQ(Session.NewRecordTypes().GetState("ALPHA"), ftNewRecord);
+}
+
+TEST_F(SaveFixture, OldBackUpThatCannotBeReplacedStopsTheSave) {
+    Load();
+    // A folder with something in it cannot be replaced by a file, even by root.
+    Folder.WriteFile("Dest/control.gbk/inside", "kept");
+    Copy("Records/ALPHA");
+
+    Save();
+
+    EXPECT_EQ(Dialogs.Shown(), (std::vector{Testing::Expected(Messages::BackupFailed)}));
+    EXPECT_EQ(ReadDest("control.ged"), FileBytes(SaveDest)) << "neither moved nor written";
+    EXPECT_EQ(ReadDest("control.gbk/inside"), "kept");
+    EXPECT_EQ(DestNames(), (Strings{"control.gbk", "control.ged"}))
+        << "the temporary file and the staged back-up are gone";
+    EXPECT_FALSE(Session.BackedUp());
+    EXPECT_TRUE(Session.Modified());
+    EXPECT_TRUE(Session.SaveButtonEnabled());
+    EXPECT_EQ(Session.NewRecordTypes().GetState("ALPHA"), ftNewRecord);
+
+    fs::remove_all(InDest("control.gbk"));
+    Dialogs.Forget();
+    Save();
+    EXPECT_EQ(Dialogs.Texts(), Strings{});
+    EXPECT_EQ(ReadDest("control.gbk"), FileBytes(SaveDest));
+    EXPECT_EQ(ReadDest("control.ged"), SavedAlpha);
+}
+
+TEST_F(SaveFixture, OldBackUpThatCannotBeDeletedStopsTheSave) {
+    Load();
+    Folder.WriteFile("Dest/control.gbk", "an old back-up");
+    Copy("Records/ALPHA");
+    // What a locked or protected back-up does to the rename that would replace it.
+    Files.FailStepsStartingWith("rename control.gbk.~ to control.gbk");
+    Save();
+    EXPECT_EQ(Dialogs.Shown(), (std::vector{Testing::Expected(Messages::BackupFailed)}));
+    EXPECT_EQ(ReadDest("control.gbk"), "an old back-up");
+    EXPECT_EQ(ReadDest("control.ged"), FileBytes(SaveDest));
+    EXPECT_EQ(DestNames(), (Strings{"control.gbk", "control.ged"}));
+    EXPECT_FALSE(Session.BackedUp());
+    EXPECT_TRUE(Session.Modified());
+}
+
+TEST_F(SaveFixture, ReadOnlyFolderFailsBeforeAnythingChanges) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "permission bits do not stop root";
+    }
+    Load();
+    Folder.WriteFile("Dest/control.gbk", "an old back-up");
+    Copy("Records/ALPHA");
+    fs::permissions(DestFolder(), fs::perms(0555));
+    try {
+        Save();
+        ADD_FAILURE() << "no error";
+    } catch (const TInputOutputError& Error) {
+        const std::string Message = Error.what();
+        EXPECT_TRUE(Message.starts_with("Create file " + DestPath + ".")) << Message;
+        EXPECT_TRUE(Message.ends_with(": Permission denied")) << Message;
+    }
+    fs::permissions(DestFolder(), fs::perms(0755));
+    EXPECT_EQ(ReadDest("control.gbk"), "an old back-up");
+    EXPECT_EQ(ReadDest("control.ged"), FileBytes(SaveDest));
+    EXPECT_FALSE(Session.BackedUp());
+    EXPECT_TRUE(Session.Modified());
+}
+
+TEST_F(SaveFixture, WhereLinksFailTheBackUpIsAFlushedCopy) {
+    Load();
+    Copy("Records/ALPHA");
+    const unsigned long long PreviousFile = FileNumber("control.ged");
+    Files.FailStepsStartingWith("link ");
+    Save();
+
+    EXPECT_EQ(Dialogs.Texts(), Strings{});
+    EXPECT_EQ(ReadDest("control.gbk"), FileBytes(SaveDest));
+    EXPECT_NE(FileNumber("control.gbk"), PreviousFile);
+    EXPECT_EQ(PermissionBits(InDest("control.gbk")), 0640u);
+    EXPECT_EQ(ReadDest("control.ged"), SavedAlpha);
+    const std::string OldSize = std::to_string(FileBytes(SaveDest).size());
+    const Strings BackUpSteps(Files.Steps().begin() + 6, Files.Steps().begin() + 16);
+    EXPECT_EQ(BackUpSteps, (Strings{
+                               "link control.ged as control.gbk.~",
+                               "read control.ged",
+                               "create-temporary control.gbk.~",
+                               "write control.gbk.~ " + OldSize,
+                               "set-permissions control.gbk.~ 0640",
+                               "flush control.gbk.~",
+                               "close control.gbk.~",
+                               "rename control.gbk.~ to control.gbk",
+                               "flush-folder .",
+                               "rename control.ged.~ to control.ged",
+                           }));
+    EXPECT_EQ(DestNames(),
+              (Strings{"ALPHA.dat", "ALPHA.ind", "ALPHA.spc", "control.gbk", "control.ged"}));
+}
+
+} // namespace
+} // namespace Orvinder
