@@ -149,7 +149,9 @@ bool IsPlainFileName(std::string_view Name, TPathStyle Style) {
 //   before any name changes, so that a failure while writing (disk full, the
 //   program killed) touches nothing but the temporary file, which is then removed.
 // - The back-up is a second name for the old file (or a flushed copy), moved over
-//   an old back-up by one rename; "control.ged" keeps naming the old file meanwhile.
+//   an old back-up by one rename and flushed with its folder before "control.ged"
+//   changes; "control.ged" keeps naming the old file meanwhile. The old content is
+//   then under both names, so the back-up of this save holds it whatever follows.
 // - The new file takes the name "control.ged" by one rename, which replaces the name
 //   in one step: before it the name holds the old file, after it the new one, each
 //   complete on the disk. Flushing the folder afterwards makes the change last.
@@ -202,7 +204,7 @@ void CreateRecordTypeFiles(TCopySession& Session, TFileSystem& Files, const std:
         return;
     }
 
-    // 16-bit words of -1, and the free-space list's first word 0.
+    // Little-endian 16-bit words of -1; the ".spc" file begins with one word 0.
     std::string Buffer(DataFileSize, '\xFF');
     std::vector<std::string> Made;
     try {
