@@ -1,0 +1,51 @@
+// The arguments of orvinder-cli: commands, databases, node paths and options.
+#pragma once
+
+#include "ConsoleDialogs.h"
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Orvinder {
+
+// Arguments that do not make a command; the program prints the usage and exits 2.
+class TUsageError : public std::invalid_argument {
+public:
+    using std::invalid_argument::invalid_argument;
+};
+
+enum class TCommand { Help, Version, Show, Copy };
+
+// A node of the source tree as given on the command line, and the node texts it
+// names from a category under the root down.
+struct TNodeArgument {
+    std::string Path;
+    std::vector<std::string> Texts;
+};
+
+// What the command line asks for. It only splits and checks the arguments; it
+// reads no file.
+struct TCommandLine {
+    TCommand Command = TCommand::Help;
+    std::string Database;    // show
+    std::string Source;      // copy
+    std::string Destination; // copy
+    std::vector<TNodeArgument> Nodes;
+    TAnswerPolicy Include = TAnswerPolicy::Ask;
+    TAnswerPolicy Replace = TAnswerPolicy::Ask;
+    bool DryRun = false;
+};
+
+// The usage text, ended by a line end.
+std::string_view UsageText();
+
+// Throws TUsageError for anything that is not one of the forms of the usage.
+TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments);
+
+// The node texts of a path written with "/" between texts, "\/" for a "/" and
+// "\\" for a "\" inside a text. Throws TUsageError for any other "\".
+std::vector<std::string> SplitNodePath(std::string_view Path);
+
+} // namespace Orvinder

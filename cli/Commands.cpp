@@ -1,0 +1,169 @@
+// show and copy: reading databases, finding nodes, copying them and saving.
+#include "Commands.h"
+
+#include "copying/CopySession.h"
+#include "definitions/GedErrors.h"
+#include "saving/FileSystem.h"
+#include "saving/Save.h"
+
+#include <filesystem>
+#include <ostream>
+
+#ifndef ORVINDER_VERSION
+#error "ORVINDER_VERSION must be defined by the build"
+#endif
+
+namespace Orvinder {
+
+namespace {
+
+constexpr std::string_view DefinitionFileName = "control.ged";
+
+void PrintTree(const TTree& Tree, std::ostream& Out) {
+    for (const TTreeNode Node : NodesInOrder(Tree)) {
+        std::size_t Depth = 0;
+        for (TTreeNode Up = Tree.Parent(Node); Up != NoNode; Up = Tree.Parent(Up)) {
+            ++Depth;
+        }
+        Out << std::string(Depth * 2, ' ') << Tree.Text(Node) << '\n';
+    }
+}
+
+int RunShow(const TCommandLine& Line, TConsole& Console) {
+    const std::string File = DefinitionFileOf(Line.Database);
+    TConsoleDialogs Dialogs(Console, TAnswerPolicy::Ask, TAnswerPolicy::Ask);
+    TCopySession Session(Dialogs);
+    Session.DestinationChosen(File);
+    PrintTree(Session.DestTree(), Console.Out);
+    Console.Out << "Reports " << Session.RepStatsText() << '\n'
+                << "Tables " << Session.TblStatsText() << '\n';
+    return 0;
+}
+
+// Selects the node, clicks it and presses "Copy >>". False, with the reason on the
+// error stream, when the node is missing, cannot be copied, was refused, or any
+// error or warning box came up while it and the types it brought along were copied.
+bool CopyNode(TCopySession& Session, const TConsoleDialogs& Dialogs, const TNodeArgument& Node,
+              TConsole& Console) {
+    const TTreeNode Found = FindNodeByPath(Session.SourceTree(), Node.Texts);
+    if (Found == NoNode) {
+        Console.Err << "Error: no such node: " << Node.Path << '\n';
+        return false;
+    }
+    Session.SourceTree().Select(Found);
+    Session.SourceTreeClick();
+    if (!Session.CopyButtonEnabled()) {
+        Console.Err << "Error: cannot copy " << Node.Path << '\n';
+        return false;
+    }
+    const int ProblemsBefore = Dialogs.ProblemCount();
+    Session.CopyButtonClick();
+    // A copy that was made disables "Copy >>"; one that was cancelled or failed
+    // leaves it enabled.
+    if (Session.CopyButtonEnabled() || Dialogs.ProblemCount() != ProblemsBefore) {
+        Console.Err << "Error: " << Node.Path << " failed; nothing was written\n";
+        return false;
+    }
+    return true;
+}
+
+int RunCopy(const TCommandLine& Line, TConsole& Console) {
+    const std::string SourceFile = DefinitionFileOf(Line.Source);
+    const std::string DestFile = DefinitionFileOf(Line.Destination);
+    TConsoleDialogs Dialogs(Console, Line.Include, Line.Replace);
+    TCopySession Session(Dialogs);
+    Session.SourceChosen(SourceFile);
+    Session.DestinationChosen(DestFile);
+    if (Session.DestFile().empty()) {
+        // Refused as the source itself; the warning has been printed.
+        return 1;
+    }
+    for (const TNodeArgument& Node : Line.Nodes) {
+        if (!CopyNode(Session, Dialogs, Node, Console)) {
+            return 1;
+        }
+    }
+    if (Line.DryRun) {
+        Console.Out << "Dry run: nothing was written\n";
+        return 0;
+    }
+    const int ProblemsBefore = Dialogs.ProblemCount();
+    TPosixFileSystem Files;
+    SaveButClick(Session, Files);
+    // A message of the save (no back-up, data files that exist, a record-type name
+    // that is no file name) means that not all was written as asked.
+    return Dialogs.ProblemCount() == ProblemsBefore ? 0 : 1;
+}
+
+bool HasPath(const TTree& Tree, TTreeNode Node, const std::vector<std::string>& Texts) {
+    for (auto Text = Texts.rbegin(); Text != Texts.rend(); ++Text) {
+        if (Tree.Parent(Node) == NoNode || Tree.Text(Node) != *Text) {
+            return false;
+        }
+        Node = Tree.Parent(Node);
+    }
+    return Tree.Parent(Node) == NoNode;
+}
+
+int RunParsed(const TCommandLine& Line, TConsole& Console) {
+    switch (Line.Command) {
+    case TCommand::Help:
+        Console.Out << UsageText();
+        return 0;
+    case TCommand::Version:
+        Console.Out << "orvinder-cli " ORVINDER_VERSION "\n";
+        return 0;
+    case TCommand::Show:
+        return RunShow(Line, Console);
+    case TCommand::Copy:
+        return RunCopy(Line, Console);
+    }
+    return 2;
+}
+
+} // namespace
+
+std::string DefinitionFileOf(const std::string& Argument) {
+    namespace fs = std::filesystem;
+    std::error_code Ignored;
+    fs::path Path =
+        Argument.empty() ? fs::path() : fs::absolute(Argument, Ignored).lexically_normal();
+    if (!Path.empty() && fs::is_directory(Path, Ignored)) {
+        Path /= DefinitionFileName;
+    }
+    if (Path.filename() != DefinitionFileName || !fs::is_regular_file(Path, Ignored)) {
+        throw TInputOutputError("not a database: " + Argument +
+                                " (a database is a folder that holds control.ged)");
+    }
+    return Path.string();
+}
+
+TTreeNode FindNodeByPath(const TTree& Tree, const std::vector<std::string>& Texts) {
+    for (const TTreeNode Node : NodesInOrder(Tree)) {
+        if (HasPath(Tree, Node, Texts)) {
+            return Node;
+        }
+    }
+    return NoNode;
+}
+
+int RunCommandLine(const std::vector<std::string>& Arguments, TConsole& Console) {
+    int Status = 1;
+    try {
+        Status = RunParsed(ParseCommandLine(Arguments), Console);
+    } catch (const TUsageError& Error) {
+        Console.Err << "Error: " << Error.what() << '\n' << UsageText();
+        return 2;
+    } catch (const std::exception& Error) {
+        Console.Err << "Error: " << Error.what() << '\n';
+        return 1;
+    }
+    Console.Out.flush();
+    if (!Console.Out) {
+        Console.Err << "Error: cannot write the standard output\n";
+        return 1;
+    }
+    return Status;
+}
+
+} // namespace Orvinder

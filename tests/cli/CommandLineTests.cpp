@@ -1,0 +1,298 @@
+// orvinder-cli's usage, version, database arguments and the show command, run end to end.
+#include "CliFixture.h"
+#include "cli/CommandLine.h"
+
+namespace Orvinder {
+namespace {
+
+using Testing::CliTest;
+using Testing::OutputLines;
+using Testing::Strings;
+
+TEST_F(CliTest, HelpPrintsTheUsageOnStandardOutput) {
+    const auto Result = Cli({"--help"});
+    EXPECT_EQ(Result.Status, 0);
+    EXPECT_EQ(Result.Out, UsageText());
+    EXPECT_EQ(Result.Err, "");
+    EXPECT_EQ(OutputLines(Result.Out).at(2),
+              "  orvinder-cli copy SOURCE DESTINATION NODE... [--include=ask|yes|no] "
+              "[--replace=ask|yes|no] [--dry-run]");
+}
+
+TEST_F(CliTest, VersionIsTheProjectVersion) {
+    const auto Result = Cli({"--version"});
+    EXPECT_EQ(Result.Status, 0);
+    EXPECT_EQ(Result.Out, "orvinder-cli " ORVINDER_PROJECT_VERSION "\n");
+    EXPECT_EQ(Result.Err, "");
+}
+
+struct TUsageCase {
+    Strings Arguments;
+    std::string Reason;
+};
+
+// Arguments are checked before any database is looked at: "a" and "b" do not exist.
+TEST_F(CliTest, UsageErrorsExitWithTwoAndTheUsageOnStandardError) {
+    const std::vector<TUsageCase> Cases = {
+        {{}, "no command"},
+        {{"list"}, "unknown command \"list\""},
+        {{"--help", "show"}, "--help takes no arguments"},
+        {{"--version", "x"}, "--version takes no arguments"},
+        {{"show"}, "show takes one DATABASE"},
+        {{"show", "a", "b"}, "show takes one DATABASE"},
+        {{"show", "a", "--dry-run"}, "show takes no option --dry-run"},
+        {{"copy", "a", "b"}, "copy takes SOURCE, DESTINATION and at least one NODE"},
+        {{"copy", "a", "--dry-run", "b"}, "copy takes SOURCE, DESTINATION and at least one NODE"},
+        {{"copy", "a", "b", "Records/X", "--include=maybe"},
+         "--include takes ask, yes or no, not \"maybe\""},
+        {{"copy", "a", "b", "Records/X", "--replace="}, "--replace takes ask, yes or no, not \"\""},
+        {{"copy", "a", "b", "Records/X", "--replace"}, "unknown option --replace"},
+        {{"copy", "a", "b", "Records/X", "--force"}, "unknown option --force"},
+        {{"copy", "a", "b", "Records/X\\Y"},
+         "NODE Records/X\\Y: a \"\\\" must be followed by \"/\" or \"\\\""},
+        {{"copy", "a", "b", "Records/X\\"},
+         "NODE Records/X\\: a \"\\\" must be followed by \"/\" or \"\\\""},
+    };
+    for (const TUsageCase& Case : Cases) {
+        const auto Result = Cli(Case.Arguments);
+        EXPECT_EQ(Result.Status, 2) << Case.Reason;
+        EXPECT_EQ(Result.Err, "Error: " + Case.Reason + "\n" + std::string(UsageText()));
+        EXPECT_EQ(Result.Out, "") << Case.Reason;
+    }
+}
+
+TEST_F(CliTest, ArgumentsThatNameNoDefinitionFileAreRefused) {
+    Database("Real", {"0 HEAD"});
+    Folder.WriteFile("Empty/notes.txt", "");
+    Folder.WriteFile("Other/other.ged", "0 HEAD\r\n");
+    std::filesystem::create_directories(Folder.Path() / "Nested/control.ged");
+    const Strings Arguments = {
+        Path("Missing"),
+        Path("Missing/control.ged"),
+        Path("Empty"),
+        Path("Other/other.ged"),
+        Path("Nested"),
+        Path("Real/control.ged/"),
+        "",
+    };
+    for (const std::string& Argument : Arguments) {
+        const std::string Expected = "Error: not a database: " + Argument +
+                                     " (a database is a folder that holds control.ged)\n";
+        const auto Shown = Cli({"show", Argument});
+        EXPECT_EQ(Shown.Status, 1) << Argument;
+        EXPECT_EQ(Shown.Err, Expected);
+        EXPECT_EQ(Shown.Out, "");
+
+        const auto AsDestination = Cli({"copy", Path("Real"), Argument, "Records/X"});
+        EXPECT_EQ(AsDestination.Status, 1) << Argument;
+        EXPECT_EQ(AsDestination.Err, Expected);
+    }
+}
+
+TEST_F(CliTest, DefinitionFileThatCannotBeReadIsAnError) {
+    // Reading /proc/self/mem from its start fails with an input/output error, for
+    // root too.
+    std::filesystem::create_directories(Folder.Path() / "Broken");
+    std::filesystem::create_symlink("/proc/self/mem", Folder.Path() / "Broken/control.ged");
+    const auto Result = Cli({"show", Path("Broken")});
+    EXPECT_EQ(Result.Status, 1);
+    EXPECT_EQ(Result.Err,
+              "Error: Cannot read file " + Path("Broken/control.ged") + ": Input/output error\n");
+    EXPECT_EQ(Result.Out, "");
+}
+
+TEST_F(CliTest, ShowPrintsTheDestinationTreeIndentedWithItsCounts) {
+    // A picture without a name gives an empty text, still indented; a report that
+    // comes before its record is listed nowhere and not counted; a choice is no node.
+    const std::string Folder = Database(
+        "Small", {"0 HEAD", "0 @R0@ REPORT", "1 FOR PERSON", "0 @G@ GROUP", "1 PICTURE no name",
+                  "0 @C@ CHOICE", "0 @PERSON@ RECORD", "1 @P@ PLANPIC", "0 @T@ TABLE",
+                  "1 FOR person", "0 @R1@ REPORT", "1 FOR PERSON", "0 TREE", "1 BRIEF x"});
+    const auto Result = Cli({"show", Folder});
+    EXPECT_EQ(Result.Status, 0);
+    EXPECT_EQ(Result.Err, "");
+    EXPECT_EQ(OutputLines(Result.Out),
+              (Strings{"Small", "  Groups", "    G", "      Pictures", "        ", "  Records",
+                       "    PERSON", "      Plan Pictures", "        P", "      Reports",
+                       "        R1", "      Tables", "        T", "  Charts", "    Trees",
+                       "      Pictures", "        BRIEF", "Reports 1/20", "Tables 1/20"}));
+}
+
+TEST_F(CliTest, ShowOfAnEmptyDefinitionFileIsTheRootAlone) {
+    Folder.WriteFile("Blank/control.ged", "");
+    const auto Result = Cli({"show", Path("Blank")});
+    EXPECT_EQ(Result.Status, 0);
+    EXPECT_EQ(Result.Out, "Blank\nReports 0/20\nTables 0/20\n");
+}
+
+TEST_F(CliTest, RootTextIsTheFolderNameHoweverTheDatabaseIsWritten) {
+    Database("Parish", {"0 HEAD"});
+    const std::string Relative =
+        std::filesystem::relative(Path("Parish"), std::filesystem::current_path()).string();
+    for (const std::string& Argument :
+         {Path("Parish"), Path("Parish/"), Path("Parish/."), Path("Parish/control.ged"),
+          Path("Parish/../Parish"), Relative}) {
+        const auto Result = Cli({"show", Argument});
+        EXPECT_EQ(Result.Status, 0) << Argument;
+        EXPECT_EQ(Result.Out, "Parish\nReports 0/20\nTables 0/20\n") << Argument;
+    }
+}
+
+TEST_F(CliTest, ShowOfTheDestinationExample) {
+    const auto Result = Cli({"show", Example("Parish")});
+    EXPECT_EQ(Result.Status, 0);
+    EXPECT_EQ(Result.Err, "");
+    EXPECT_EQ(OutputLines(Result.Out), (Strings{
+                                           "Parish",
+                                           "  Groups",
+                                           "    NAME",
+                                           "      Pictures",
+                                           "        Formal",
+                                           "    EVENT",
+                                           "      Pictures",
+                                           "        Line",
+                                           "    MEMORIAL",
+                                           "      Pictures",
+                                           "        Stone",
+                                           "  Records",
+                                           "    PERSON",
+                                           "      Pictures",
+                                           "        Portrait",
+                                           "        Register",
+                                           "      Plan Pictures",
+                                           "        Pew",
+                                           "      Reports",
+                                           "        Birthdays",
+                                           "        Baptisms",
+                                           "        Burials",
+                                           "        Memorials",
+                                           "        Surnames",
+                                           "        Infants",
+                                           "        Strangers",
+                                           "        Godparents",
+                                           "        Paupers",
+                                           "        Yearly",
+                                           "        Twins",
+                                           "        Boys",
+                                           "        Girls",
+                                           "        Unbaptised",
+                                           "      Tables",
+                                           "        Census",
+                                           "    FAMILY",
+                                           "      Pictures",
+                                           "        Banns",
+                                           "      Reports",
+                                           "        Marriages",
+                                           "        Banns",
+                                           "        Couples",
+                                           "    CHURCH",
+                                           "      Pictures",
+                                           "        Notice",
+                                           "      Reports",
+                                           "        Registers",
+                                           "      Tables",
+                                           "        Incumbents",
+                                           "  Charts",
+                                           "    Ancestor Chart",
+                                           "      Pictures",
+                                           "        BRIEF",
+                                           "        NORMAL",
+                                           "    Descendant Chart",
+                                           "      Pictures",
+                                           "        BRIEF",
+                                           "        NORMAL",
+                                           "        DETAILED",
+                                           "    Trees",
+                                           "      Pictures",
+                                           "        BRIEF",
+                                           "        NORMAL",
+                                           "Reports 18/20",
+                                           "Tables 2/20",
+                                       }));
+}
+
+TEST_F(CliTest, ShowOfTheSourceExample) {
+    const auto Result = Cli({"show", Example("Heritage") + "/control.ged"});
+    EXPECT_EQ(Result.Status, 0);
+    EXPECT_EQ(Result.Err, "");
+    EXPECT_EQ(OutputLines(Result.Out), (Strings{
+                                           "Heritage",
+                                           "  Groups",
+                                           "    NAME",
+                                           "      Pictures",
+                                           "        Formal",
+                                           "        Index",
+                                           "    EVENT",
+                                           "      Pictures",
+                                           "        Line",
+                                           "    RESIDENCE",
+                                           "      Pictures",
+                                           "        Summary",
+                                           "    COORDINATES",
+                                           "      Pictures",
+                                           "        Grid",
+                                           "    OCCUPATION",
+                                           "      Pictures",
+                                           "        Trade",
+                                           "  Records",
+                                           "    PERSON",
+                                           "      Pictures",
+                                           "        Portrait",
+                                           "        Card",
+                                           "      Plan Pictures",
+                                           "        Household",
+                                           "      Reports",
+                                           "        Birthdays",
+                                           "        Longevity",
+                                           "        Ancestry",
+                                           "      Tables",
+                                           "        Census",
+                                           "        Lifespans",
+                                           "    FAMILY",
+                                           "      Pictures",
+                                           "        Wedding",
+                                           "      Plan Pictures",
+                                           "        Hearth",
+                                           "      Reports",
+                                           "        Anniversaries",
+                                           "      Tables",
+                                           "        Children",
+                                           "    PLACE",
+                                           "      Pictures",
+                                           "        Gazetteer",
+                                           "      Plan Pictures",
+                                           "        Map",
+                                           "      Reports",
+                                           "        Gazetteer",
+                                           "      Tables",
+                                           "        Parishes",
+                                           "    SOURCE",
+                                           "      Pictures",
+                                           "        Citation",
+                                           "      Reports",
+                                           "        Bibliography",
+                                           "  Charts",
+                                           "    Ancestor Chart",
+                                           "      Pictures",
+                                           "        BRIEF",
+                                           "        NORMAL",
+                                           "        DETAILED",
+                                           "        Banner",
+                                           "    Descendant Chart",
+                                           "      Pictures",
+                                           "        BRIEF",
+                                           "        NORMAL",
+                                           "        DETAILED",
+                                           "    Trees",
+                                           "      Pictures",
+                                           "        BRIEF",
+                                           "        NORMAL",
+                                           "        DETAILED",
+                                           "        Heading",
+                                           "Reports 6/20",
+                                           "Tables 4/20",
+                                       }));
+}
+
+} // namespace
+} // namespace Orvinder

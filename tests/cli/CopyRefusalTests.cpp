@@ -1,0 +1,195 @@
+// orvinder-cli copy end to end: questions, refusals and failures, and the dry run.
+#include "CliFixture.h"
+
+namespace Orvinder {
+namespace {
+
+using Testing::CliTest;
+using Testing::OutputLines;
+using Testing::RunProgram;
+using Testing::Strings;
+using Testing::TInputKind;
+
+class CopyTest : public CliTest {
+protected:
+    void SetUp() override {
+        Source = Example("Heritage");
+        Dest = Example("Parish");
+        Before = Snapshot();
+    }
+
+    // Copies the nodes from Heritage to Parish with the options after them.
+    Testing::TProgramResult Copy(const Strings& NodesAndOptions, const std::string& Input = "") {
+        Strings Arguments = {"copy", Source, Dest};
+        Arguments.insert(Arguments.end(), NodesAndOptions.begin(), NodesAndOptions.end());
+        return Cli(Arguments, Input);
+    }
+
+    std::string Source;
+    std::string Dest;
+    std::map<std::string, std::string> Before;
+};
+
+TEST_F(CopyTest, DryRunCopiesAndAsksButWritesNothing) {
+    const auto Result = Copy({"Groups/RESIDENCE", "--include=yes", "--dry-run"});
+    EXPECT_EQ(Result.Status, 0);
+    EXPECT_EQ(OutputLines(Result.Err),
+              (Strings{"Confirm: Include Group/Record PLACE [Yes]",
+                       "Confirm: Include Group/Record COORDINATES [Yes]"}));
+    EXPECT_EQ(Result.Out, "Dry run: nothing was written\n");
+    EXPECT_EQ(Snapshot(), Before);
+}
+
+struct TFailureCase {
+    Strings Arguments;
+    Strings Err;
+};
+
+// Each of these fails one NODE; the ones before it were copied in memory, and
+// still nothing at all reaches the disk.
+TEST_F(CopyTest, FailingNodeWritesNothing) {
+    const std::vector<TFailureCase> Cases = {
+        {{"Records/PERSON"}, {"Error: cannot copy Records/PERSON"}},
+        {{"Records/SOURCE", "Records/SOURCE"}, {"Error: cannot copy Records/SOURCE"}},
+        {{"Records/PERSON/Pictures/Card", "Records/NOBODY"},
+         {"Error: no such node: Records/NOBODY"}},
+        {{"records/PERSON"}, {"Error: no such node: records/PERSON"}},
+        {{"Records"}, {"Error: cannot copy Records"}},
+        {{"Records/PERSON/Pictures/Portrait", "--replace=no"},
+         {"Confirm: PERSON PICTURE Portrait already exists: replace it? [Cancel]",
+          "Error: Records/PERSON/Pictures/Portrait failed; nothing was written"}},
+        {{"Records/SOURCE", "Charts/Ancestor Chart/Pictures/DETAILED"},
+         {"Error: Internal error - failed to find existing Chart script",
+          "Error: Charts/Ancestor Chart/Pictures/DETAILED failed; nothing was written"}},
+        {{"Records/PERSON/Reports/Longevity", "Records/PERSON/Reports/Ancestry",
+          "Records/FAMILY/Reports/Anniversaries"},
+         {"Warning: Too many Reports",
+          "Error: Records/FAMILY/Reports/Anniversaries failed; nothing was written"}},
+        // CLASS is a choice: answered Yes, it cannot come along, and the copied
+        // field would name a type the destination lacks.
+        {{"Groups/OCCUPATION", "--include=yes"},
+         {"Confirm: Include Group/Record CLASS [Yes]",
+          "Error: Error - cannot find Group or Record CLASS",
+          "Error: Groups/OCCUPATION failed; nothing was written"}},
+        {{"Groups/OCCUPATION", "--include=no", "--dry-run", "Records/PERSON"},
+         {"Confirm: Include Group/Record CLASS [No]", "Error: cannot copy Records/PERSON"}},
+    };
+    for (const TFailureCase& Case : Cases) {
+        const auto Result = Copy(Case.Arguments);
+        EXPECT_EQ(Result.Status, 1) << Case.Arguments.front();
+        EXPECT_EQ(OutputLines(Result.Err), Case.Err);
+        EXPECT_EQ(Result.Out, "");
+        EXPECT_EQ(Snapshot(), Before) << Case.Arguments.front();
+    }
+}
+
+TEST_F(CopyTest, QuestionWithoutTerminalStopsTheCommand) {
+    const std::vector<TFailureCase> Cases = {
+        {{"Groups/RESIDENCE"},
+         {"Error: a question needs an answer: Include Group/Record PLACE (use --include or "
+          "--replace)"}},
+        {{"Groups/RESIDENCE", "--replace=yes", "--dry-run"},
+         {"Error: a question needs an answer: Include Group/Record PLACE (use --include or "
+          "--replace)"}},
+        {{"Records/SOURCE", "Records/PERSON/Pictures/Portrait", "--include=no"},
+         {"Error: a question needs an answer: PERSON PICTURE Portrait already exists: replace "
+          "it? (use --include or --replace)"}},
+        {{"Charts/Trees/Pictures/NORMAL", "--replace=ask", "--include=yes"},
+         {"Error: a question needs an answer: Trees Picture NORMAL already exists: replace it? "
+          "(use --include or --replace)"}},
+    };
+    for (const TFailureCase& Case : Cases) {
+        const auto Result = Copy(Case.Arguments, "yes\nok\n");
+        EXPECT_EQ(Result.Status, 1) << Case.Arguments.front();
+        EXPECT_EQ(OutputLines(Result.Err), Case.Err);
+        EXPECT_EQ(Result.Out, "");
+        EXPECT_EQ(Snapshot(), Before) << Case.Arguments.front();
+    }
+}
+
+struct TTerminalCase {
+    std::string Typed;
+    Strings Err;
+};
+
+// On a terminal each question is asked until it gets an answer; Enter takes the
+// default button and the end of input counts as Esc.
+TEST_F(CopyTest, QuestionsAreAskedOnTheTerminal) {
+    const std::string Place = "Confirm: Include Group/Record PLACE";
+    const std::string Coordinates = "Confirm: Include Group/Record COORDINATES";
+    const std::vector<TTerminalCase> Cases = {
+        {"y\nNO\n",
+         {Place + " (yes/no) " + Place + " [Yes]",
+          Coordinates + " (yes/no) " + Coordinates + " [No]"}},
+        {"maybe\n  Yes \n\n",
+         {Place + " (yes/no) " + Place + " (yes/no) " + Place + " [Yes]",
+          Coordinates + " (yes/no) " + Coordinates + " [Yes]"}},
+        {"", {Place + " (yes/no) ", Place + " [No]"}},
+    };
+    for (const TTerminalCase& Case : Cases) {
+        const auto Result =
+            RunProgram(ORVINDER_CLI_PATH, {"copy", Source, Dest, "Groups/RESIDENCE", "--dry-run"},
+                       Case.Typed, TInputKind::Terminal);
+        EXPECT_EQ(Result.Status, 0) << Case.Typed;
+        EXPECT_EQ(OutputLines(Result.Err), Case.Err);
+        EXPECT_EQ(Result.Out, "Dry run: nothing was written\n");
+    }
+
+    const std::string Replace = "Confirm: PERSON PICTURE Portrait already exists: replace it?";
+    const std::vector<TTerminalCase> ReplaceCases = {
+        {"c\n",
+         {Replace + " (ok/cancel) " + Replace + " [Cancel]",
+          "Error: Records/PERSON/Pictures/Portrait failed; nothing was written"}},
+        {"yes\nOK\n", {Replace + " (ok/cancel) " + Replace + " (ok/cancel) " + Replace + " [OK]"}},
+    };
+    for (const TTerminalCase& Case : ReplaceCases) {
+        const auto Result =
+            RunProgram(ORVINDER_CLI_PATH,
+                       {"copy", Source, Dest, "Records/PERSON/Pictures/Portrait", "--dry-run"},
+                       Case.Typed, TInputKind::Terminal);
+        EXPECT_EQ(Result.Status, Case.Err.size() == 1 ? 0 : 1) << Case.Typed;
+        EXPECT_EQ(OutputLines(Result.Err), Case.Err);
+    }
+    EXPECT_EQ(Snapshot(), Before);
+}
+
+TEST_F(CopyTest, DestinationMayNotBeTheSource) {
+    for (const std::string& Same : {Source, Source + "/control.ged", Source + "/../Heritage"}) {
+        const auto Result = Cli({"copy", Source, Same, "Records/SOURCE"});
+        EXPECT_EQ(Result.Status, 1) << Same;
+        EXPECT_EQ(Result.Err, "Warning: Destination may not be same as Source\n");
+        EXPECT_EQ(Result.Out, "");
+    }
+    EXPECT_EQ(Snapshot(), Before);
+}
+
+// Node texts may hold "/" and "\"; the path names the first node in tree order
+// that it fits, even when an earlier node fits its first texts.
+TEST_F(CliTest, NodePathsAreSplitAtUnescapedSlashes) {
+    const std::string From =
+        Database("From", {"0 HEAD", "0 @A/B@ GROUP", "1 FIELD text", "0 @C\\D@ GROUP",
+                          "0 @E\\/F@ GROUP", "0 TREE", "1 NORMAL x", "0 TREE", "1 BRIEF y"});
+    const std::string To = Database("To", {"0 HEAD", "0 @K@ CHOICE", "0 TREE", "1 BRIEF z"});
+    struct TCase {
+        std::string Node;
+        int Status;
+        std::string Err;
+    };
+    const std::vector<TCase> Cases = {
+        {"Groups/A\\/B", 0, ""},
+        {"Groups/A/B", 1, "Error: no such node: Groups/A/B\n"},
+        {"Groups/C\\\\D", 0, ""},
+        {"Groups/E\\\\\\/F", 0, ""},
+        {"Groups/E\\/F", 1, "Error: no such node: Groups/E\\/F\n"},
+        {"Charts/Trees/Pictures/BRIEF", 0,
+         "Confirm: Trees Picture BRIEF already exists: replace it? [OK]\n"},
+    };
+    for (const TCase& Case : Cases) {
+        const auto Result = Cli({"copy", From, To, Case.Node, "--replace=yes", "--dry-run"});
+        EXPECT_EQ(Result.Status, Case.Status) << Case.Node;
+        EXPECT_EQ(Result.Err, Case.Err) << Case.Node;
+    }
+}
+
+} // namespace
+} // namespace Orvinder
