@@ -1,0 +1,73 @@
+// THookHelpSystem: help topics by context number, read from the help file beside the program.
+#pragma once
+
+#include "HelpSystem.h"
+
+#include <QString>
+#include <QUrl>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QHelpEngineCore;
+class QMessageBox;
+
+namespace Orvinder {
+
+class THelpWindow;
+
+// Shows the topics of a Qt compressed help file (".qch") in one help window: the
+// default topic for the Help button, and the topic of a help context for F1. Topics
+// are found by keyword ids in the help file, "default-topic" and "ctx-" followed by
+// the context number; a context without a topic shows the default topic. The help
+// file is registered in a collection file of its own in a per-user folder. When
+// the help file is missing or cannot be read, it shows "Orvinder Help is not
+// installed on this PC." and nothing else. It does not route F1 (THelpKeyFilter
+// does) and does not know which window asks. Destroy it before the application.
+class THookHelpSystem final : public THelpSystem {
+public:
+    // Shows the message that help is missing; the program's box by default, something
+    // else in tests so that no modal box waits for an answer.
+    using TShowWarning = std::function<void(const QString& Caption, const QString& Text)>;
+
+    explicit THookHelpSystem(QString HelpFilePath, QString CollectionFilePath = DefaultCollection(),
+                             TShowWarning ShowWarning = ShowHelpNotInstalled);
+    ~THookHelpSystem() override;
+    THookHelpSystem(const THookHelpSystem&) = delete;
+    THookHelpSystem& operator=(const THookHelpSystem&) = delete;
+
+    void ShowDefaultTopic() override;
+    void ShowContext(int HelpContext) override;
+    // Closes the help window; the next topic opens it again.
+    void CloseAll() override;
+
+    // The help window, or none before the first topic was shown.
+    THelpWindow* Window() const { return HelpWindow.get(); }
+
+    // The help file of the executable at ExecutablePath: the same path with the
+    // extension ".qch" in place of the executable's own extension, if any.
+    static QString HelpFileFor(const QString& ExecutablePath);
+    // "orvinder-help.qhc" in the user's application data folder.
+    static QString DefaultCollection();
+    static QString ContextTopicId(int HelpContext);
+    static inline const QString DefaultTopicId = QStringLiteral("default-topic");
+
+    // The box that says help is missing: captioned with the program's title, the
+    // exclamation icon, OK only, and no help of its own for F1.
+    static std::unique_ptr<QMessageBox> CreateHelpNotInstalledBox(const QString& Caption,
+                                                                  const QString& Text);
+    static void ShowHelpNotInstalled(const QString& Caption, const QString& Text);
+
+private:
+    void ShowTopic(const QString& TopicId);
+    std::optional<QUrl> FindTopic(const QString& TopicId);
+    bool OpenHelpFile();
+
+    QString HelpFilePath;
+    QString CollectionFilePath;
+    TShowWarning ShowWarning;
+    std::unique_ptr<QHelpEngineCore> Engine;
+    std::unique_ptr<THelpWindow> HelpWindow;
+};
+
+} // namespace Orvinder
