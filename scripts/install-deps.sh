@@ -7,6 +7,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-documentation-tools
     qt6-svg-dev qt6-qpa-plugins libgl-dev
+    libqt6sql6-sqlite  # Qt Help reads help files through the SQLite driver
 )
 
 missing=()
