@@ -6,7 +6,9 @@
 
 #include <QRegularExpression>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <cerrno>
 
 using namespace Orvinder;
@@ -39,6 +41,7 @@ private slots:
     void ContextShowsItsTopic();
     void DefaultTopic();
     void UnknownContextShowsDefaultTopic();
+    void StyleSheetComesFromTheHelpFile();
     void EveryMessageInTheTopicOfItsContext_data();
     void EveryMessageInTheTopicOfItsContext();
     void InputOutputErrorsExplained();
@@ -102,6 +105,16 @@ void THelpFileTests::UnknownContextShowsDefaultTopic() {
     Under.Help().ShowContext(55);
     QCOMPARE(Under.Warnings(), QStringList());
     QCOMPARE(Under.PageName(), QStringLiteral("index.html"));
+}
+
+// The pages link their style sheet; the window reads it from the help file too.
+void THelpFileTests::StyleSheetComesFromTheHelpFile() {
+    THelpUnderTest Under;
+    Under.Help().ShowContext(HelpContexts::Errors);
+    const QTextBlock Heading = Under.Help().Window()->Browser().document()->firstBlock();
+    QCOMPARE(Heading.text().trimmed(), QStringLiteral("Errors"));
+    const QTextFragment Text = Heading.begin().fragment();
+    QCOMPARE(Text.charFormat().foreground().color(), QColor(QStringLiteral("#1f3b5a")));
 }
 
 void THelpFileTests::EveryMessageInTheTopicOfItsContext_data() {
