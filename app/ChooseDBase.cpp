@@ -74,7 +74,7 @@ void CheckFolder(const QString& Folder) {
     std::error_code Error;
     std::filesystem::directory_iterator Entries(PathFromQString(Folder), Error);
     if (Error) {
-        throw TInputOutputError::FromErrno("Open", PathFromQString(Folder), Error.value());
+        throw TInputOutputError::FromErrno("Cannot open", PathFromQString(Folder), Error.value());
     }
 }
 
@@ -234,7 +234,10 @@ void TChooseDB::FolderOutlineChange() {
     if (!QFileInfo(PathToQString(DefinitionFile)).isFile()) {
         return;
     }
-    Settings.WriteString(SettingsKeys::StartFolder, RoleName, PathFromQString(PathPart(Folder)));
+    // A database at a volume's root keeps the root itself as the start folder.
+    const bool AtVolumeRoot = VolumeRootOf(VolumeRoots, Folder).compare(Folder, PathCase) == 0;
+    const QString StartFolder = AtVolumeRoot ? JoinPath(Folder, QString()) : PathPart(Folder);
+    Settings.WriteString(SettingsKeys::StartFolder, RoleName, PathFromQString(StartFolder));
     if (Shown) {
         accept();
     }

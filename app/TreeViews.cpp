@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStringList>
+#include <QStyle>
 #include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
@@ -20,11 +21,29 @@ namespace Orvinder {
 
 namespace {
 
+// The layout was made for a narrow 8-point face. Where the system's sans-serif is
+// wider, a caption that would not fit its fixed button is set a little narrower
+// rather than cut off.
+void FitCaption(QPushButton& Button) {
+    const int Room =
+        Button.width() - Button.style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, &Button);
+    QFont Font = Button.font();
+    for (const int Stretch : {QFont::SemiCondensed, QFont::Condensed, QFont::ExtraCondensed}) {
+        if (QFontMetrics(Font).horizontalAdvance(Button.text()) <= Room) {
+            break;
+        }
+        Font.setStretch(Stretch);
+    }
+    Button.setFont(Font);
+}
+
 QPushButton* MakeButton(QWidget* Parent, const char* Name, const char* Caption, QRect Geometry) {
     auto* Button = new QPushButton(QString::fromLatin1(Caption), Parent);
     Button->setObjectName(QString::fromLatin1(Name));
     Button->setGeometry(Geometry);
     Button->setAutoDefault(false);
+    Button->setFont(WindowFont());
+    FitCaption(*Button);
     return Button;
 }
 

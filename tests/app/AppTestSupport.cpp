@@ -60,6 +60,22 @@ void WhenModalOpens(std::function<void(QWidget& Modal)> Action) {
     Timer->start(5);
 }
 
+QStringList TabOrder(QWidget& Window, const QStringList& Names) {
+    QStringList Order;
+    QWidget* First = Window.findChild<QWidget*>(Names.value(0));
+    if (First == nullptr) {
+        return Order;
+    }
+    QWidget* Widget = First;
+    do {
+        if (Names.contains(Widget->objectName()) && !Order.contains(Widget->objectName())) {
+            Order << Widget->objectName();
+        }
+        Widget = Widget->nextInFocusChain();
+    } while (Widget != First && Widget != nullptr);
+    return Order;
+}
+
 QString ToQ(const std::string& Text) {
     return PathToQString(Text);
 }

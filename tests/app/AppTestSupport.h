@@ -6,6 +6,7 @@
 #include "HelpSystem.h"
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <deque>
 #include <functional>
@@ -60,6 +61,9 @@ public:
 // Runs Action on the next modal window that opens (a message box or a dialog),
 // from inside its own event loop; fails the test when none opens within a second.
 void WhenModalOpens(std::function<void(QWidget& Modal)> Action);
+
+// The widgets named in Names in the order of Window's focus chain, from the first of them.
+QStringList TabOrder(QWidget& Window, const QStringList& Names);
 
 QString ToQ(const std::string& Text);
 std::string FromQ(const QString& Text);

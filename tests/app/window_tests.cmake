@@ -21,3 +21,6 @@ function(orvinder_window_test name)
 endfunction()
 
 orvinder_window_test(window_settings_tests ${CMAKE_CURRENT_LIST_DIR}/IniFileTests.cpp)
+orvinder_window_test(window_message_box_tests ${CMAKE_CURRENT_LIST_DIR}/MessageBoxTests.cpp)
+orvinder_window_test(window_chooser_tests ${CMAKE_CURRENT_LIST_DIR}/ChooseDBTests.cpp)
+orvinder_window_test(window_form_tests ${CMAKE_CURRENT_LIST_DIR}/TreeFormTests.cpp)

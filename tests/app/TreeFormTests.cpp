@@ -1,0 +1,711 @@
+// The main window: layout, placement, the choose handlers, the trees, closing and one whole copy.
+#include "AppTestSupport.h"
+#include "HelpSystem.h"
+#include "TreeImages.h"
+#include "TreeMirror.h"
+#include "TreeViews.h"
+#include "support/GedBuilder.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempFolder.h"
+#include "trees/Messages.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTreeWidget>
+#include <filesystem>
+
+namespace Orvinder {
+
+using Testing::Expected;
+using Testing::FileBytes;
+using Testing::FromQ;
+using Testing::ReadWholeFile;
+using Testing::ToQ;
+using Testing::TShownMessage;
+using Strings = std::vector<std::string>;
+
+namespace {
+
+const Strings ElementSource = {
+    "0 HEAD",           "0 @ADDRESS@ GROUP", "1 FIELD text",
+    "1 FIELD longtext", "0 @FAMILY@ RECORD", "1 FIELD PERSON",
+    "2 LABEL Husband",  "1 FIELD HOUSE",     "2 LABEL Home",
+    "1 FIELD date",     "0 @HOUSE@ GROUP",   "1 FIELD text",
+};
+const Strings ElementDestination = {"0 HEAD",           "0 @PERSON@ RECORD", "1 FIELD text",
+                                    "0 @PLACE@ RECORD", "1 FIELD text",      "0 @SEX@ CHOICE",
+                                    "0 @EVENT@ RECORD"};
+
+// One window with scripted services, in a temporary folder of its own.
+struct TWindowRig {
+    void Open(bool WithHelp = true) {
+        Window = std::make_unique<TTreeForm>(
+            SettingsPath,
+            TTreeFormServices{Dialogs, Errors, Choosers, Files, WithHelp ? &Help : nullptr});
+    }
+    void OpenAndShow(bool WithHelp = true) {
+        Open(WithHelp);
+        Window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Window.get()));
+    }
+
+    // Writes a database "Name/control.ged" and gives the definition file's path.
+    std::string Database(const std::string& Name, const Strings& Lines) {
+        return Folder.WriteFile(Name + "/control.ged", FileBytes(Lines));
+    }
+
+    template <typename TWidget = QWidget>
+    TWidget& Find(const char* Name) {
+        auto* Widget = Window->findChild<TWidget*>(Name);
+        if (Widget == nullptr) {
+            QTest::qFail(qPrintable(QString("no component ") + Name), __FILE__, __LINE__);
+        }
+        return *Widget;
+    }
+    QPushButton& Button(const char* Name) { return Find<QPushButton>(Name); }
+    QTreeWidget& Tree(const char* Name) { return Find<QTreeWidget>(Name); }
+    QString Label(const char* Name) { return Find<QLabel>(Name).text(); }
+
+    void Click(const char* Name) { QTest::mouseClick(&Button(Name), Qt::LeftButton); }
+
+    void ChooseSource(const std::string& FileName) {
+        Choosers.Result(FileName);
+        Click("GetSrcBut");
+    }
+    void ChooseDestination(const std::string& FileName) {
+        Choosers.Result(FileName);
+        Click("GetDestBut");
+    }
+
+    // The source item reached from the root by texts joined with "/", made current.
+    void SelectSource(const QString& Path) {
+        QTreeWidgetItem* Item = ItemAt(Tree("SourceTree"), Path);
+        QVERIFY2(Item != nullptr, qPrintable("no source node " + Path));
+        Tree("SourceTree").setCurrentItem(Item);
+    }
+
+    static QTreeWidgetItem* ItemAt(QTreeWidget& View, const QString& Path) {
+        QTreeWidgetItem* Item = View.topLevelItem(0);
+        for (const QString& Text : Path.split('/', Qt::SkipEmptyParts)) {
+            QTreeWidgetItem* Next = nullptr;
+            for (int Child = 0; Item != nullptr && Child < Item->childCount(); ++Child) {
+                if (Item->child(Child)->text(0) == Text) {
+                    Next = Item->child(Child);
+                    break;
+                }
+            }
+            Item = Next;
+        }
+        return Item;
+    }
+
+    // Both example databases chosen, a group copied: unsaved changes.
+    void MakeChanges() {
+        ChooseSource(Database("Source", ElementSource));
+        ChooseDestination(Database("Destination", ElementDestination));
+        SelectSource("Groups/ADDRESS");
+        Click("CopyButton");
+        QVERIFY(Window->Session().Modified());
+        Dialogs.Forget();
+    }
+
+    Testing::TTempFolder Folder;
+    Testing::TScriptedDialogs Dialogs;
+    Testing::TRecordedErrors Errors;
+    Testing::TScriptedChoosers Choosers;
+    TPosixFileSystem Files;
+    Testing::TRecordingHelp Help;
+    std::string SettingsPath = (Folder.Path() / "orvinder.INI").string();
+    std::unique_ptr<TTreeForm> Window;
+};
+
+QImage ImageOf(const QIcon& Icon) {
+    return Icon.pixmap(QSize(16, 16)).toImage();
+}
+
+// Every item of the view in tree order, as "  text+" ("+" for expanded) with two
+// spaces a level, and "[image]" with the index of the image it shows.
+QStringList ItemLines(QTreeWidget& View, const TTreeImages& Images) {
+    QStringList Lines;
+    const std::function<void(QTreeWidgetItem*, int)> Walk = [&](QTreeWidgetItem* Item, int Level) {
+        int Image = -1;
+        for (int Index = 0; Index < 3; ++Index) {
+            if (ImageOf(Item->icon(0)) == ImageOf(Images.Image(Index))) {
+                Image = Index;
+            }
+        }
+        Lines << QString(Level * 2, ' ') + Item->text(0) + (Item->isExpanded() ? "+" : "") +
+                     QString(" [%1]").arg(Image);
+        for (int Child = 0; Child < Item->childCount(); ++Child) {
+            Walk(Item->child(Child), Level + 1);
+        }
+    };
+    for (int Top = 0; Top < View.topLevelItemCount(); ++Top) {
+        Walk(View.topLevelItem(Top), 0);
+    }
+    return Lines;
+}
+
+} // namespace
+
+class TTreeFormTests : public QObject {
+    Q_OBJECT
+private slots:
+    void Layout();
+    void CaptionsFit();
+    void Placement_data();
+    void Placement();
+    void ClosingWritesThePositionFirst_data();
+    void ClosingWritesThePositionFirst();
+    void SettingsThatCannotBeWrittenAreReportedOnceAndStopNothing();
+    void SourceSameAsDestination();
+    void DestinationSameAsSource();
+    void SameFileRuleComparesPathsExactly();
+    void AbandonChangesYesThenCancel();
+    void AbandonChangesNoOpensNoChooser();
+    void CancelledSourceChoiceDisablesCopy();
+    void DefinitionFileThatCannotBeRead_data();
+    void DefinitionFileThatCannotBeRead();
+    void CopyIsJudgedAgainAfterADestinationIsRead();
+    void TreesShowTheCoreTrees();
+    void ExpandAndCollapseGoBackToTheCore();
+    void SelectionVisibility();
+    void HelpButtonAndClosingForGood();
+    void OneWholeCopyAndSave();
+    void CommandLine_data();
+    void CommandLine();
+};
+
+void TTreeFormTests::Layout() {
+    TWindowRig Rig;
+    Rig.OpenAndShow();
+    TTreeForm& Window = *Rig.Window;
+    QCOMPARE(Window.windowTitle(), QString("Orvinder - Copy Definitions between Databases"));
+    QCOMPARE(Window.frameGeometry().size(), QSize(540, 480));
+    QCOMPARE(Window.property(HelpContextProperty), QVariant(80));
+    QCOMPARE(Window.font().pointSize(), 8);
+
+    struct TComponent {
+        const char* Name;
+        const char* Class;
+        const char* Caption;
+        QRect Geometry; // an empty size for labels, which size themselves
+        int PointSize;
+        bool Enabled;
+    };
+    const TComponent Components[] = {
+        {"SourceTree", "QTreeWidget", "", {24, 40, 209, 305}, 8, true},
+        {"DestTree", "QTreeWidget", "", {304, 40, 201, 305}, 8, true},
+        {"CopyButton", "QPushButton", "Copy >>", {240, 168, 57, 25}, 8, false},
+        {"GetSrcBut", "QPushButton", "Choose", {104, 8, 57, 25}, 8, true},
+        {"GetDestBut", "QPushButton", "Choose", {416, 8, 57, 25}, 8, true},
+        {"SaveBut", "QPushButton", "Save Changes", {424, 360, 81, 25}, 8, false},
+        {"Source", "QLabel", "Source", {24, 8, 0, 0}, 12, true},
+        {"Destination", "QLabel", "Destination", {304, 8, 0, 0}, 12, true},
+        {"HelpBut", "QPushButton", "Help", {320, 416, 81, 25}, 8, true},
+        {"QuitBut", "QPushButton", "Exit", {424, 416, 75, 25}, 8, true},
+        {"Reports", "QLabel", "Reports", {320, 360, 0, 0}, 8, true},
+        {"Tables", "QLabel", "Tables", {320, 384, 0, 0}, 8, true},
+        {"RepStats", "QLabel", "", {368, 360, 0, 0}, 8, true},
+        {"TblStats", "QLabel", "", {368, 384, 0, 0}, 8, true},
+    };
+    for (const TComponent& Component : Components) {
+        QWidget& Widget = Rig.Find(Component.Name);
+        QCOMPARE(Widget.metaObject()->className(), Component.Class);
+        QCOMPARE(Widget.parentWidget(), static_cast<QWidget*>(&Window));
+        if (Component.Geometry.isEmpty()) {
+            QCOMPARE(Widget.pos(), Component.Geometry.topLeft());
+        } else {
+            QCOMPARE(Widget.geometry(), Component.Geometry);
+        }
+        QCOMPARE(Widget.font().pointSize(), Component.PointSize);
+        QCOMPARE(Widget.isEnabled(), Component.Enabled);
+        if (auto* Button = qobject_cast<QPushButton*>(&Widget)) {
+            QCOMPARE(Button->text(), QString(Component.Caption));
+        } else if (auto* Label = qobject_cast<QLabel*>(&Widget)) {
+            QCOMPARE(Label->text(), QString(Component.Caption));
+        }
+    }
+    const QStringList TabOrder = {"SourceTree", "DestTree", "CopyButton", "GetSrcBut",
+                                  "GetDestBut", "SaveBut",  "HelpBut",    "QuitBut"};
+    QCOMPARE(Testing::TabOrder(Window, TabOrder), TabOrder);
+    for (const char* Name : {"SourceTree", "DestTree"}) {
+        QTreeWidget& Tree = Rig.Tree(Name);
+        QCOMPARE(Tree.indentation(), 19);
+        QCOMPARE(Tree.iconSize(), QSize(16, 16));
+        QCOMPARE(Tree.editTriggers(), QAbstractItemView::NoEditTriggers);
+        QVERIFY(Tree.isHeaderHidden());
+        QCOMPARE(Tree.topLevelItemCount(), 0);
+    }
+    // The controls stay where they are when the window is resized.
+    Window.resize(700, 600);
+    QCOMPARE(Rig.Button("SaveBut").geometry(), QRect(424, 360, 81, 25));
+    QCOMPARE(Rig.Tree("DestTree").geometry(), QRect(304, 40, 201, 305));
+}
+
+void TTreeFormTests::CaptionsFit() {
+    TWindowRig Rig;
+    Rig.OpenAndShow();
+    for (const char* Name :
+         {"CopyButton", "GetSrcBut", "GetDestBut", "SaveBut", "HelpBut", "QuitBut"}) {
+        QPushButton& Button = Rig.Button(Name);
+        const int Margin = Button.style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, &Button);
+        QVERIFY2(Button.fontMetrics().horizontalAdvance(Button.text()) + Margin <= Button.width(),
+                 Name);
+    }
+    // Each label ends before the control to its right; a count of "23/20" included.
+    struct TLabelRoom {
+        const char* Label;
+        int RightLimit;
+    };
+    Rig.Find<QLabel>("RepStats").setText("23/20");
+    Rig.Find<QLabel>("RepStats").adjustSize();
+    for (const TLabelRoom& Room :
+         {TLabelRoom{"Source", 104}, TLabelRoom{"Destination", 416}, TLabelRoom{"Reports", 368},
+          TLabelRoom{"Tables", 368}, TLabelRoom{"RepStats", 424}}) {
+        QVERIFY2(Rig.Find(Room.Label).geometry().right() < Room.RightLimit, Room.Label);
+    }
+}
+
+void TTreeFormTests::Placement_data() {
+    QTest::addColumn<QByteArray>("Settings");
+    QTest::addColumn<bool>("LeftDefault");
+    QTest::addColumn<bool>("TopDefault");
+    QTest::addColumn<QPoint>("Position");
+    QTest::newRow("no settings file: centred") << QByteArray() << true << true << QPoint();
+    QTest::newRow("hexadecimal") << QByteArray("[Form]\nLeft=0x20\nTop=$10\n") << false << false
+                                 << QPoint(32, 16);
+    QTest::newRow("not a number") << QByteArray("[Form]\nLeft=abc\nTop=12\n") << true << false
+                                  << QPoint(0, 12);
+    QTest::newRow("outside the screen, applied unchanged")
+        << QByteArray("[form]\nleft=-3000\nTOP=5000\n") << false << false << QPoint(-3000, 5000);
+}
+
+void TTreeFormTests::Placement() {
+    QFETCH(QByteArray, Settings);
+    QFETCH(bool, LeftDefault);
+    QFETCH(bool, TopDefault);
+    QFETCH(QPoint, Position);
+    TWindowRig Rig;
+    if (!Settings.isEmpty()) {
+        Rig.Folder.WriteFile("orvinder.INI", Settings.toStdString());
+    }
+    Rig.Open();
+    const QSize Screen = QGuiApplication::primaryScreen()->geometry().size();
+    const QPoint Expected(LeftDefault ? (Screen.width() - 540) / 2 : Position.x(),
+                          TopDefault ? (Screen.height() - 480) / 2 : Position.y());
+    QCOMPARE(Rig.Window->pos(), Expected);
+    QVERIFY(Rig.Errors.Texts.empty());
+}
+
+void TTreeFormTests::ClosingWritesThePositionFirst_data() {
+    QTest::addColumn<bool>("Changes");
+    QTest::addColumn<int>("Answer");
+    QTest::addColumn<bool>("Closes");
+    QTest::newRow("no changes") << false << int(TAnswer::Yes) << true;
+    QTest::newRow("changes, abandoned") << true << int(TAnswer::Yes) << true;
+    QTest::newRow("changes, kept") << true << int(TAnswer::No) << false;
+}
+
+void TTreeFormTests::ClosingWritesThePositionFirst() {
+    QFETCH(bool, Changes);
+    QFETCH(int, Answer);
+    QFETCH(bool, Closes);
+    TWindowRig Rig;
+    Rig.Folder.WriteFile("orvinder.INI", "; kept\n[Form]\nLeft=1\nTop=2\n");
+    Rig.OpenAndShow();
+    if (Changes) {
+        Rig.MakeChanges();
+        Rig.Dialogs.Answer({static_cast<TAnswer>(Answer)});
+    }
+    Rig.Window->move(77, 88);
+    QCOMPARE(Rig.Window->close(), Closes);
+    QCOMPARE(ReadWholeFile(Rig.SettingsPath), std::string("; kept\n[Form]\nLeft=77\nTop=88\n"));
+    QCOMPARE(Rig.Dialogs.Shown(), Changes ? std::vector{Expected(Messages::AbandonChanges)}
+                                          : std::vector<TShownMessage>{});
+    QCOMPARE(Rig.Window->isVisible(), !Closes);
+    QCOMPARE(Rig.Help.CloseAlls, Closes ? 1 : 0);
+    QCOMPARE(Rig.Window->Session().Modified(), Changes);
+}
+
+void TTreeFormTests::SettingsThatCannotBeWrittenAreReportedOnceAndStopNothing() {
+    TWindowRig Rig;
+    Rig.Folder.WriteFile("blocker", "");
+    Rig.SettingsPath = (Rig.Folder.Path() / "blocker" / "orvinder.INI").string();
+    Rig.OpenAndShow();
+    Rig.MakeChanges();
+    Rig.Dialogs.Answer({TAnswer::No, TAnswer::Yes});
+    QVERIFY(!Rig.Window->close());
+    QVERIFY(Rig.Window->close());
+    QCOMPARE(Rig.Errors.Texts,
+             std::vector<std::string>{FormatMessage(Messages::UnableToWrite, {Rig.SettingsPath})});
+    QCOMPARE(Rig.Dialogs.Shown(),
+             (std::vector{Expected(Messages::AbandonChanges), Expected(Messages::AbandonChanges)}));
+}
+
+void TTreeFormTests::SourceSameAsDestination() {
+    TWindowRig Rig;
+    Rig.OpenAndShow();
+    const std::string First = Rig.Database("First", {"0 HEAD", "0 @A@ GROUP"});
+    const std::string Second = Rig.Database("Second", {"0 HEAD", "0 @B@ RECORD"});
+    Rig.ChooseSource(First);
+    Rig.ChooseDestination(Second);
+    Rig.SelectSource("Groups/A");
+    QVERIFY(Rig.Button("CopyButton").isEnabled());
+
+    Rig.ChooseSource(Second);
+    QCOMPARE(Rig.Dialogs.Shown(), std::vector{Expected(Messages::SourceSameAsDestination)});
+    QCOMPARE(Rig.Window->Session().SourceFile(), std::string());
+    QCOMPARE(Rig.Tree("SourceTree").topLevelItem(0)->text(0), QString("First"));
+    QVERIFY(!Rig.Button("CopyButton").isEnabled());
+
+    // The file the source tree still shows is no source now, so it may be the destination.
+    Rig.ChooseDestination(First);
+    QCOMPARE(Rig.Dialogs.Shown().size(), 1u);
+    QCOMPARE(Rig.Window->Session().DestFile(), First);
+    QCOMPARE(Rig.Tree("DestTree").topLevelItem(0)->text(0), QString("First"));
+    QCOMPARE(Rig.Choosers.Requests, (std::vector<Testing::TScriptedChoosers::TRequest>{
+                                        {"source", Rig.Window.get()},
+                                        {"destination", Rig.Window.get()},
+                                        {"source", Rig.Window.get()},
+                                        {"destination", Rig.Window.get()}}));
+    QCOMPARE(Rig.Choosers.Alive, 0);
+}
+
+void TTreeFormTests::DestinationSameAsSource() {
+    TWindowRig Rig;
+    Rig.OpenAndShow();
+    const std::string First =
+        Rig.Database("First", {"0 HEAD", "0 @A@ GROUP", "0 @R@ REPORT", "1 OF B"});
+    const std::string Second =
+        Rig.Database("Second", {"0 HEAD", "0 @B@ RECORD", "0 @R@ REPORT", "1 OF B"});
+    Rig.ChooseDestination(Second);
+    QCOMPARE(Rig.Label("RepStats"), QString("1/20"));
+    Rig.ChooseSource(First);
+    Rig.ChooseDestination(First);
+    QCOMPARE(Rig.Dialogs.Shown(), std::vector{Expected(Messages::DestinationSameAsSource)});
+    QCOMPARE(Rig.Window->Session().DestFile(), std::string());
+    QCOMPARE(Rig.Tree("DestTree").topLevelItem(0)->text(0), QString("Second"));
+    QCOMPARE(Rig.Label("RepStats"), QString("1/20"));
+    QCOMPARE(Rig.Label("TblStats"), QString("0/20"));
+    QVERIFY(!Rig.Button("SaveBut").isEnabled());
+    Rig.SelectSource("Groups/A");
+    QVERIFY2(!Rig.Button("CopyButton").isEnabled(), "no destination, nothing to copy into");
+}
+
+void TTreeFormTests::SameFileRuleComparesPathsExactly() {
+    TWindowRig Rig;
+    Rig.OpenAndShow();
+    const std::string Lower = Rig.Database("db", {"0 HEAD"});
+    const std::string Upper = Rig.Database("DB", {"0 HEAD"});
+    Rig.ChooseSource(Lower);
+    Rig.ChooseDestination(Upper);
+    QVERIFY(Rig.Dialogs.Shown().empty());
+    QCOMPARE(Rig.Window->Session().DestFile(), Upper);
+}
+
+void TTreeFormTests::AbandonChangesYesThenCancel() {
+    TWindowRig Rig;
+    Rig.OpenAndShow();
+    Rig.MakeChanges();
+    const Strings Changed = Testing::Dump(Rig.Window->Session().DestLines());
+    QVERIFY(Rig.Button("SaveBut").isEnabled());
+    Rig.Dialogs.Answer({TAnswer::Yes});
+    Rig.Choosers.Result(std::nullopt);
+    Rig.Click("GetDestBut");
+    QCOMPARE(Rig.Dialogs.Shown(), std::vector{Expected(Messages::AbandonChanges)});
+    QCOMPARE(Testing::Dump(Rig.Window->Session().DestLines()), Changed);
+    QVERIFY(TWindowRig::ItemAt(Rig.Tree("DestTree"), "Groups/ADDRESS") != nullptr);
+    QVERIFY(!Rig.Window->Session().Modified());
+    QVERIFY(!Rig.Button("SaveBut").isEnabled());
+    QVERIFY(Rig.Choosers.AllResultsUsed());
+    // Nothing unsaved is left to ask about.
+    QVERIFY(Rig.Window->close());
+    QCOMPARE(Rig.Dialogs.Shown().size(), 1u);
+}
+
+void TTreeFormTests::AbandonChangesNoOpensNoChooser() {
+    TWindowRig Rig;
+    Rig.OpenAndShow();
+    Rig.MakeChanges();
+    const std::size_t Requests = Rig.Choosers.Requests.size();
+    Rig.Dialogs.Answer({TAnswer::No});
+    Rig.Click("GetDestBut");
+    QCOMPARE(Rig.Dialogs.Shown(), std::vector{Expected(Messages::AbandonChanges)});
+    QCOMPARE(Rig.Choosers.Requests.size(), Requests);
+    QVERIFY(Rig.Window->Session().Modified());
+    QVERIFY(Rig.Button("SaveBut").isEnabled());
+}
+
+void TTreeFormTests::CancelledSourceChoiceDisablesCopy() {
+    TWindowRig Rig;
+    Rig.OpenAndShow();
+    Rig.ChooseSource(Rig.Database("Source", ElementSource));
+    Rig.ChooseDestination(Rig.Database("Destination", ElementDestination));
+    Rig.SelectSource("Groups/ADDRESS");
+    QVERIFY(Rig.Button("CopyButton").isEnabled());
+    Rig.Choosers.Result(std::nullopt);
+    Rig.Click("GetSrcBut");
+    QVERIFY(!Rig.Button("CopyButton").isEnabled());
+    QCOMPARE(Rig.Tree("SourceTree").topLevelItem(0)->text(0), QString("Source"));
+    QCOMPARE(Rig.Choosers.Alive, 0);
+}
+
+void TTreeFormTests::DefinitionFileThatCannotBeRead_data() {
+    QTest::addColumn<bool>("Destination");
+    QTest::newRow("source") << false;
+    QTest::newRow("destination") << true;
+}
+
+void TTreeFormTests::DefinitionFileThatCannotBeRead() {
+    QFETCH(bool, Destination);
+    TWindowRig Rig;
+    Rig.OpenAndShow();
+    Rig.MakeChanges();
+    Rig.Dialogs.Answer({TAnswer::Yes});
+    const std::string Missing = (Rig.Folder.Path() / "Gone" / "control.ged").string();
+    if (Destination) {
+        Rig.ChooseDestination(Missing);
+    } else {
+        Rig.ChooseSource(Missing);
+    }
+    QCOMPARE(Rig.Errors.Texts, std::vector<std::string>{"Cannot open file " + Missing +
+                                                        ": No such file or directory"});
+    const TCopySession& Session = Rig.Window->Session();
+    QCOMPARE(Rig.Choosers.Alive, 0);
+    QVERIFY(!Rig.Button("CopyButton").isEnabled());
+    if (Destination) {
+        QCOMPARE(Session.DestFile(), std::string());
+        QCOMPARE(Session.DestLines().Count(), 0);
+        QCOMPARE(Rig.Tree("DestTree").topLevelItemCount(), 0);
+        QCOMPARE(Rig.Label("RepStats"), QString("0/20"));
+        QCOMPARE(Rig.Label("TblStats"), QString("0/20"));
+        QVERIFY(!Rig.Button("SaveBut").isEnabled());
+        QVERIFY(!Session.Modified());
+        QCOMPARE(Rig.Tree("SourceTree").topLevelItem(0)->text(0), QString("Source"));
+    } else {
+        QCOMPARE(Session.SourceFile(), std::string());
+        QCOMPARE(Session.SourceLines().Count(), 0);
+        QCOMPARE(Rig.Tree("SourceTree").topLevelItemCount(), 0);
+        QVERIFY2(Rig.Button("SaveBut").isEnabled(), "the destination's changes are kept");
+    }
+}
+
+void TTreeFormTests::CopyIsJudgedAgainAfterADestinationIsRead() {
+    TWindowRig Rig;
+    Rig.OpenAndShow();
+    Rig.ChooseSource(Rig.Database("Source", ElementSource));
+    Rig.SelectSource("Groups/ADDRESS");
+    QVERIFY(!Rig.Button("CopyButton").isEnabled());
+    Rig.ChooseDestination(Rig.Database("Lacking", ElementDestination));
+    QVERIFY(Rig.Button("CopyButton").isEnabled());
+    Rig.ChooseDestination(Rig.Database("Having", {"0 HEAD", "0 @address@ GROUP"}));
+    QVERIFY(!Rig.Button("CopyButton").isEnabled());
+}
+
+void TTreeFormTests::TreesShowTheCoreTrees() {
+    TWindowRig Rig;
+    Rig.OpenAndShow();
+    Rig.ChooseSource(Rig.Database("Family", {"0 HEAD", "0 @P@ RECORD", "1 @Photo@ PICTURE",
+                                             "0 @G@ GROUP", "0 @R@ REPORT", "1 OF P"}));
+    const TTreeImages Images;
+    QCOMPARE(ItemLines(Rig.Tree("SourceTree"), Images),
+             (QStringList{"Family+ [1]", "  Records+ [1]", "    P [0]", "      Pictures [0]",
+                          "        Photo [2]", "      Reports [0]", "        R [2]",
+                          "  Groups+ [1]", "    G [2]"}));
+    QCOMPARE(Rig.Label("RepStats"), QString());
+    Rig.ChooseDestination(Rig.Database(
+        "Parish", {"0 HEAD", "0 @P@ RECORD", "0 @R@ REPORT", "1 OF P", "0 @T@ TABLE", "1 OF P"}));
+    QCOMPARE(ItemLines(Rig.Tree("DestTree"), Images),
+             (QStringList{"Parish+ [1]", "  Records+ [1]", "    P [0]", "      Reports [0]",
+                          "        R [2]", "      Tables [0]", "        T [2]"}));
+    QCOMPARE(Rig.Label("RepStats"), QString("1/20"));
+    QCOMPARE(Rig.Label("TblStats"), QString("1/20"));
+}
+
+void TTreeFormTests::ExpandAndCollapseGoBackToTheCore() {
+    TWindowRig Rig;
+    Rig.OpenAndShow();
+    Rig.ChooseSource(Rig.Database("Family", {"0 HEAD", "0 @P@ RECORD", "1 @Photo@ PICTURE"}));
+    Rig.ChooseDestination(Rig.Database("Parish", {"0 HEAD", "0 @P@ RECORD", "1 @Pic@ PICTURE"}));
+    const TTreeImages Images;
+    const TCopySession& Session = Rig.Window->Session();
+    for (const char* Name : {"SourceTree", "DestTree"}) {
+        QTreeWidget& View = Rig.Tree(Name);
+        const TMemoryTree& Core =
+            QString(Name) == "SourceTree" ? Session.SourceTree() : Session.DestTree();
+        QTreeWidgetItem* Element = View.topLevelItem(0)->child(0)->child(0);
+        const TTreeNode Node = TTreeMirror::NodeOf(Element);
+        QVERIFY(!Core.IsExpanded(Node));
+        Element->setExpanded(true);
+        QVERIFY2(Core.IsExpanded(Node), Name);
+        QVERIFY(ImageOf(Element->icon(0)) == ImageOf(Images.Image(TTreeImages::OpenBook)));
+        QTreeWidgetItem* Root = View.topLevelItem(0);
+        Root->setExpanded(false);
+        QVERIFY(!Core.IsExpanded(TTreeMirror::NodeOf(Root)));
+        QVERIFY(ImageOf(Root->icon(0)) == ImageOf(Images.Image(TTreeImages::ClosedBook)));
+        Root->setExpanded(true);
+    }
+    // A later mirror without a rebuild keeps what the user opened.
+    Rig.SelectSource("Records/P/Pictures/Photo");
+    QVERIFY(Rig.Tree("SourceTree").topLevelItem(0)->child(0)->child(0)->isExpanded());
+    QVERIFY(Rig.Button("CopyButton").isEnabled());
+}
+
+void TTreeFormTests::SelectionVisibility() {
+    TWindowRig Rig;
+    Rig.OpenAndShow();
+    Rig.Window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Rig.Window.get()));
+    QTreeWidget& Source = Rig.Tree("SourceTree");
+    QTreeWidget& Dest = Rig.Tree("DestTree");
+    QCOMPARE(Source.palette().color(QPalette::Inactive, QPalette::Highlight),
+             Source.palette().color(QPalette::Active, QPalette::Highlight));
+    Source.setFocus();
+    QVERIFY(Source.hasFocus());
+    QCOMPARE(Dest.palette().color(QPalette::Active, QPalette::Highlight),
+             Dest.palette().color(QPalette::Active, QPalette::Base));
+    Dest.setFocus();
+    QVERIFY(Dest.hasFocus());
+    QVERIFY(Dest.palette().color(QPalette::Active, QPalette::Highlight) !=
+            Dest.palette().color(QPalette::Active, QPalette::Base));
+}
+
+void TTreeFormTests::HelpButtonAndClosingForGood() {
+    {
+        TWindowRig Rig;
+        Rig.OpenAndShow();
+        Rig.Click("HelpBut");
+        QCOMPARE(Rig.Help.DefaultTopics, 1);
+        Rig.Click("QuitBut");
+        QVERIFY(!Rig.Window->isVisible());
+        QCOMPARE(Rig.Help.CloseAlls, 1);
+    }
+    TWindowRig Rig;
+    Rig.OpenAndShow(false);
+    Rig.Click("HelpBut");
+    Rig.Click("QuitBut");
+    QVERIFY(!Rig.Window->isVisible());
+    QCOMPARE(Rig.Help.DefaultTopics + Rig.Help.CloseAlls, 0);
+    QVERIFY(Rig.Errors.Texts.empty());
+}
+
+void TTreeFormTests::OneWholeCopyAndSave() {
+    TWindowRig Rig;
+    Rig.OpenAndShow();
+    const std::string Destination = Rig.Database("Destination", ElementDestination);
+    Rig.ChooseSource(Rig.Database("Source", ElementSource));
+    Rig.ChooseDestination(Destination);
+    Rig.SelectSource("Records/FAMILY");
+    QVERIFY(Rig.Button("CopyButton").isEnabled());
+    Rig.Dialogs.Answer({TAnswer::Yes});
+    Rig.Click("CopyButton");
+    QCOMPARE(Rig.Dialogs.Shown(), std::vector{Expected(Messages::IncludeType, {"HOUSE"})});
+    QVERIFY(!Rig.Button("CopyButton").isEnabled());
+    QVERIFY(Rig.Button("SaveBut").isEnabled());
+    QTreeWidgetItem* House = TWindowRig::ItemAt(Rig.Tree("DestTree"), "Groups/HOUSE");
+    QVERIFY(House != nullptr);
+    QVERIFY(Rig.Tree("DestTree")
+                .viewport()
+                ->rect()
+                .intersects(Rig.Tree("DestTree").visualItemRect(House)));
+
+    Rig.Click("SaveBut");
+    QVERIFY(Rig.Errors.Texts.empty());
+    QVERIFY(!Rig.Button("SaveBut").isEnabled());
+    const std::filesystem::path Folder = std::filesystem::path(Destination).parent_path();
+    QCOMPARE(ReadWholeFile(Folder / "control.ged"), std::string("0 HEAD \r\n"
+                                                                "0 @PERSON@ RECORD \r\n"
+                                                                "1 FIELD text\r\n"
+                                                                "0 @PLACE@ RECORD \r\n"
+                                                                "1 FIELD text\r\n"
+                                                                "0 @FAMILY@ RECORD \r\n"
+                                                                "1 FIELD PERSON\r\n"
+                                                                "2 LABEL Husband\r\n"
+                                                                "1 FIELD HOUSE\r\n"
+                                                                "2 LABEL Home\r\n"
+                                                                "1 FIELD date\r\n"
+                                                                "0 @HOUSE@ GROUP \r\n"
+                                                                "1 FIELD text\r\n"
+                                                                "0 @SEX@ CHOICE \r\n"
+                                                                "0 @EVENT@ RECORD \r\n"));
+    QCOMPARE(ReadWholeFile(Folder / "control.gbk"), FileBytes(ElementDestination));
+    QCOMPARE(ReadWholeFile(Folder / "FAMILY.ind"), std::string(256, '\xff'));
+    QCOMPARE(ReadWholeFile(Folder / "FAMILY.dat"), std::string(8064, '\xff'));
+    QCOMPARE(ReadWholeFile(Folder / "FAMILY.spc"), std::string(2, '\0') + std::string(254, '\xff'));
+    QVERIFY(!std::filesystem::exists(Folder / "HOUSE.dat"));
+    // Closing after the save asks nothing.
+    QVERIFY(Rig.Window->close());
+    QCOMPARE(Rig.Dialogs.Shown().size(), 1u);
+}
+
+void TTreeFormTests::CommandLine_data() {
+    QTest::addColumn<QStringList>("Arguments");
+    QTest::addColumn<QString>("SourceFile");
+    QTest::addColumn<QString>("DestFile");
+    QTest::addColumn<int>("Warnings");
+    QTest::addColumn<QString>("Error");
+    // Paths are relative to the test's folder, which is the current folder; "@"
+    // in an error stands for that folder.
+
+    QTest::newRow("none") << QStringList{} << ""
+                          << "" << 0 << "";
+    QTest::newRow("two folders") << QStringList{"Heritage", "./Parish/"} << "Heritage/control.ged"
+                                 << "Parish/control.ged" << 0 << "";
+    QTest::newRow("a definition file")
+        << QStringList{"Heritage/control.ged"} << "Heritage/control.ged"
+        << "" << 0 << "";
+    QTest::newRow("the same database twice")
+        << QStringList{"Heritage", "Heritage/control.ged"} << "Heritage/control.ged"
+        << "" << 1 << "";
+    QTest::newRow("nothing there")
+        << QStringList{"Nowhere"} << ""
+        << "" << 0 << "Cannot open file @/Nowhere: No such file or directory";
+    QTest::newRow("a folder without a database")
+        << QStringList{"Empty", "Parish"} << ""
+        << "Parish/control.ged" << 0
+        << "Cannot open file @/Empty/control.ged: No such file or directory";
+}
+
+void TTreeFormTests::CommandLine() {
+    QFETCH(QStringList, Arguments);
+    QFETCH(QString, SourceFile);
+    QFETCH(QString, DestFile);
+    QFETCH(int, Warnings);
+    QFETCH(QString, Error);
+    TWindowRig Rig;
+    Rig.Database("Heritage", ElementSource);
+    Rig.Database("Parish", ElementDestination);
+    std::filesystem::create_directory(Rig.Folder.Path() / "Empty");
+    const QString Root = ToQ(Rig.Folder.Path().string());
+    const QString Previous = QDir::currentPath();
+    QDir::setCurrent(Root);
+    const auto Full = [&](const QString& Path) {
+        return Path.isEmpty() ? std::string() : FromQ(Root + "/" + Path);
+    };
+    Rig.OpenAndShow();
+    Rig.Window->OpenDatabases(Arguments);
+    QDir::setCurrent(Previous);
+    QCOMPARE(Rig.Window->Session().SourceFile(), Full(SourceFile));
+    QCOMPARE(Rig.Window->Session().DestFile(), Full(DestFile));
+    QCOMPARE(Rig.Dialogs.Shown(), Warnings == 1
+                                      ? std::vector{Expected(Messages::DestinationSameAsSource)}
+                                      : std::vector<TShownMessage>{});
+    const std::vector<std::string> Errors =
+        Error.isEmpty() ? std::vector<std::string>{}
+                        : std::vector<std::string>{FromQ(Error.replace("@", Root))};
+    QCOMPARE(Rig.Errors.Texts.size(), Errors.size());
+    if (!Errors.empty()) {
+        QCOMPARE(Rig.Errors.Texts[0], Errors[0]);
+    }
+    QVERIFY(Rig.Choosers.Requests.empty());
+}
+
+} // namespace Orvinder
+
+QTEST_MAIN(Orvinder::TTreeFormTests)
+#include "TreeFormTests.moc"
