@@ -87,7 +87,6 @@ public:
 
     // The folder shown.
     const QString& Directory() const { return Folder; }
-    const std::string& Role() const { return RoleName; }
 
 private:
     void FormCreate();

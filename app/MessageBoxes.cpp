@@ -26,14 +26,15 @@ void TCentredMessageBox::showEvent(QShowEvent* Event) {
     }
 }
 
+namespace {
+
+// The window a box opened now belongs to: the open modal dialog, else the active window.
 QWidget* BoxParent() {
     if (QWidget* Modal = QApplication::activeModalWidget()) {
         return Modal;
     }
     return QApplication::activeWindow();
 }
-
-namespace {
 
 QMessageBox::Icon IconOf(TMessageType Type) {
     switch (Type) {

@@ -36,7 +36,4 @@ public:
     void ShowError(const std::string& Text) override;
 };
 
-// The window a box opened now belongs to: the open modal dialog, else the active window.
-QWidget* BoxParent();
-
 } // namespace Orvinder

@@ -51,7 +51,6 @@ public:
     void OpenDatabases(const QStringList& Arguments);
 
     const TCopySession& Session() const { return *CopySession; }
-    TSettings& Settings() { return *IniFile; }
 
 protected:
     void closeEvent(QCloseEvent* Event) override;

@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -126,6 +127,7 @@ private slots:
     void DatabaseFolderClosesWithOkAtOnce_data();
     void DatabaseFolderClosesWithOkAtOnce();
     void DatabaseBelowAVolumeRootStoresTheRoot();
+    void StartFolderThatCannotBeStoredStopsNoChoice();
     void DatabaseAtAVolumeRoot();
     void StartFolderThatIsADatabaseStillOpens();
     void FolderNamedLikeTheDefinitionFileIsNoDatabase();
@@ -293,6 +295,30 @@ void TChooseDBTests::DatabaseBelowAVolumeRootStoresTheRoot() {
     QCOMPARE(Next.Directory(), Tree.At("vol"));
     QCOMPARE(Entries(Next), (QStringList{Tree.At("vol"), "Family", "Other"}));
     QVERIFY(Tree.Errors.Texts.empty());
+}
+
+void TChooseDBTests::StartFolderThatCannotBeStoredStopsNoChoice() {
+    TFolderTree Tree;
+    Tree.Folder.WriteFile("blocker", "");
+    const std::string Unwritable = FromQ(Tree.At("blocker/Orvinder.INI"));
+    TSettings Settings(Unwritable, Tree.Errors);
+    for (const char* Database : {"Heritage", "Parish"}) {
+        TChooseDB Chooser(nullptr, "source", Settings, Tree.Errors, Tree.Volumes);
+        bool StayedOpen = false;
+        QVERIFY(RunChooser(
+            Chooser,
+            [&](TChooseDB& Shown) {
+                // From the home folder, where a chooser with nothing stored opens.
+                DoubleClickEntry(Shown, QFileInfo(Tree.Root).fileName());
+                DoubleClickEntry(Shown, "data");
+                DoubleClickEntry(Shown, "Quorvale");
+                DoubleClickEntry(Shown, Database);
+            },
+            StayedOpen));
+        QCOMPARE(Chooser.FileName(),
+                 FromQ(Tree.At("data/Quorvale/" + QString(Database) + "/control.ged")));
+    }
+    QCOMPARE(Tree.Errors.Texts, std::vector<std::string>{"Unable to write to " + Unwritable});
 }
 
 void TChooseDBTests::DatabaseAtAVolumeRoot() {

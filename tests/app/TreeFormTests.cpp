@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QTreeWidget>
 #include <filesystem>
@@ -176,6 +177,7 @@ private slots:
     void SelectionVisibility();
     void HelpButtonAndClosingForGood();
     void OneWholeCopyAndSave();
+    void CopyScrollsToTheNewNode();
     void CommandLine_data();
     void CommandLine();
 };
@@ -641,6 +643,26 @@ void TTreeFormTests::OneWholeCopyAndSave() {
     // Closing after the save asks nothing.
     QVERIFY(Rig.Window->close());
     QCOMPARE(Rig.Dialogs.Shown().size(), 1u);
+}
+
+void TTreeFormTests::CopyScrollsToTheNewNode() {
+    TWindowRig Rig;
+    Rig.OpenAndShow();
+    // So many records that the groups, listed after them, start below the view.
+    Strings Destination = {"0 HEAD"};
+    for (int Record = 1; Record <= 30; ++Record) {
+        Destination.push_back("0 @R" + std::to_string(Record) + "@ RECORD");
+    }
+    Destination.push_back("0 @SEX@ CHOICE");
+    Rig.ChooseSource(Rig.Database("Source", ElementSource));
+    Rig.ChooseDestination(Rig.Database("Destination", Destination));
+    Rig.SelectSource("Groups/ADDRESS");
+    Rig.Click("CopyButton");
+    QTreeWidget& View = Rig.Tree("DestTree");
+    QTreeWidgetItem* Address = TWindowRig::ItemAt(View, "Groups/ADDRESS");
+    QVERIFY(Address != nullptr);
+    QVERIFY(View.viewport()->rect().contains(View.visualItemRect(Address)));
+    QVERIFY(View.verticalScrollBar()->value() > 0);
 }
 
 void TTreeFormTests::CommandLine_data() {
