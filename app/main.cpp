@@ -1,7 +1,9 @@
 // The program's entry: the application, the command line and the main window.
 #include "ChooseDBase.h"
 #include "ErrorReport.h"
+#include "HelpKeyFilter.h"
 #include "HelpSystem.h"
+#include "HookHelpSystem.h"
 #include "IniFile.h"
 #include "MessageBoxes.h"
 #include "Text.h"
@@ -46,8 +48,12 @@ int main(int ArgumentCount, char* Arguments[]) {
     TChooseDBFactory Choosers(Errors, Volumes);
     TPosixFileSystem Files;
 
-    // The help system is made here and handed to the window; none yet.
-    std::unique_ptr<THelpSystem> Help;
+    // Help reads the help file beside the executable; F1 reaches it through a
+    // filter on the application, since shortcuts are blocked while a box is modal.
+    std::unique_ptr<THelpSystem> Help = std::make_unique<THookHelpSystem>(
+        THookHelpSystem::HelpFileFor(QApplication::applicationFilePath()));
+    THelpKeyFilter HelpKeys(*Help);
+    Application.installEventFilter(&HelpKeys);
 
     const QString SettingsPath =
         SettingsFilePath(QApplication::applicationFilePath(),

@@ -33,7 +33,7 @@ qt_add_resources(orvinder_window orvinder_images
 orvinder_target_defaults(orvinder_window)
 
 qt_add_executable(orvinder ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
-target_link_libraries(orvinder PRIVATE orvinder_window)
+target_link_libraries(orvinder PRIVATE orvinder_window help_system)
 target_compile_definitions(orvinder PRIVATE ORVINDER_VERSION="${PROJECT_VERSION}")
 orvinder_target_defaults(orvinder)
 

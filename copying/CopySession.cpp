@@ -87,6 +87,7 @@ bool TCopySession::MayClose() {
 }
 
 void TCopySession::RebuildDestTree() {
+    Revealed = NoNode;
     const TDestinationCounts Counts = BuildTree(DestNodes, DestFileName, Dest, *DestinationTypes);
     Reports = Counts.ReportCount;
     Tables = Counts.TableCount;

@@ -102,6 +102,7 @@ TEST_F(CopyFixture, ChoosingTheDestinationAgainReadsItFromDiskAndForgetsCopies) 
     EXPECT_EQ(Session.NewRecordTypes().GetState("NEW"), ftUnknown);
     EXPECT_EQ(Session.NewRecordTypes().EntryCount(), 3);
     EXPECT_EQ(Session.DestTypes().GetState("NEW"), ftUnknown);
+    EXPECT_EQ(Session.RevealedNode(), NoNode) << "no node of the new tree was revealed";
     EXPECT_TRUE(Session.CopyButtonEnabled()) << "the selected source node is judged again";
 }
 
