@@ -58,7 +58,7 @@ private slots:
     void HelpBesideModalBoxIsNotBlocked();
 
 private:
-    TRecordingHelp Recorder;
+    TRecordedHelpRequests Recorder;
     std::unique_ptr<THelpKeyFilter> Filter;
 };
 

@@ -44,7 +44,7 @@ private:
 };
 
 // Records what it is asked to show.
-class TRecordingHelp final : public THelpSystem {
+class TRecordedHelpRequests final : public THelpSystem {
 public:
     void ShowDefaultTopic() override { Requests.push_back(QStringLiteral("default")); }
     void ShowContext(int HelpContext) override { Requests.push_back(QString::number(HelpContext)); }
