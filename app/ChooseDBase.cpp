@@ -132,7 +132,7 @@ QString DefaultStartFolder() {
 std::string DefinitionFileOfArgument(const QString& Argument) {
     const QString Path = NormalFolder(Argument);
     if (QFileInfo(Path).isDir()) {
-        return PathFromQString(JoinPath(Path, QString::fromLatin1(DefinitionFileName)));
+        return PathFromQString(JoinPath(Path, ToQString(DefinitionFileName)));
     }
     return PathFromQString(Path);
 }
@@ -230,7 +230,7 @@ void TChooseDB::ShowFolder(const QString& Requested) {
 }
 
 void TChooseDB::FolderOutlineChange() {
-    DefinitionFile = PathFromQString(JoinPath(Folder, QString::fromLatin1(DefinitionFileName)));
+    DefinitionFile = PathFromQString(JoinPath(Folder, ToQString(DefinitionFileName)));
     if (!QFileInfo(PathToQString(DefinitionFile)).isFile()) {
         return;
     }

@@ -3,6 +3,7 @@
 
 #include "ErrorReport.h"
 #include "Settings.h"
+#include "definitions/Elements.h"
 
 #include <QDialog>
 #include <QString>
@@ -18,7 +19,6 @@ namespace Orvinder {
 
 inline constexpr const char* SourceRole = "source";
 inline constexpr const char* DestinationRole = "destination";
-inline constexpr const char* DefinitionFileName = "control.ged";
 
 // What the window needs of a chooser: shown modally, true for OK; after OK,
 // FileName is the full path of an existing definition file.

@@ -2,6 +2,7 @@
 #include "HookHelpSystem.h"
 
 #include "ErrorReport.h"
+#include "ExecutablePaths.h"
 #include "HelpWindow.h"
 #include "trees/Messages.h"
 
@@ -40,11 +41,7 @@ void THookHelpSystem::CloseAll() {
 }
 
 QString THookHelpSystem::HelpFileFor(const QString& ExecutablePath) {
-    const QFileInfo Executable(ExecutablePath);
-    const QString BaseName = Executable.completeBaseName().isEmpty()
-                                 ? Executable.fileName()
-                                 : Executable.completeBaseName();
-    return Executable.absoluteDir().filePath(BaseName + QStringLiteral(".qch"));
+    return BesideExecutable(ExecutablePath, QStringLiteral(".qch"));
 }
 
 QString THookHelpSystem::DefaultCollection() {

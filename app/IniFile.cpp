@@ -1,6 +1,7 @@
 // Profile-file lookups and in-place edits, and the settings file's location.
 #include "IniFile.h"
 
+#include "ExecutablePaths.h"
 #include "Text.h"
 #include "definitions/Elements.h"
 #include "definitions/GedErrors.h"
@@ -291,12 +292,8 @@ void TIniFile::WriteInteger(std::string_view Section, std::string_view Key, int 
 
 QString SettingsFilePath(const QString& ExecutablePath, const QString& ConfigHome,
                          const QString& Home) {
-    const QFileInfo Executable(ExecutablePath);
-    const QString BaseName = Executable.completeBaseName().isEmpty()
-                                 ? Executable.fileName()
-                                 : Executable.completeBaseName();
-    const QString Beside = Executable.absoluteDir().filePath(BaseName + QStringLiteral(".INI"));
-    if (QFileInfo::exists(Beside) || QFileInfo(Executable.absolutePath()).isWritable()) {
+    const QString Beside = BesideExecutable(ExecutablePath, QStringLiteral(".INI"));
+    if (QFileInfo::exists(Beside) || QFileInfo(QFileInfo(Beside).absolutePath()).isWritable()) {
         return Beside;
     }
     const QString ConfigFolder = !ConfigHome.isEmpty() && QDir::isAbsolutePath(ConfigHome)

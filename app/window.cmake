@@ -4,6 +4,7 @@ qt_add_library(orvinder_window STATIC
     ${CMAKE_CURRENT_LIST_DIR}/ChooseDBase.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ChooseDBase.h
     ${CMAKE_CURRENT_LIST_DIR}/ErrorReport.h
+    ${CMAKE_CURRENT_LIST_DIR}/ExecutablePaths.h
     ${CMAKE_CURRENT_LIST_DIR}/IniFile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/IniFile.h
     ${CMAKE_CURRENT_LIST_DIR}/MessageBoxes.cpp

@@ -2,6 +2,7 @@
 #include "Commands.h"
 
 #include "copying/CopySession.h"
+#include "definitions/Elements.h"
 #include "definitions/GedErrors.h"
 #include "saving/FileSystem.h"
 #include "saving/Save.h"
@@ -17,15 +18,10 @@ namespace Orvinder {
 
 namespace {
 
-constexpr std::string_view DefinitionFileName = "control.ged";
-
 void PrintTree(const TTree& Tree, std::ostream& Out) {
     for (const TTreeNode Node : NodesInOrder(Tree)) {
-        std::size_t Depth = 0;
-        for (TTreeNode Up = Tree.Parent(Node); Up != NoNode; Up = Tree.Parent(Up)) {
-            ++Depth;
-        }
-        Out << std::string(Depth * 2, ' ') << Tree.Text(Node) << '\n';
+        Out << std::string(static_cast<std::size_t>(NodeDepth(Tree, Node)) * 2, ' ')
+            << Tree.Text(Node) << '\n';
     }
 }
 

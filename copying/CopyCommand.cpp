@@ -143,10 +143,10 @@ private:
         return false;
     }
 
-    // The first index from 1 whose line satisfies Stops, or -1. Index 0 is never
-    // examined.
+    // The first index from From on whose line satisfies Stops, or -1. Scans start
+    // at 1 at the earliest: the first line of the file is never examined.
     template <typename TPredicate>
-    int ScanFromSecondLine(int From, TPredicate Stops) const {
+    int FirstDestLine(int From, TPredicate Stops) const {
         for (int Index = From; Index < Dest.Count(); ++Index) {
             if (Stops(Dest[Index])) {
                 return Index;
@@ -159,13 +159,12 @@ private:
         const bool IsGroup = CopyHead->Tag == Tags::Group;
         int Start = -1;
         if (IsGroup) {
-            Start = ScanFromSecondLine(
-                1, [](const TGedLine& Line) { return Line.Tag == Tags::Choice; });
+            Start = FirstDestLine(1, [](const TGedLine& Line) { return Line.Tag == Tags::Choice; });
         } else {
-            const int FirstRecord = ScanFromSecondLine(
-                1, [](const TGedLine& Line) { return Line.Tag == Tags::Record; });
+            const int FirstRecord =
+                FirstDestLine(1, [](const TGedLine& Line) { return Line.Tag == Tags::Record; });
             if (FirstRecord >= 0) {
-                Start = ScanFromSecondLine(FirstRecord, [](const TGedLine& Line) {
+                Start = FirstDestLine(FirstRecord, [](const TGedLine& Line) {
                     return Line.Level == 0 && Line.Tag != Tags::Record;
                 });
             }
@@ -213,7 +212,7 @@ private:
                 return CopyStartNotFound();
             }
             const int Start =
-                ScanFromSecondLine(DestTree().Data(TargetNode) + 1, [&](const TGedLine& Line) {
+                FirstDestLine(DestTree().Data(TargetNode) + 1, [&](const TGedLine& Line) {
                     return Line.Level == 0 || Line.Tag == Tags::EditPanel ||
                            (!IsPlanPicture && Line.Tag == Tags::PlanPicture);
                 });
@@ -236,7 +235,7 @@ private:
     bool CopyReportOrTable() {
         const bool IsTable = CopyHead->Tag == Tags::Table;
         if (TargetNode == NoNode) {
-            const int Start = ScanFromSecondLine(1, [&](const TGedLine& Line) {
+            const int Start = FirstDestLine(1, [&](const TGedLine& Line) {
                 return Line.Tag == Tags::AncestorChart || (IsTable && Line.Tag == Tags::Report);
             });
             if (Start < 0) {
@@ -301,25 +300,26 @@ void TCopySession::SourceTreeClick() {
 
 void TCopySession::JudgeSelectedSource() {
     const TTreeNode Node = SourceNodes.Selected();
-    if (Node == NoNode || DestFileName.empty()) {
+    if (Node == NoNode) {
         CopyEnabled = false;
-        if (Node != NoNode) {
-            SourceLineIndex = SourceNodes.Data(Node);
-        }
         return;
     }
     SourceLineIndex = SourceNodes.Data(Node);
-    const TGedLine& Line = Source[SourceLineIndex];
+    CopyEnabled = !DestFileName.empty() && FitsDestination(Source[SourceLineIndex]);
+}
+
+bool TCopySession::FitsDestination(const TGedLine& Line) const {
     const std::string& Tag = Line.Tag;
     if (IsElementTag(Tag)) {
-        CopyEnabled = FindDestElement(DestNodes, Line.XRef, true) == NoNode;
-    } else if (Tag == Tags::Picture || Tag == Tags::PlanPicture) {
-        CopyEnabled = FindDestElement(DestNodes, Line.Owner, true) != NoNode;
-    } else if (IsChartScriptTag(Tag) || IsReportOrTableTag(Tag)) {
-        CopyEnabled = FindDestElement(DestNodes, Line.Owner, false) != NoNode;
-    } else {
-        CopyEnabled = false;
+        return FindDestElement(DestNodes, Line.XRef, true) == NoNode;
     }
+    if (Tag == Tags::Picture || Tag == Tags::PlanPicture) {
+        return FindDestElement(DestNodes, Line.Owner, true) != NoNode;
+    }
+    if (IsChartScriptTag(Tag) || IsReportOrTableTag(Tag)) {
+        return FindDestElement(DestNodes, Line.Owner, false) != NoNode;
+    }
+    return false;
 }
 
 void TCopySession::CopyButtonClick() {

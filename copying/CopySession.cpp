@@ -56,22 +56,21 @@ void TCopySession::DestinationChosen(const std::string& FileName) {
         return;
     }
     DestFileName = FileName;
+    DestinationTypes = std::make_unique<TFieldType>();
+    // Copies abandoned with the destination read before must not bring data files
+    // into this one.
+    NewRecords = std::make_unique<TFieldType>();
     try {
         ReadLines(FileName, Dest);
     } catch (...) {
+        // No half-read destination: the counts and labels of an empty list, no tree.
         DestFileName.clear();
         Dest.Clear();
-        DestinationTypes = std::make_unique<TFieldType>();
-        NewRecords = std::make_unique<TFieldType>();
         RebuildDestTree();
         DestNodes.Clear();
         CopyEnabled = false;
         throw;
     }
-    DestinationTypes = std::make_unique<TFieldType>();
-    // Copies abandoned with the destination read before must not bring data files
-    // into this one.
-    NewRecords = std::make_unique<TFieldType>();
     RebuildDestTree();
     JudgeSelectedSource();
 }

@@ -90,6 +90,8 @@ private:
     void ReadLines(const std::string& FileName, TObjectList& Lines);
     void RebuildDestTree();
     void JudgeSelectedSource();
+    // The eligibility rule: whether "Copy >>" may copy this source line.
+    bool FitsDestination(const TGedLine& Line) const;
     void RunCopy(bool FromButton);
 
     TDialogs& UserDialogs;

@@ -9,6 +9,9 @@
 
 namespace Orvinder {
 
+// The definition file's name in a database's folder.
+inline constexpr std::string_view DefinitionFileName = "control.ged";
+
 // Tags, compared exactly (upper case as written here).
 namespace Tags {
 inline constexpr std::string_view Group = "GROUP";

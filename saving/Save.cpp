@@ -2,12 +2,12 @@
 // files of new record types.
 #include "Save.h"
 
+#include "definitions/Elements.h"
 #include "definitions/GedErrors.h"
 #include "definitions/ObjectList.h"
 #include "trees/Messages.h"
 
 #include <array>
-#include <cctype>
 #include <filesystem>
 #include <optional>
 #include <vector>
@@ -107,10 +107,7 @@ bool IsDeviceName(std::string_view Name) {
     while (!Stem.empty() && Stem.back() == ' ') {
         Stem.remove_suffix(1);
     }
-    std::string Upper;
-    for (const char Character : Stem) {
-        Upper += static_cast<char>(std::toupper(static_cast<unsigned char>(Character)));
-    }
+    const std::string Upper = NameKey(Stem);
     static constexpr std::array<std::string_view, 4> Devices = {"CON", "PRN", "AUX", "NUL"};
     for (const std::string_view Device : Devices) {
         if (Upper == Device) {

@@ -88,6 +88,14 @@ void TMemoryTree::Select(TTreeNode Node) {
     SelectedNode = Node;
 }
 
+int NodeDepth(const TTree& Tree, TTreeNode Node) {
+    int Depth = 0;
+    for (TTreeNode Up = Tree.Parent(Node); Up != NoNode; Up = Tree.Parent(Up)) {
+        ++Depth;
+    }
+    return Depth;
+}
+
 std::vector<TTreeNode> NodesInOrder(const TTree& Tree) {
     std::vector<TTreeNode> Order;
     std::vector<TTreeNode> Pending;

@@ -86,6 +86,9 @@ private:
     unsigned GenerationNumber = 0;
 };
 
+// How many parents the node has: 0 for a root.
+int NodeDepth(const TTree& Tree, TTreeNode Node);
+
 // Every node in tree order (depth first, children in order), from the root.
 std::vector<TTreeNode> NodesInOrder(const TTree& Tree);
 

@@ -8,12 +8,8 @@ namespace Orvinder::Testing {
 std::vector<std::string> TreeLines(const TTree& Tree) {
     std::vector<std::string> Lines;
     for (TTreeNode Node : NodesInOrder(Tree)) {
-        int Depth = 0;
-        for (TTreeNode Up = Tree.Parent(Node); Up != NoNode; Up = Tree.Parent(Up)) {
-            ++Depth;
-        }
-        Lines.push_back(std::string(static_cast<std::size_t>(Depth) * 2, ' ') + Tree.Text(Node) +
-                        " [" + std::to_string(Tree.Data(Node)) + "]" +
+        Lines.push_back(std::string(static_cast<std::size_t>(NodeDepth(Tree, Node)) * 2, ' ') +
+                        Tree.Text(Node) + " [" + std::to_string(Tree.Data(Node)) + "]" +
                         (Tree.IsExpanded(Node) ? "+" : ""));
     }
     return Lines;
