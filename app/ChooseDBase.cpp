@@ -5,7 +5,7 @@
 #include "Text.h"
 #include "WindowFont.h"
 #include "definitions/GedErrors.h"
-#include "trees/Dialogs.h"
+#include "dialogs/Dialogs.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,7 +1,7 @@
 // F1 routing to the help topic of the active modal widget or the active window.
 #include "HelpKeyFilter.h"
 
-#include "trees/Dialogs.h"
+#include "dialogs/Dialogs.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -2,7 +2,7 @@
 #include "HelpWindow.h"
 
 #include "HelpSystem.h"
-#include "trees/Dialogs.h"
+#include "dialogs/Dialogs.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -4,7 +4,7 @@
 #include "ErrorReport.h"
 #include "ExecutablePaths.h"
 #include "HelpWindow.h"
-#include "trees/Messages.h"
+#include "dialogs/Messages.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -5,7 +5,7 @@
 #include "Text.h"
 #include "definitions/Elements.h"
 #include "definitions/GedErrors.h"
-#include "trees/Messages.h"
+#include "dialogs/Messages.h"
 
 #include <QDir>
 #include <QFile>

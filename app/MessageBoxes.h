@@ -2,7 +2,7 @@
 #pragma once
 
 #include "ErrorReport.h"
-#include "trees/Dialogs.h"
+#include "dialogs/Dialogs.h"
 
 #include <QMessageBox>
 

@@ -8,8 +8,8 @@
 #include "TreeImages.h"
 #include "TreeMirror.h"
 #include "copying/CopySession.h"
+#include "dialogs/Dialogs.h"
 #include "saving/FileSystem.h"
-#include "trees/Dialogs.h"
 
 #include <QStringList>
 #include <QWidget>

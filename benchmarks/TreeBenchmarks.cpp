@@ -40,7 +40,7 @@ void ScanLines(benchmark::State& State) {
     for (auto _ : State) {
         int Headers = 0;
         for (int Index = 0; Index < List.Count(); ++Index) {
-            Headers += List[Index].Level == 0 && List[Index].Tag == "RECORD";
+            Headers += List[Index].Level() == 0 && List[Index].Tag() == "RECORD";
         }
         benchmark::DoNotOptimize(Headers);
     }

@@ -1,7 +1,7 @@
 // TConsoleDialogs: message boxes as lines on standard error, questions answered from options.
 #pragma once
 
-#include "trees/Dialogs.h"
+#include "dialogs/Dialogs.h"
 
 #include <iosfwd>
 #include <stdexcept>

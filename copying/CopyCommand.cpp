@@ -1,7 +1,7 @@
 // The copy command: eligibility, dispatch, room and replace checks, and the copy steps.
 #include "CopySession.h"
 #include "definitions/Elements.h"
-#include "trees/Messages.h"
+#include "dialogs/Messages.h"
 #include "trees/TreeBuilder.h"
 
 #include <vector>
@@ -24,14 +24,15 @@ bool IsReportOrTableTag(std::string_view Tag) {
 class TCopySession::TCopyRun {
 public:
     explicit TCopyRun(TCopySession& Session)
-        : Session(Session), Source(Session.Source), Dest(Session.Dest),
-          CopyHead(TGedLine::CreateCopy(Source[Session.SourceLineIndex])) {}
+        : Session(Session), Source(Session.Source), Dest(Session.Dest) {
+        HeadLine.AddCopy(Source[Session.SourceLineIndex]);
+    }
 
     // True when the copy was made; TargetNode is then the node to reveal.
     bool Execute() {
-        const std::string& Tag = CopyHead->Tag;
+        const std::string_view Tag = Head().Tag();
         if (IsElementTag(Tag)) {
-            TargetNode = FindDestElement(Session.DestNodes, CopyHead->XRef, true);
+            TargetNode = FindDestElement(Session.DestNodes, Head().XRef(), true);
             if (TargetNode != NoNode) {
                 Session.UserDialogs.Show(Messages::CannotReplaceElement);
                 return false;
@@ -75,7 +76,7 @@ public:
         return false;
     }
 
-    const TGedLine& Head() const { return *CopyHead; }
+    const TGedLine& Head() const { return HeadLine[0]; }
     TTreeNode Target() const { return TargetNode; }
 
 private:
@@ -85,8 +86,8 @@ private:
     bool CheckRoom(std::string_view CategoryName, bool MatchByTag, int Room) {
         const bool IncludeGroups = CategoryName == NodeTexts::Pictures;
         const bool OwnerExists =
-            FindDestElement(DestTree(), CopyHead->Owner, IncludeGroups) != NoNode;
-        TargetNode = FindDestCategory(DestTree(), CopyHead->Owner, CategoryName, IncludeGroups,
+            FindDestElement(DestTree(), Head().Owner(), IncludeGroups) != NoNode;
+        TargetNode = FindDestCategory(DestTree(), Head().Owner(), CategoryName, IncludeGroups,
                                       Session.UserDialogs);
         if (!OwnerExists) {
             return false;
@@ -95,8 +96,8 @@ private:
             TTreeNode Match = NoNode;
             for (TTreeNode Child = DestTree().FirstChild(TargetNode); Child != NoNode;
                  Child = DestTree().NextSibling(Child)) {
-                const std::string& Text = DestTree().Text(Child);
-                if (MatchByTag ? Text == CopyHead->Tag : SameName(Text, CopyHead->XRef)) {
+                const std::string_view Text = DestTree().Text(Child);
+                if (MatchByTag ? Text == Head().Tag() : SameName(Text, Head().XRef())) {
                     Match = Child;
                     break;
                 }
@@ -107,9 +108,9 @@ private:
             const TAnswer Answer =
                 MatchByTag
                     ? Session.UserDialogs.Show(Messages::ReplaceChartScript,
-                                               {CopyHead->Owner, CopyHead->Tag})
+                                               {Head().Owner(), Head().Tag()})
                     : Session.UserDialogs.Show(Messages::ReplaceItem,
-                                               {CopyHead->Owner, CopyHead->Tag, CopyHead->XRef});
+                                               {Head().Owner(), Head().Tag(), Head().XRef()});
             return Answer == TAnswer::Ok;
         }
         if (Room > 0) {
@@ -124,13 +125,13 @@ private:
     void RemoveExisting(bool ContinuationOnly) {
         DestIndex = DestTree().Data(TargetNode);
         do {
-            Removed.push_back(TGedLine::CreateCopy(Dest[DestIndex]));
+            Removed.AddCopy(Dest[DestIndex]);
             Dest.Delete(DestIndex);
-        } while (DestIndex < Dest.Count() && Dest[DestIndex].Level != 0 &&
-                 (!ContinuationOnly || Dest[DestIndex].Tag == Tags::Continuation));
+        } while (DestIndex < Dest.Count() && Dest[DestIndex].Level() != 0 &&
+                 (!ContinuationOnly || Dest[DestIndex].Tag() == Tags::Continuation));
     }
 
-    void InsertCopy() { Dest.Insert(DestIndex, TGedLine::CreateCopy(Source[SourceIndex()])); }
+    void InsertCopy() { Dest.InsertCopy(DestIndex, Source[SourceIndex()]); }
 
     void InsertOne() {
         InsertCopy();
@@ -156,16 +157,17 @@ private:
     }
 
     bool CopyElement() {
-        const bool IsGroup = CopyHead->Tag == Tags::Group;
+        const bool IsGroup = Head().Tag() == Tags::Group;
         int Start = -1;
         if (IsGroup) {
-            Start = FirstDestLine(1, [](const TGedLine& Line) { return Line.Tag == Tags::Choice; });
+            Start =
+                FirstDestLine(1, [](const TGedLine& Line) { return Line.Tag() == Tags::Choice; });
         } else {
             const int FirstRecord =
-                FirstDestLine(1, [](const TGedLine& Line) { return Line.Tag == Tags::Record; });
+                FirstDestLine(1, [](const TGedLine& Line) { return Line.Tag() == Tags::Record; });
             if (FirstRecord >= 0) {
                 Start = FirstDestLine(FirstRecord, [](const TGedLine& Line) {
-                    return Line.Level == 0 && Line.Tag != Tags::Record;
+                    return Line.Level() == 0 && Line.Tag() != Tags::Record;
                 });
             }
         }
@@ -177,11 +179,11 @@ private:
         TFieldType& DestTypes = *Session.DestinationTypes;
         do {
             const TGedLine& Line = Source[SourceIndex()];
-            if (Line.Tag != Tags::Field) {
+            if (Line.Tag() != Tags::Field) {
                 InsertOne();
                 continue;
             }
-            const std::string Type = Line.Value;
+            const std::string Type(Line.Value());
             if (DestTypes.GetState(Type) == ftUnknown) {
                 const TAnswer Answer = Session.UserDialogs.Show(Messages::IncludeType, {Type});
                 DestTypes.SetState(Type, Answer == TAnswer::Yes ? ftInclude : ftExclude);
@@ -193,28 +195,28 @@ private:
                 // The field and the line behind it are left out, but never the next
                 // element's header.
                 ++SourceIndex();
-                if (SourceIndex() < Source.Count() && Source[SourceIndex()].Level != 0) {
+                if (SourceIndex() < Source.Count() && Source[SourceIndex()].Level() != 0) {
                     ++SourceIndex();
                 }
             }
-        } while (SourceIndex() < Source.Count() && Source[SourceIndex()].Level != 0);
+        } while (SourceIndex() < Source.Count() && Source[SourceIndex()].Level() != 0);
 
         Session.RebuildDestTree();
-        TargetNode = FindDestElement(DestTree(), CopyHead->XRef, true);
+        TargetNode = FindDestElement(DestTree(), Head().XRef(), true);
         return true;
     }
 
     bool CopyPicture() {
-        const bool IsPlanPicture = CopyHead->Tag == Tags::PlanPicture;
+        const bool IsPlanPicture = Head().Tag() == Tags::PlanPicture;
         if (TargetNode == NoNode) {
-            TargetNode = FindDestElement(DestTree(), CopyHead->Owner, true);
+            TargetNode = FindDestElement(DestTree(), Head().Owner(), true);
             if (TargetNode == NoNode) {
                 return CopyStartNotFound();
             }
             const int Start =
                 FirstDestLine(DestTree().Data(TargetNode) + 1, [&](const TGedLine& Line) {
-                    return Line.Level == 0 || Line.Tag == Tags::EditPanel ||
-                           (!IsPlanPicture && Line.Tag == Tags::PlanPicture);
+                    return Line.Level() == 0 || Line.Tag() == Tags::EditPanel ||
+                           (!IsPlanPicture && Line.Tag() == Tags::PlanPicture);
                 });
             if (Start < 0) {
                 return CopyStartNotFound();
@@ -223,20 +225,21 @@ private:
         }
         do {
             InsertOne();
-        } while (SourceIndex() < Source.Count() && Source[SourceIndex()].Tag == Tags::Continuation);
+        } while (SourceIndex() < Source.Count() &&
+                 Source[SourceIndex()].Tag() == Tags::Continuation);
 
         Session.RebuildDestTree();
-        TargetNode = FindDestCategory(DestTree(), CopyHead->Owner,
+        TargetNode = FindDestCategory(DestTree(), Head().Owner(),
                                       IsPlanPicture ? NodeTexts::PlanPictures : NodeTexts::Pictures,
                                       true, Session.UserDialogs);
         return true;
     }
 
     bool CopyReportOrTable() {
-        const bool IsTable = CopyHead->Tag == Tags::Table;
+        const bool IsTable = Head().Tag() == Tags::Table;
         if (TargetNode == NoNode) {
             const int Start = FirstDestLine(1, [&](const TGedLine& Line) {
-                return Line.Tag == Tags::AncestorChart || (IsTable && Line.Tag == Tags::Report);
+                return Line.Tag() == Tags::AncestorChart || (IsTable && Line.Tag() == Tags::Report);
             });
             if (Start < 0) {
                 return CopyStartNotFound();
@@ -246,10 +249,10 @@ private:
         const int InsertStart = DestIndex;
         do {
             InsertOne();
-        } while (SourceIndex() < Source.Count() && Source[SourceIndex()].Level != 0);
+        } while (SourceIndex() < Source.Count() && Source[SourceIndex()].Level() != 0);
 
         Session.RebuildDestTree();
-        TargetNode = FindDestCategory(DestTree(), CopyHead->Owner,
+        TargetNode = FindDestCategory(DestTree(), Head().Owner(),
                                       IsTable ? NodeTexts::Tables : NodeTexts::Reports, false,
                                       Session.UserDialogs);
         if (!ListsLine(TargetNode, InsertStart)) {
@@ -258,8 +261,8 @@ private:
             for (int Count = DestIndex - InsertStart; Count > 0; --Count) {
                 Dest.Delete(InsertStart);
             }
-            for (std::size_t Index = 0; Index < Removed.size(); ++Index) {
-                Dest.Insert(InsertStart + static_cast<int>(Index), std::move(Removed[Index]));
+            for (int Index = 0; Index < Removed.Count(); ++Index) {
+                Dest.InsertCopy(InsertStart + Index, Removed[Index]);
             }
             Session.RebuildDestTree();
             TargetNode = NoNode;
@@ -285,10 +288,11 @@ private:
     TCopySession& Session;
     const TObjectList& Source;
     TObjectList& Dest;
-    const std::unique_ptr<TGedLine> CopyHead;
+    // The copied line as it was when the run began.
+    TObjectList HeadLine;
     TTreeNode TargetNode = NoNode;
     int DestIndex = 0;
-    std::vector<std::unique_ptr<TGedLine>> Removed;
+    TObjectList Removed;
 };
 
 void TCopySession::SourceTreeClick() {
@@ -309,15 +313,15 @@ void TCopySession::JudgeSelectedSource() {
 }
 
 bool TCopySession::FitsDestination(const TGedLine& Line) const {
-    const std::string& Tag = Line.Tag;
+    const std::string_view Tag = Line.Tag();
     if (IsElementTag(Tag)) {
-        return FindDestElement(DestNodes, Line.XRef, true) == NoNode;
+        return FindDestElement(DestNodes, Line.XRef(), true) == NoNode;
     }
     if (Tag == Tags::Picture || Tag == Tags::PlanPicture) {
-        return FindDestElement(DestNodes, Line.Owner, true) != NoNode;
+        return FindDestElement(DestNodes, Line.Owner(), true) != NoNode;
     }
     if (IsChartScriptTag(Tag) || IsReportOrTableTag(Tag)) {
-        return FindDestElement(DestNodes, Line.Owner, false) != NoNode;
+        return FindDestElement(DestNodes, Line.Owner(), false) != NoNode;
     }
     return false;
 }
@@ -332,7 +336,7 @@ void TCopySession::CopyNamedElement(const std::string& Name) {
     const TTreeNode Root = SourceNodes.Root();
     for (TTreeNode Category = Root == NoNode ? NoNode : SourceNodes.FirstChild(Root);
          Category != NoNode; Category = SourceNodes.NextSibling(Category)) {
-        const std::string& Text = SourceNodes.Text(Category);
+        const std::string_view Text = SourceNodes.Text(Category);
         if (Text != NodeTexts::Groups && Text != NodeTexts::Records) {
             continue;
         }
@@ -364,8 +368,8 @@ void TCopySession::RunCopy(bool FromButton) {
     CopyEnabled = false;
     IsModified = true;
     SaveEnabled = true;
-    if (Run.Head().Tag == Tags::Record) {
-        NewRecords->SetState(Run.Head().XRef, ftNewRecord);
+    if (Run.Head().Tag() == Tags::Record) {
+        NewRecords->SetState(Run.Head().XRef(), ftNewRecord);
     }
     // Nested runs never start a walk of their own: the one walk reaches every type
     // they add, since it reads the count again before each step.

@@ -1,7 +1,7 @@
 // Choosing databases, the state they bring, and the questions before leaving them.
 #include "CopySession.h"
 
-#include "trees/Messages.h"
+#include "dialogs/Messages.h"
 #include "trees/TreeBuilder.h"
 
 namespace Orvinder {

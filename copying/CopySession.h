@@ -3,7 +3,7 @@
 
 #include "definitions/GedLine.h"
 #include "definitions/ObjectList.h"
-#include "trees/Dialogs.h"
+#include "dialogs/Dialogs.h"
 #include "trees/FieldType.h"
 #include "trees/Tree.h"
 

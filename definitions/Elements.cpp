@@ -51,7 +51,7 @@ std::string_view ChartNodeText(std::string_view Tag) {
 
 int ElementEnd(const TObjectList& Lines, int Header) {
     int Index = Header + 1;
-    while (Index < Lines.Count() && Lines[Index].Level != 0) {
+    while (Index < Lines.Count() && Lines[Index].Level() != 0) {
         ++Index;
     }
     return Index;
@@ -59,18 +59,18 @@ int ElementEnd(const TObjectList& Lines, int Header) {
 
 int ItemEnd(const TObjectList& Lines, int Item) {
     int Index = Item + 1;
-    while (Index < Lines.Count() && Lines[Index].Level != 0 &&
-           Lines[Index].Tag == Tags::Continuation) {
+    while (Index < Lines.Count() && Lines[Index].Level() != 0 &&
+           Lines[Index].Tag() == Tags::Continuation) {
         ++Index;
     }
     return Index;
 }
 
-std::optional<std::string> RecordOfReportOrTable(const TObjectList& Lines, int Header) {
+std::optional<std::string_view> RecordOfReportOrTable(const TObjectList& Lines, int Header) {
     if (Header + 1 >= Lines.Count()) {
         return std::nullopt;
     }
-    return Lines[Header + 1].Value;
+    return Lines[Header + 1].Value();
 }
 
 } // namespace Orvinder

@@ -76,6 +76,6 @@ int ItemEnd(const TObjectList& Lines, int Item);
 
 // The record name a REPORT or TABLE header at Header belongs to: the value of the
 // line after it; none when the header is the last line.
-std::optional<std::string> RecordOfReportOrTable(const TObjectList& Lines, int Header);
+std::optional<std::string_view> RecordOfReportOrTable(const TObjectList& Lines, int Header);
 
 } // namespace Orvinder

@@ -1,33 +1,44 @@
 // TGedLine: one definition line, split into its parts, and its written form.
 #pragma once
 
-#include <memory>
 #include <string>
+#include <string_view>
 
 namespace Orvinder {
 
+class TObjectList;
 class TReadGed;
 
-// One line of a definition file. Lines are made only from the reader or as copies
-// of other lines, so the reader's limits (one-digit level, non-empty tag, value of
-// at most 255 bytes) hold for every line; afterwards only Owner changes.
+// One line of a definition file. Lines are made only by a line list, from the
+// reader or as copies of other lines, so the reader's limits (one-digit level,
+// non-empty tag, value of at most 255 bytes) hold for every line; afterwards only
+// the owner changes. The parts are read through views that stay valid while the
+// line is in its list.
 class TGedLine {
 public:
-    // Name of the element under which a tree build listed this line; never written.
-    std::string Owner;
-    int Level = 0;
-    std::string Tag;
-    std::string XRef;
-    std::string Value;
+    int Level() const { return LevelNumber; }
+    std::string_view XRef() const { return XRefText; }
+    std::string_view Tag() const { return TagText; }
+    std::string_view Value() const { return ValueText; }
 
-    static std::unique_ptr<TGedLine> CreateFromReader(const TReadGed& Reader);
-    static std::unique_ptr<TGedLine> CreateCopy(const TGedLine& Line);
+    // Name of the element under which a tree build listed this line; never written.
+    std::string_view Owner() const { return OwnerText; }
+    void SetOwner(std::string_view Name) { OwnerText = Name; }
 
     // Appends the line's written form, ended by carriage return and line feed.
     void WriteLine(std::string& Output) const;
 
 private:
+    friend class TObjectList;
     TGedLine() = default;
+    TGedLine(const TGedLine&) = default;
+    TGedLine& operator=(const TGedLine&) = default;
+
+    std::string OwnerText;
+    int LevelNumber = 0;
+    std::string TagText;
+    std::string XRefText;
+    std::string ValueText;
 };
 
 } // namespace Orvinder

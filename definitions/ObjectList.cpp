@@ -22,12 +22,27 @@ const TGedLine& TObjectList::operator[](int Index) const {
     return *Lines[static_cast<std::size_t>(Index)];
 }
 
-void TObjectList::Add(std::unique_ptr<TGedLine> Line) {
+void TObjectList::AddFromReader(const TReadGed& Reader) {
+    AddLine(Reader.GetLevel(), Reader.GetXRef(), Reader.GetTag(), Reader.GetValue());
+}
+
+void TObjectList::AddLine(int Level, std::string_view XRef, std::string_view Tag,
+                          std::string_view Value) {
+    std::unique_ptr<TGedLine> Line(new TGedLine);
+    Line->LevelNumber = Level;
+    Line->XRefText = XRef;
+    Line->TagText = Tag;
+    Line->ValueText = Value;
     Lines.push_back(std::move(Line));
 }
 
-void TObjectList::Insert(int Index, std::unique_ptr<TGedLine> Line) {
+void TObjectList::AddCopy(const TGedLine& Line) {
+    InsertCopy(Count(), Line);
+}
+
+void TObjectList::InsertCopy(int Index, const TGedLine& Source) {
     CheckIndex(Index, Count() + 1);
+    std::unique_ptr<TGedLine> Line(new TGedLine(Source));
     Lines.insert(Lines.begin() + Index, std::move(Line));
 }
 
@@ -46,7 +61,7 @@ void TObjectList::Clear() {
 void ReadDefinitionFile(const std::string& FilePath, TObjectList& Lines) {
     TReadGed Reader(FilePath);
     while (Reader.ReadLine()) {
-        Lines.Add(TGedLine::CreateFromReader(Reader));
+        Lines.AddFromReader(Reader);
     }
 }
 

@@ -5,14 +5,16 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Orvinder {
 
 // An ordered list of definition lines, indexed from 0, that owns every line in it:
-// Delete, Clear and destruction free the lines they remove. A line belongs to one
-// list only; putting it into another list means copying it with CreateCopy. Every
-// index outside the valid range raises TListIndexError and leaves the list as it was.
+// Delete, Clear and destruction free the lines they remove. It is the one place
+// where lines are made: from the reader, or as a copy of a line of any list. A line
+// belongs to one list only. Every index outside the valid range raises
+// TListIndexError and leaves the list as it was.
 class TObjectList {
 public:
     TObjectList() = default;
@@ -27,9 +29,15 @@ public:
     TGedLine& operator[](int Index);
     const TGedLine& operator[](int Index) const;
 
-    void Add(std::unique_ptr<TGedLine> Line);
-    // Inserts before the line at Index; Index equal to Count appends.
-    void Insert(int Index, std::unique_ptr<TGedLine> Line);
+    // Appends the line the reader holds.
+    void AddFromReader(const TReadGed& Reader);
+    // Appends a line made of these parts, with no owner. The caller keeps to the
+    // reader's limits: a level from 0 to 9, a tag, a value of at most 255 bytes.
+    void AddLine(int Level, std::string_view XRef, std::string_view Tag, std::string_view Value);
+    // Appends a copy of Line (its owner too), which may belong to any list.
+    void AddCopy(const TGedLine& Line);
+    // Inserts a copy of Line before the line at Index; Index equal to Count appends.
+    void InsertCopy(int Index, const TGedLine& Line);
     // Frees the line at Index; the lines after it move down by one.
     void Delete(int Index);
     // Frees every line, from index 0 upwards.

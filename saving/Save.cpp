@@ -5,7 +5,8 @@
 #include "definitions/Elements.h"
 #include "definitions/GedErrors.h"
 #include "definitions/ObjectList.h"
-#include "trees/Messages.h"
+#include "dialogs/Messages.h"
+#include "paths/PathRules.h"
 
 #include <array>
 #include <filesystem>
@@ -14,10 +15,6 @@
 
 namespace Orvinder {
 namespace {
-
-// A record-type name with ".ind", ".dat" or ".spc" behind it must still fit the
-// 255 bytes that file systems allow for one name.
-constexpr std::size_t LongestRecordTypeName = 251;
 
 constexpr std::size_t IndexFileSize = 256;
 constexpr std::size_t DataFileSize = 8064;
@@ -100,45 +97,7 @@ void WriteDataFile(TFileSystem& Files, const std::string& Path, TCreation Creati
     File->Close();
 }
 
-bool IsDeviceName(std::string_view Name) {
-    // "NUL", "nul.txt" and "NUL .x" all name the device: only the part before the
-    // first dot counts, without its trailing spaces.
-    std::string_view Stem = Name.substr(0, Name.find('.'));
-    while (!Stem.empty() && Stem.back() == ' ') {
-        Stem.remove_suffix(1);
-    }
-    const std::string Upper = NameKey(Stem);
-    static constexpr std::array<std::string_view, 4> Devices = {"CON", "PRN", "AUX", "NUL"};
-    for (const std::string_view Device : Devices) {
-        if (Upper == Device) {
-            return true;
-        }
-    }
-    const bool NumberedPort =
-        Upper.size() == 4 && (Upper.starts_with("COM") || Upper.starts_with("LPT"));
-    return NumberedPort && Upper[3] >= '0' && Upper[3] <= '9';
-}
-
 } // namespace
-
-bool IsPlainFileName(std::string_view Name, TPathStyle Style) {
-    if (Name.empty() || Name == "." || Name == ".." || Name.size() > LongestRecordTypeName) {
-        return false;
-    }
-    for (const char Character : Name) {
-        const auto Byte = static_cast<unsigned char>(Character);
-        if (Byte < 0x20 || Byte == 0x7F || Character == '/' || Character == '\\') {
-            return false;
-        }
-    }
-    if (Style == TPathStyle::Windows) {
-        if (Name.find_first_of("<>:\"|?*") != std::string_view::npos || Name.back() == ' ' ||
-            Name.back() == '.' || IsDeviceName(Name)) {
-            return false;
-        }
-    }
-    return true;
-}
 
 // Why a whole definition file is always under "control.ged", or recoverable from
 // this save's back-up:

@@ -3,7 +3,6 @@
 
 #include "copying/CopySession.h"
 #include "saving/FileSystem.h"
-#include "trees/TreeBuilder.h"
 
 #include <string>
 #include <string_view>
@@ -23,8 +22,5 @@ void SaveButClick(TCopySession& Session, TFileSystem& Files);
 // shows why not (an existing ".dat", a name that is no plain file name). A failure
 // part-way removes the files of Name made so far and throws TInputOutputError.
 void CreateRecordTypeFiles(TCopySession& Session, TFileSystem& Files, const std::string& Name);
-
-// Whether Name can be used as a file name in the destination's folder as it stands.
-bool IsPlainFileName(std::string_view Name, TPathStyle Style = HostPathStyle);
 
 } // namespace Orvinder

@@ -11,22 +11,22 @@ TFieldType::TFieldType() {
     SetState(std::string(BuiltInTypes::LongText), ftPresent);
 }
 
-int TFieldType::Find(const std::string& Name) const {
+int TFieldType::Find(std::string_view Name) const {
     const auto Found = IndexByName.find(NameKey(Name));
     return Found == IndexByName.end() ? -1 : Found->second;
 }
 
-void TFieldType::SetState(const std::string& Name, TFieldState State) {
+void TFieldType::SetState(std::string_view Name, TFieldState State) {
     const int Index = Find(Name);
     if (Index >= 0) {
         Entries[static_cast<std::size_t>(Index)].State = State;
     } else {
         IndexByName.emplace(NameKey(Name), EntryCount());
-        Entries.push_back({Name, State});
+        Entries.push_back({std::string(Name), State});
     }
 }
 
-TFieldState TFieldType::GetState(const std::string& Name) const {
+TFieldState TFieldType::GetState(std::string_view Name) const {
     const int Index = Find(Name);
     return Index >= 0 ? Entries[static_cast<std::size_t>(Index)].State : ftUnknown;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -31,8 +32,8 @@ public:
     // A new registry holds "date", "text" and "longtext", each ftPresent.
     TFieldType();
 
-    void SetState(const std::string& Name, TFieldState State);
-    TFieldState GetState(const std::string& Name) const;
+    void SetState(std::string_view Name, TFieldState State);
+    TFieldState GetState(std::string_view Name) const;
 
     int EntryCount() const { return static_cast<int>(Entries.size()); }
     const TEntry& Entry(int Index) const { return Entries.at(static_cast<std::size_t>(Index)); }
@@ -48,7 +49,7 @@ public:
     void CreateNewRecordFiles(const TNameAction& CreateRecordTypeFiles);
 
 private:
-    int Find(const std::string& Name) const;
+    int Find(std::string_view Name) const;
 
     std::vector<TEntry> Entries;
     // Folded name to entry index: a destination may define many thousands of names.

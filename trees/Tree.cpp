@@ -22,13 +22,13 @@ void TMemoryTree::Clear() {
     ++GenerationNumber;
 }
 
-TTreeNode TMemoryTree::Append(TTreeNode Parent, const std::string& Text, int Data) {
+TTreeNode TMemoryTree::Append(TTreeNode Parent, std::string_view Text, int Data) {
     const TTreeNode Node = NodeCount();
-    Nodes.push_back(TNode{Text, Data, Parent});
+    Nodes.push_back(TNode{std::string(Text), Data, Parent});
     return Node;
 }
 
-TTreeNode TMemoryTree::AddRoot(const std::string& Text, int Data) {
+TTreeNode TMemoryTree::AddRoot(std::string_view Text, int Data) {
     const TTreeNode Node = Append(NoNode, Text, Data);
     if (LastRoot == NoNode) {
         FirstRoot = Node;
@@ -39,7 +39,7 @@ TTreeNode TMemoryTree::AddRoot(const std::string& Text, int Data) {
     return Node;
 }
 
-TTreeNode TMemoryTree::AddChild(TTreeNode Parent, const std::string& Text, int Data) {
+TTreeNode TMemoryTree::AddChild(TTreeNode Parent, std::string_view Text, int Data) {
     (void)At(Parent);
     const TTreeNode Node = Append(Parent, Text, Data);
     TNode& ParentNode = At(Parent);
@@ -74,7 +74,7 @@ bool TMemoryTree::HasChildren(TTreeNode Node) const {
 bool TMemoryTree::IsExpanded(TTreeNode Node) const {
     return At(Node).Expanded;
 }
-const std::string& TMemoryTree::Text(TTreeNode Node) const {
+std::string_view TMemoryTree::Text(TTreeNode Node) const {
     return At(Node).Text;
 }
 int TMemoryTree::Data(TTreeNode Node) const {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Orvinder {
@@ -18,8 +19,8 @@ public:
     virtual ~TTree() = default;
 
     virtual void Clear() = 0;
-    virtual TTreeNode AddRoot(const std::string& Text, int Data) = 0;
-    virtual TTreeNode AddChild(TTreeNode Parent, const std::string& Text, int Data) = 0;
+    virtual TTreeNode AddRoot(std::string_view Text, int Data) = 0;
+    virtual TTreeNode AddChild(TTreeNode Parent, std::string_view Text, int Data) = 0;
     // Expands or collapses the node itself, never its descendants.
     virtual void SetExpanded(TTreeNode Node, bool Expanded) = 0;
 
@@ -30,7 +31,7 @@ public:
     virtual TTreeNode NextSibling(TTreeNode Node) const = 0;
     virtual bool HasChildren(TTreeNode Node) const = 0;
     virtual bool IsExpanded(TTreeNode Node) const = 0;
-    virtual const std::string& Text(TTreeNode Node) const = 0;
+    virtual std::string_view Text(TTreeNode Node) const = 0;
     virtual int Data(TTreeNode Node) const = 0;
 
     virtual TTreeNode Selected() const = 0;
@@ -45,8 +46,8 @@ public:
 class TMemoryTree final : public TTree {
 public:
     void Clear() override;
-    TTreeNode AddRoot(const std::string& Text, int Data) override;
-    TTreeNode AddChild(TTreeNode Parent, const std::string& Text, int Data) override;
+    TTreeNode AddRoot(std::string_view Text, int Data) override;
+    TTreeNode AddChild(TTreeNode Parent, std::string_view Text, int Data) override;
     void SetExpanded(TTreeNode Node, bool Expanded) override;
 
     TTreeNode Root() const override;
@@ -55,7 +56,7 @@ public:
     TTreeNode NextSibling(TTreeNode Node) const override;
     bool HasChildren(TTreeNode Node) const override;
     bool IsExpanded(TTreeNode Node) const override;
-    const std::string& Text(TTreeNode Node) const override;
+    std::string_view Text(TTreeNode Node) const override;
     int Data(TTreeNode Node) const override;
 
     TTreeNode Selected() const override { return SelectedNode; }
@@ -77,7 +78,7 @@ private:
 
     const TNode& At(TTreeNode Node) const;
     TNode& At(TTreeNode Node);
-    TTreeNode Append(TTreeNode Parent, const std::string& Text, int Data);
+    TTreeNode Append(TTreeNode Parent, std::string_view Text, int Data);
 
     std::vector<TNode> Nodes;
     TTreeNode FirstRoot = NoNode;

@@ -1,8 +1,9 @@
 // The tree builder and the lookups of destination nodes by name.
 #include "TreeBuilder.h"
 
-#include "Messages.h"
 #include "definitions/Elements.h"
+#include "dialogs/Messages.h"
+#include "paths/PathRules.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -28,10 +29,10 @@ public:
         const int Count = Lines.Count();
         for (int Index = 0; Index < Count; ++Index) {
             TGedLine& Line = Lines[Index];
-            if (Line.Level == 0) {
+            if (Line.Level() == 0) {
                 EndElement();
                 StartElement(Index, Line);
-            } else if (Element.Node != NoNode && Line.Level == 1) {
+            } else if (Element.Node != NoNode && Line.Level() == 1) {
                 AddItem(Index, Line);
             }
         }
@@ -65,36 +66,39 @@ private:
 
     void StartElement(int Index, const TGedLine& Line) {
         Element = TElement();
-        if (Line.Tag == Tags::Group) {
-            Element.Owner = Line.XRef;
-            Element.Node = Tree.AddChild(Category(GroupsNode, NodeTexts::Groups), Line.XRef, Index);
-            Register(Line.XRef);
-        } else if (Line.Tag == Tags::Record) {
-            Element.Owner = Line.XRef;
+        if (Line.Tag() == Tags::Group) {
+            Element.Owner = Line.XRef();
+            Element.Node =
+                Tree.AddChild(Category(GroupsNode, NodeTexts::Groups), Line.XRef(), Index);
+            Register(Line.XRef());
+        } else if (Line.Tag() == Tags::Record) {
+            Element.Owner = Line.XRef();
             Element.IsRecord = true;
             Element.Node =
-                Tree.AddChild(Category(RecordsNode, NodeTexts::Records), Line.XRef, Index);
-            Records.push_back({Element.Node, Index, Line.XRef});
-            Register(Line.XRef);
-        } else if (const std::string_view ChartText = ChartNodeText(Line.Tag); !ChartText.empty()) {
+                Tree.AddChild(Category(RecordsNode, NodeTexts::Records), Line.XRef(), Index);
+            Records.push_back({Element.Node, Index, std::string(Line.XRef())});
+            Register(Line.XRef());
+        } else if (const std::string_view ChartText = ChartNodeText(Line.Tag());
+                   !ChartText.empty()) {
             Element.Owner = ChartText;
             Element.Node =
                 Tree.AddChild(Category(ChartsNode, NodeTexts::Charts), Element.Owner, Index);
-        } else if (Line.Tag == Tags::Choice) {
-            Register(Line.XRef);
-        } else if (Line.Tag == Tags::Report || Line.Tag == Tags::Table) {
+        } else if (Line.Tag() == Tags::Choice) {
+            Register(Line.XRef());
+        } else if (Line.Tag() == Tags::Report || Line.Tag() == Tags::Table) {
             if (Index + 1 < Lines.Count()) {
-                (Line.Tag == Tags::Report ? Reports : Tables).Add(Lines[Index + 1].Value, Index);
+                (Line.Tag() == Tags::Report ? Reports : Tables)
+                    .Add(Lines[Index + 1].Value(), Index);
             }
         }
     }
 
     void AddItem(int Index, TGedLine& Line) {
-        if (Line.Tag == Tags::Picture || IsChartScriptTag(Line.Tag)) {
-            Line.Owner = Element.Owner;
+        if (Line.Tag() == Tags::Picture || IsChartScriptTag(Line.Tag())) {
+            Line.SetOwner(Element.Owner);
             Tree.AddChild(ItemCategory(Element.Pictures, NodeTexts::Pictures),
-                          IsChartScriptTag(Line.Tag) ? Line.Tag : Line.XRef, Index);
-        } else if (Element.IsRecord && Line.Tag == Tags::PlanPicture) {
+                          IsChartScriptTag(Line.Tag()) ? Line.Tag() : Line.XRef(), Index);
+        } else if (Element.IsRecord && Line.Tag() == Tags::PlanPicture) {
             Element.PlanPictures.push_back(Index);
         }
     }
@@ -103,8 +107,8 @@ private:
         TTreeNode PlanPicturesNode = NoNode;
         for (const int Index : Element.PlanPictures) {
             TGedLine& Line = Lines[Index];
-            Line.Owner = Element.Owner;
-            Tree.AddChild(ItemCategory(PlanPicturesNode, NodeTexts::PlanPictures), Line.XRef,
+            Line.SetOwner(Element.Owner);
+            Tree.AddChild(ItemCategory(PlanPicturesNode, NodeTexts::PlanPictures), Line.XRef(),
                           Index);
         }
         Element.Node = NoNode;
@@ -124,7 +128,7 @@ private:
         return Node;
     }
 
-    void Register(const std::string& Name) {
+    void Register(std::string_view Name) {
         if (DestTypes != nullptr) {
             DestTypes->SetState(Name, ftPresent);
         }
@@ -134,7 +138,7 @@ private:
     // list order.
     class THeaderIndex {
     public:
-        void Add(const std::string& RecordName, int Header) {
+        void Add(std::string_view RecordName, int Header) {
             const std::size_t Position = Headers.size();
             Headers.push_back(Header);
             Next.push_back(-1);
@@ -150,7 +154,7 @@ private:
         // must come with ascending After: each name's cursor only moves forward, so
         // the headers before a record are passed over once in the whole build.
         template <typename TAction>
-        void ForEachAfter(const std::string& RecordName, int After, TAction Action) {
+        void ForEachAfter(std::string_view RecordName, int After, TAction Action) {
             const auto Found = Chains.find(NameKey(RecordName));
             if (Found == Chains.end()) {
                 return;
@@ -181,11 +185,11 @@ private:
         TTreeNode CategoryNode = NoNode;
         Headers.ForEachAfter(Record.Owner, Record.Header, [&](int Header) {
             TGedLine& Line = Lines[Header];
-            Line.Owner = Record.Owner;
+            Line.SetOwner(Record.Owner);
             if (CategoryNode == NoNode) {
                 CategoryNode = Tree.AddChild(Record.Node, std::string(CategoryName), 0);
             }
-            Tree.AddChild(CategoryNode, Line.XRef, Header);
+            Tree.AddChild(CategoryNode, Line.XRef(), Header);
             if (DestTypes != nullptr) {
                 ++Count;
             }
@@ -208,24 +212,6 @@ private:
 
 } // namespace
 
-std::string RootText(std::string_view FilePath, TPathStyle Style) {
-    const std::string_view Separators = Style == TPathStyle::Windows ? "\\:" : "/";
-    const char Slash = Style == TPathStyle::Windows ? '\\' : '/';
-    std::string_view Directory;
-    const std::size_t Last = FilePath.find_last_of(Separators);
-    if (Last != std::string_view::npos) {
-        Directory = FilePath.substr(0, Last + 1);
-        const bool DropSlash = FilePath[Last] == Slash && Last > 0 &&
-                               Separators.find(FilePath[Last - 1]) == std::string_view::npos;
-        if (DropSlash) {
-            Directory.remove_suffix(1);
-        }
-    }
-    const std::size_t NameStart = Directory.find_last_of(Separators);
-    return std::string(NameStart == std::string_view::npos ? Directory
-                                                           : Directory.substr(NameStart + 1));
-}
-
 std::string CountLabel(int Count) {
     return std::to_string(Count) + "/" + std::to_string(ItemLimit);
 }
@@ -246,7 +232,7 @@ TTreeNode FindDestElement(const TTree& DestTree, std::string_view Name, bool Inc
     }
     for (TTreeNode Category = DestTree.FirstChild(Root); Category != NoNode;
          Category = DestTree.NextSibling(Category)) {
-        const std::string& Text = DestTree.Text(Category);
+        const std::string_view Text = DestTree.Text(Category);
         const bool Searched = Text == NodeTexts::Records || Text == NodeTexts::Charts ||
                               (IncludeGroups && Text == NodeTexts::Groups);
         if (!Searched) {

@@ -1,10 +1,10 @@
 // Building a definition tree from a line list, and the destination lookups.
 #pragma once
 
-#include "Dialogs.h"
 #include "FieldType.h"
 #include "Tree.h"
 #include "definitions/ObjectList.h"
+#include "dialogs/Dialogs.h"
 
 #include <string>
 #include <string_view>
@@ -18,18 +18,6 @@ struct TDestinationCounts {
     int ReportCount = 0;
     int TableCount = 0;
 };
-
-enum class TPathStyle { Posix, Windows };
-
-#ifdef _WIN32
-inline constexpr TPathStyle HostPathStyle = TPathStyle::Windows;
-#else
-inline constexpr TPathStyle HostPathStyle = TPathStyle::Posix;
-#endif
-
-// The root node's text: the name of the folder that holds the definition file.
-// Empty for a file in a volume's root folder.
-std::string RootText(std::string_view FilePath, TPathStyle Style = HostPathStyle);
 
 // A count against the limit, as the count labels show it: "3/20".
 std::string CountLabel(int Count);

@@ -2,7 +2,7 @@
 #include "HelpTestSupport.h"
 #include "HelpWindow.h"
 #include "definitions/GedErrors.h"
-#include "trees/Messages.h"
+#include "dialogs/Messages.h"
 
 #include <QRegularExpression>
 #include <QTest>

@@ -2,7 +2,7 @@
 #include "HelpKeyFilter.h"
 #include "HelpTestSupport.h"
 #include "HelpWindow.h"
-#include "trees/Dialogs.h"
+#include "dialogs/Dialogs.h"
 
 #include <QApplication>
 #include <QDialog>

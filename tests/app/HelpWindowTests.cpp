@@ -2,7 +2,7 @@
 #include "HelpTestSupport.h"
 #include "HelpWindow.h"
 #include "HookHelpSystem.h"
-#include "trees/Dialogs.h"
+#include "dialogs/Dialogs.h"
 
 #include <QApplication>
 #include <QDir>

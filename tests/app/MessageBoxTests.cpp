@@ -4,7 +4,7 @@
 #include "HelpSystem.h"
 #include "MessageBoxes.h"
 #include "definitions/GedErrors.h"
-#include "trees/Messages.h"
+#include "dialogs/Messages.h"
 
 #include <QApplication>
 #include <QMessageBox>

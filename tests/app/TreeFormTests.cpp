@@ -4,10 +4,10 @@
 #include "TreeImages.h"
 #include "TreeMirror.h"
 #include "TreeViews.h"
+#include "dialogs/Messages.h"
 #include "support/GedBuilder.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
-#include "trees/Messages.h"
 
 #include <QDir>
 #include <QGuiApplication>

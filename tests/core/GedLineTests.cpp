@@ -13,24 +13,23 @@ namespace {
 
 using Testing::TTempFolder;
 
-// Lines can only be made from a reader, so tests make them from one-line files.
-std::unique_ptr<TGedLine> LineFromText(const std::string& Text) {
+// A one-line list, since lines live in lists.
+TObjectList MakeLine(int Level, const std::string& XRef, const std::string& Tag,
+                     const std::string& Value) {
+    TObjectList List;
+    List.AddLine(Level, XRef, Tag, Value);
+    return List;
+}
+
+TObjectList LineFromText(const std::string& Text) {
     TTempFolder Folder;
     TReadGed Reader(Folder.WriteFile("control.ged", Text + "\r\n"));
     if (!Reader.ReadLine()) {
         throw std::runtime_error("test line does not parse: " + Text);
     }
-    return TGedLine::CreateFromReader(Reader);
-}
-
-std::unique_ptr<TGedLine> MakeLine(int Level, const std::string& XRef, const std::string& Tag,
-                                   const std::string& Value) {
-    std::unique_ptr<TGedLine> Line = LineFromText("0 X");
-    Line->Level = Level;
-    Line->XRef = XRef;
-    Line->Tag = Tag;
-    Line->Value = Value;
-    return Line;
+    TObjectList List;
+    List.AddFromReader(Reader);
+    return List;
 }
 
 std::string Written(const TGedLine& Line) {
@@ -48,7 +47,7 @@ class GedLineWritten : public testing::TestWithParam<TWrittenCase> {};
 
 TEST_P(GedLineWritten, HasItsWrittenForm) {
     const TWrittenCase& Case = GetParam();
-    EXPECT_EQ(Written(*MakeLine(Case.Level, Case.XRef, Case.Tag, Case.Value)),
+    EXPECT_EQ(Written(MakeLine(Case.Level, Case.XRef, Case.Tag, Case.Value)[0]),
               Case.Written + "\r\n");
 }
 
@@ -68,7 +67,7 @@ struct TRoundTripCase {
 class GedLineReadBack : public testing::TestWithParam<TRoundTripCase> {};
 
 TEST_P(GedLineReadBack, IsWrittenBackNormalised) {
-    EXPECT_EQ(Written(*LineFromText(GetParam().Read)), GetParam().Written + "\r\n");
+    EXPECT_EQ(Written(LineFromText(GetParam().Read)[0]), GetParam().Written + "\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -98,27 +97,28 @@ TEST(GedLineFile, WrittenFileReadsBackByteIdentical) {
 }
 
 TEST(GedLineCopy, CopyHasAllFiveFieldsAndIsIndependent) {
-    TObjectList Source;
-    Source.Add(MakeLine(1, "Ph", "PICTURE", "v"));
-    Source[0].Owner = "PERSON";
-    std::unique_ptr<TGedLine> Copy = TGedLine::CreateCopy(Source[0]);
+    TObjectList Source = MakeLine(1, "Ph", "PICTURE", "v");
+    Source[0].SetOwner("PERSON");
+    TObjectList Copies;
+    Copies.AddCopy(Source[0]);
     Source.Clear();
-    EXPECT_EQ(Copy->Owner, "PERSON");
-    EXPECT_EQ(Copy->Level, 1);
-    EXPECT_EQ(Copy->XRef, "Ph");
-    EXPECT_EQ(Copy->Tag, "PICTURE");
-    EXPECT_EQ(Copy->Value, "v");
+    const TGedLine& Copy = Copies[0];
+    EXPECT_EQ(Copy.Owner(), "PERSON");
+    EXPECT_EQ(Copy.Level(), 1);
+    EXPECT_EQ(Copy.XRef(), "Ph");
+    EXPECT_EQ(Copy.Tag(), "PICTURE");
+    EXPECT_EQ(Copy.Value(), "v");
 }
 
 TEST(GedLineCopy, LineFromReaderHasNoOwner) {
-    EXPECT_EQ(LineFromText("1 @A@ PICTURE x")->Owner, "");
+    EXPECT_EQ(LineFromText("1 @A@ PICTURE x")[0].Owner(), "");
 }
 
 // A list of lines tagged T0, T1, ... for the list tests.
 TObjectList Numbered(int Count) {
     TObjectList List;
     for (int Index = 0; Index < Count; ++Index) {
-        List.Add(MakeLine(0, "", "T" + std::to_string(Index), ""));
+        List.AddLine(0, "", "T" + std::to_string(Index), "");
     }
     return List;
 }
@@ -126,16 +126,17 @@ TObjectList Numbered(int Count) {
 std::string Tags(const TObjectList& List) {
     std::string Result;
     for (int Index = 0; Index < List.Count(); ++Index) {
-        Result += (Index ? " " : "") + List[Index].Tag;
+        Result += Index ? " " : "";
+        Result += List[Index].Tag();
     }
     return Result;
 }
 
 TEST(ObjectList, InsertAtBothEndsAndDelete) {
     TObjectList List = Numbered(3);
-    List.Insert(0, MakeLine(0, "", "First", ""));
-    List.Insert(List.Count(), MakeLine(0, "", "Last", ""));
-    List.Insert(2, MakeLine(0, "", "Middle", ""));
+    List.InsertCopy(0, MakeLine(0, "", "First", "")[0]);
+    List.InsertCopy(List.Count(), MakeLine(0, "", "Last", "")[0]);
+    List.InsertCopy(2, MakeLine(0, "", "Middle", "")[0]);
     EXPECT_EQ(Tags(List), "First T0 Middle T1 T2 Last");
     List.Delete(List.Count() - 1);
     List.Delete(0);
@@ -156,9 +157,9 @@ TEST(ObjectList, BadIndexRaisesListIndexErrorAndChangesNothing) {
     const TCase Cases[] = {
         {"read at Count", [&] { (void)List[2]; }, "List index out of bounds (2), list has 2 lines"},
         {"read at -1", [&] { (void)List[-1]; }, "List index out of bounds (-1), list has 2 lines"},
-        {"insert past Count", [&] { List.Insert(3, MakeLine(0, "", "X", "")); },
+        {"insert past Count", [&] { List.InsertCopy(3, MakeLine(0, "", "X", "")[0]); },
          "List index out of bounds (3), list has 2 lines"},
-        {"insert at -1", [&] { List.Insert(-1, MakeLine(0, "", "X", "")); },
+        {"insert at -1", [&] { List.InsertCopy(-1, MakeLine(0, "", "X", "")[0]); },
          "List index out of bounds (-1), list has 2 lines"},
         {"delete at Count", [&] { List.Delete(2); },
          "List index out of bounds (2), list has 2 lines"},
@@ -181,7 +182,7 @@ TEST(ObjectList, BadIndexRaisesListIndexErrorAndChangesNothing) {
 TEST(ObjectList, ReadingStopsAtFirstLineThatDoesNotParseAndKeepsEarlierLines) {
     TTempFolder Folder;
     TObjectList List;
-    List.Add(MakeLine(0, "", "Kept", ""));
+    List.AddLine(0, "", "Kept", "");
     ReadDefinitionFile(Folder.WriteFile("control.ged", "0 GROUP a\r\nbad\r\n0 GROUP b\r\n"), List);
     EXPECT_EQ(Tags(List), "Kept GROUP");
 }

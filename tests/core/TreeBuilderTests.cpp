@@ -1,5 +1,6 @@
 // Building definition trees, the destination counts, the lookups and the root text.
 #include "definitions/Elements.h"
+#include "paths/PathRules.h"
 #include "support/GedBuilder.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TreeText.h"
@@ -60,8 +61,10 @@ TEST(BuildTree, ListsElementsAndItemsInListOrder) {
                   "    Trees [22]",     "      Pictures [0]",      "        DETAILED [23]",
                   "    Trees [24]",
               }));
-    const Strings Owners = {List[3].Owner,  List[5].Owner,  List[8].Owner,  List[10].Owner,
-                            List[14].Owner, List[16].Owner, List[20].Owner, List[23].Owner};
+    Strings Owners;
+    for (const int Index : {3, 5, 8, 10, 14, 16, 20, 23}) {
+        Owners.emplace_back(List[Index].Owner());
+    }
     EXPECT_EQ(Owners, (Strings{"ADDRESS", "", "PERSON", "PERSON", "PERSON", "PERSON",
                                "Ancestor Chart", "Trees"}));
 }
@@ -121,8 +124,8 @@ TEST(BuildTree, ReportAfterTwoRecordsOfOneNameIsListedAndCountedTwice) {
                        "        R1 [4]", "    PERSON [3]", "      Reports [0]", "        R1 [4]"}))
         << "R0 stands before its record, R2 is the last line";
     EXPECT_EQ(Counts.ReportCount, 2);
-    EXPECT_EQ(List[4].Owner, "PERSON") << "the last record that lists it";
-    EXPECT_EQ(List[0].Owner, "");
+    EXPECT_EQ(List[4].Owner(), "PERSON") << "the last record that lists it";
+    EXPECT_EQ(List[0].Owner(), "");
 }
 
 TEST(BuildTree, CountsAboveTheLimitAreShownUnchanged) {
@@ -258,27 +261,27 @@ public:
         };
         for (int Index = 0; Index < Lines.Count(); ++Index) {
             const TGedLine& Line = Lines[Index];
-            if (Line.Level != 0) {
+            if (Line.Level() != 0) {
                 continue;
             }
-            if (Line.Tag == "GROUP") {
-                Element = Tree.AddChild(Category(Groups, "Groups"), Line.XRef, Index);
-                AddItems(Index + 1, "Pictures", Line.XRef);
-                Register(Line.XRef);
-            } else if (Line.Tag == "RECORD") {
-                Element = Tree.AddChild(Category(Records, "Records"), Line.XRef, Index);
+            if (Line.Tag() == "GROUP") {
+                Element = Tree.AddChild(Category(Groups, "Groups"), Line.XRef(), Index);
+                AddItems(Index + 1, "Pictures", Line.XRef());
+                Register(Line.XRef());
+            } else if (Line.Tag() == "RECORD") {
+                Element = Tree.AddChild(Category(Records, "Records"), Line.XRef(), Index);
                 for (const char* Name : {"Pictures", "Plan Pictures", "Reports", "Tables"}) {
-                    AddItems(Index + 1, Name, Line.XRef);
+                    AddItems(Index + 1, Name, Line.XRef());
                 }
-                Register(Line.XRef);
-            } else if (Line.Tag == "ACHART" || Line.Tag == "DCHART" || Line.Tag == "TREE") {
-                const std::string Text = Line.Tag == "ACHART"   ? "Ancestor Chart"
-                                         : Line.Tag == "DCHART" ? "Descendant Chart"
-                                                                : "Trees";
+                Register(Line.XRef());
+            } else if (Line.Tag() == "ACHART" || Line.Tag() == "DCHART" || Line.Tag() == "TREE") {
+                const std::string Text = Line.Tag() == "ACHART"   ? "Ancestor Chart"
+                                         : Line.Tag() == "DCHART" ? "Descendant Chart"
+                                                                  : "Trees";
                 Element = Tree.AddChild(Category(Charts, "Charts"), Text, Index);
                 AddItems(Index + 1, "Pictures", Text);
-            } else if (Line.Tag == "CHOICE") {
-                Register(Line.XRef);
+            } else if (Line.Tag() == "CHOICE") {
+                Register(Line.XRef());
             }
         }
         Tree.Expand(Root);
@@ -290,39 +293,39 @@ public:
     }
 
 private:
-    void Register(const std::string& Name) {
+    void Register(std::string_view Name) {
         if (Types) {
             Types->SetState(Name, ftPresent);
         }
     }
 
-    void AddItems(int Start, const std::string& Category, const std::string& Owner) {
+    void AddItems(int Start, const std::string& Category, std::string_view Owner) {
         TTreeNode CategoryNode = NoNode;
         for (int Index = Start; Index < Lines.Count(); ++Index) {
             TGedLine& Line = Lines[Index];
-            if (Line.Level == 0 && (Category == "Pictures" || Category == "Plan Pictures")) {
+            if (Line.Level() == 0 && (Category == "Pictures" || Category == "Plan Pictures")) {
                 break;
             }
             const bool Next = Index + 1 < Lines.Count();
             const bool Listed =
-                (Category == "Pictures" && Line.Level == 1 &&
-                 (Line.Tag == "PICTURE" || Line.Tag == "BRIEF" || Line.Tag == "NORMAL" ||
-                  Line.Tag == "DETAILED")) ||
-                (Category == "Plan Pictures" && Line.Level == 1 && Line.Tag == "PLANPIC") ||
-                (Category == "Reports" && Line.Level == 0 && Line.Tag == "REPORT" && Next &&
-                 SameName(Lines[Index + 1].Value, Owner)) ||
-                (Category == "Tables" && Line.Level == 0 && Line.Tag == "TABLE" && Next &&
-                 SameName(Lines[Index + 1].Value, Owner));
+                (Category == "Pictures" && Line.Level() == 1 &&
+                 (Line.Tag() == "PICTURE" || Line.Tag() == "BRIEF" || Line.Tag() == "NORMAL" ||
+                  Line.Tag() == "DETAILED")) ||
+                (Category == "Plan Pictures" && Line.Level() == 1 && Line.Tag() == "PLANPIC") ||
+                (Category == "Reports" && Line.Level() == 0 && Line.Tag() == "REPORT" && Next &&
+                 SameName(Lines[Index + 1].Value(), Owner)) ||
+                (Category == "Tables" && Line.Level() == 0 && Line.Tag() == "TABLE" && Next &&
+                 SameName(Lines[Index + 1].Value(), Owner));
             if (!Listed) {
                 continue;
             }
-            Line.Owner = Owner;
+            Line.SetOwner(Owner);
             if (CategoryNode == NoNode) {
                 CategoryNode = Tree.AddChild(Element, Category, 0);
             }
             const bool Script =
-                Line.Tag == "BRIEF" || Line.Tag == "NORMAL" || Line.Tag == "DETAILED";
-            Tree.AddChild(CategoryNode, Script ? Line.Tag : Line.XRef, Index);
+                Line.Tag() == "BRIEF" || Line.Tag() == "NORMAL" || Line.Tag() == "DETAILED";
+            Tree.AddChild(CategoryNode, Script ? Line.Tag() : Line.XRef(), Index);
             if (Types && Category == "Reports") {
                 ++Counts.ReportCount;
             }
@@ -381,7 +384,7 @@ TEST(BuildTree, MatchesTheReferenceWalkOnRandomFiles) {
         ASSERT_EQ(FastCounts.TableCount, SlowCounts.TableCount) << "round " << Round;
         ASSERT_EQ(FastTypes.EntryCount(), SlowTypes.EntryCount()) << "round " << Round;
         for (int Index = 0; Index < Fast.Count(); ++Index) {
-            ASSERT_EQ(Fast[Index].Owner, Slow[Index].Owner)
+            ASSERT_EQ(Fast[Index].Owner(), Slow[Index].Owner())
                 << "round " << Round << " line " << Index;
         }
     }

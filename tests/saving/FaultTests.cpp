@@ -2,7 +2,7 @@
 // flags, and a later save that mends everything.
 #include "SaveFixture.h"
 #include "definitions/GedErrors.h"
-#include "trees/Messages.h"
+#include "dialogs/Messages.h"
 
 namespace Orvinder {
 namespace {

@@ -1,5 +1,5 @@
 // Which record-type names can become file names, on POSIX and on Windows.
-#include "saving/Save.h"
+#include "paths/PathRules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The data files of new record types: their bytes, their order, the files that
 // exist already, and what creates none.
 #include "SaveFixture.h"
-#include "trees/Messages.h"
+#include "dialogs/Messages.h"
 
 #include <algorithm>
 

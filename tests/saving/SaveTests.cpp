@@ -2,7 +2,7 @@
 // exact file operations of a first and a later save.
 #include "SaveFixture.h"
 #include "definitions/GedErrors.h"
-#include "trees/Messages.h"
+#include "dialogs/Messages.h"
 
 #include <unistd.h>
 

@@ -29,13 +29,17 @@ std::vector<std::string> Dump(const TObjectList& List) {
     std::vector<std::string> Result;
     for (int Index = 0; Index < List.Count(); ++Index) {
         const TGedLine& Line = List[Index];
-        std::string Text = std::to_string(Line.Level);
-        if (!Line.XRef.empty()) {
-            Text += " @" + Line.XRef + "@";
+        std::string Text = std::to_string(Line.Level());
+        if (!Line.XRef().empty()) {
+            Text += " @";
+            Text += Line.XRef();
+            Text += "@";
         }
-        Text += " " + Line.Tag;
-        if (!Line.Value.empty()) {
-            Text += " " + Line.Value;
+        Text += " ";
+        Text += Line.Tag();
+        if (!Line.Value().empty()) {
+            Text += " ";
+            Text += Line.Value();
         }
         Result.push_back(Text);
     }

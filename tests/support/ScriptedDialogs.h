@@ -2,7 +2,7 @@
 // answers from a list given by the test.
 #pragma once
 
-#include "trees/Dialogs.h"
+#include "dialogs/Dialogs.h"
 
 #include <deque>
 #include <string>

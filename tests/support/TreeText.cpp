@@ -9,8 +9,8 @@ std::vector<std::string> TreeLines(const TTree& Tree) {
     std::vector<std::string> Lines;
     for (TTreeNode Node : NodesInOrder(Tree)) {
         Lines.push_back(std::string(static_cast<std::size_t>(NodeDepth(Tree, Node)) * 2, ' ') +
-                        Tree.Text(Node) + " [" + std::to_string(Tree.Data(Node)) + "]" +
-                        (Tree.IsExpanded(Node) ? "+" : ""));
+                        std::string(Tree.Text(Node)) + " [" + std::to_string(Tree.Data(Node)) +
+                        "]" + (Tree.IsExpanded(Node) ? "+" : ""));
     }
     return Lines;
 }

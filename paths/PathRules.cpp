@@ -1,0 +1,73 @@
+// The path rules of the host and of Windows: a database's root text and plain file names.
+#include "PathRules.h"
+
+#include "definitions/Elements.h"
+
+#include <array>
+
+namespace Orvinder {
+namespace {
+
+// A record-type name with ".ind", ".dat" or ".spc" behind it must still fit the
+// 255 bytes that file systems allow for one name.
+constexpr std::size_t LongestRecordTypeName = 251;
+
+bool IsDeviceName(std::string_view Name) {
+    // "NUL", "nul.txt" and "NUL .x" all name the device: only the part before the
+    // first dot counts, without its trailing spaces.
+    std::string_view Stem = Name.substr(0, Name.find('.'));
+    while (!Stem.empty() && Stem.back() == ' ') {
+        Stem.remove_suffix(1);
+    }
+    const std::string Upper = NameKey(Stem);
+    static constexpr std::array<std::string_view, 4> Devices = {"CON", "PRN", "AUX", "NUL"};
+    for (const std::string_view Device : Devices) {
+        if (Upper == Device) {
+            return true;
+        }
+    }
+    const bool NumberedPort =
+        Upper.size() == 4 && (Upper.starts_with("COM") || Upper.starts_with("LPT"));
+    return NumberedPort && Upper[3] >= '0' && Upper[3] <= '9';
+}
+
+} // namespace
+
+std::string RootText(std::string_view FilePath, TPathStyle Style) {
+    const std::string_view Separators = Style == TPathStyle::Windows ? "\\:" : "/";
+    const char Slash = Style == TPathStyle::Windows ? '\\' : '/';
+    std::string_view Directory;
+    const std::size_t Last = FilePath.find_last_of(Separators);
+    if (Last != std::string_view::npos) {
+        Directory = FilePath.substr(0, Last + 1);
+        const bool DropSlash = FilePath[Last] == Slash && Last > 0 &&
+                               Separators.find(FilePath[Last - 1]) == std::string_view::npos;
+        if (DropSlash) {
+            Directory.remove_suffix(1);
+        }
+    }
+    const std::size_t NameStart = Directory.find_last_of(Separators);
+    return std::string(NameStart == std::string_view::npos ? Directory
+                                                           : Directory.substr(NameStart + 1));
+}
+
+bool IsPlainFileName(std::string_view Name, TPathStyle Style) {
+    if (Name.empty() || Name == "." || Name == ".." || Name.size() > LongestRecordTypeName) {
+        return false;
+    }
+    for (const char Character : Name) {
+        const auto Byte = static_cast<unsigned char>(Character);
+        if (Byte < 0x20 || Byte == 0x7F || Character == '/' || Character == '\\') {
+            return false;
+        }
+    }
+    if (Style == TPathStyle::Windows) {
+        if (Name.find_first_of("<>:\"|?*") != std::string_view::npos || Name.back() == ' ' ||
+            Name.back() == '.' || IsDeviceName(Name)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace Orvinder

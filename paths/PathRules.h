@@ -1,0 +1,29 @@
+// Path rules: which separators a path style has, a database's root text, plain file names.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace Orvinder {
+
+// The rules a path is read by. The program follows its host's rules; the other
+// style is there so that both can be tested on either host.
+enum class TPathStyle { Posix, Windows };
+
+#ifdef _WIN32
+inline constexpr TPathStyle HostPathStyle = TPathStyle::Windows;
+#else
+inline constexpr TPathStyle HostPathStyle = TPathStyle::Posix;
+#endif
+
+// The root node's text: the name of the folder that holds the definition file.
+// Empty for a file in a volume's root folder.
+std::string RootText(std::string_view FilePath, TPathStyle Style = HostPathStyle);
+
+// Whether Name can be used as a file name in the destination's folder as it stands:
+// not empty, no separator or control character, short enough for a data file's
+// extension, and under Windows rules no reserved character, trailing dot or space,
+// or device name.
+bool IsPlainFileName(std::string_view Name, TPathStyle Style = HostPathStyle);
+
+} // namespace Orvinder
