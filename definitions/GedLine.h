@@ -35,6 +35,11 @@ private:
     TGedLine& operator=(const TGedLine&) = default;
 
     std::string OwnerText;
+    // Where the line was read: the token of the list that read it, and its place
+    // among the lines that list read. Copies keep both, so a line taken out of a
+    // list and put back is still known as read there.
+    const void* ReadBy = nullptr;
+    int ReadIndex = -1;
     int LevelNumber = 0;
     std::string TagText;
     std::string XRefText;

@@ -22,8 +22,16 @@ const TGedLine& TObjectList::operator[](int Index) const {
     return *Lines[static_cast<std::size_t>(Index)];
 }
 
+int TObjectList::ReadPosition(int Index) const {
+    const TGedLine& Line = (*this)[Index];
+    return Line.ReadBy == ReadToken.get() ? Line.ReadIndex : -1;
+}
+
 void TObjectList::AddFromReader(const TReadGed& Reader) {
     AddLine(Reader.GetLevel(), Reader.GetXRef(), Reader.GetTag(), Reader.GetValue());
+    TGedLine& Line = *Lines.back();
+    Line.ReadBy = ReadToken.get();
+    Line.ReadIndex = ReadCount++;
 }
 
 void TObjectList::AddLine(int Level, std::string_view XRef, std::string_view Tag,
@@ -56,6 +64,11 @@ void TObjectList::Clear() {
         Line.reset();
     }
     Lines.clear();
+    // A fresh token, taken while the old one is still held so that it differs:
+    // lines copied out before the Clear are not taken for lines of the next read.
+    std::unique_ptr<char> Fresh = std::make_unique<char>();
+    ReadToken.swap(Fresh);
+    ReadCount = 0;
 }
 
 void ReadDefinitionFile(const std::string& FilePath, TObjectList& Lines) {

@@ -29,6 +29,12 @@ public:
     TGedLine& operator[](int Index);
     const TGedLine& operator[](int Index) const;
 
+    // The place (from 0) of the line at Index among the lines this list read from
+    // its file, or -1 for a line that came from elsewhere: a copy of another list's
+    // line, or a line made with AddLine. A copy of one of this list's own read lines
+    // (one removed and put back) keeps its place.
+    int ReadPosition(int Index) const;
+
     // Appends the line the reader holds.
     void AddFromReader(const TReadGed& Reader);
     // Appends a line made of these parts, with no owner. The caller keeps to the
@@ -45,6 +51,11 @@ public:
 
 private:
     void CheckIndex(int Index, int Limit) const;
+
+    // Tells this list's read lines from all others; its address never changes,
+    // also when the list is moved.
+    std::unique_ptr<char> ReadToken = std::make_unique<char>();
+    int ReadCount = 0;
 
     std::vector<std::unique_ptr<TGedLine>> Lines;
 };

@@ -7,6 +7,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace Orvinder {
 namespace {
@@ -177,6 +178,35 @@ TEST(ObjectList, BadIndexRaisesListIndexErrorAndChangesNothing) {
     }
     const TObjectList Single = Numbered(1);
     EXPECT_THROW((void)Single[1], std::out_of_range);
+}
+
+TEST(ObjectList, ReadPositionKnowsTheLinesReadHereWhereverTheyMove) {
+    TTempFolder Folder;
+    TObjectList Dest;
+    ReadDefinitionFile(Folder.WriteFile("control.ged", "0 A\r\n0 B\r\n0 C\r\n"), Dest);
+    TObjectList Source;
+    ReadDefinitionFile(Folder.WriteFile("other.ged", "0 X\r\n"), Source);
+
+    TObjectList Removed;
+    Removed.AddCopy(Dest[1]);
+    Dest.Delete(1);
+    Dest.InsertCopy(0, Source[0]);
+    Dest.AddLine(0, "", "MADE", "");
+    Dest.InsertCopy(1, Removed[0]);
+    EXPECT_EQ(Tags(Dest), "X B A C MADE");
+    std::vector<int> Positions;
+    for (int Index = 0; Index < Dest.Count(); ++Index) {
+        Positions.push_back(Dest.ReadPosition(Index));
+    }
+    EXPECT_EQ(Positions, (std::vector<int>{-1, 1, 0, 2, -1}))
+        << "a line of another file, or one made, was not read here";
+    EXPECT_EQ(Source.ReadPosition(0), 0);
+
+    Dest.Clear();
+    ReadDefinitionFile(Folder.WriteFile("control.ged", "0 N\r\n"), Dest);
+    Dest.InsertCopy(0, Removed[0]);
+    EXPECT_EQ(Dest.ReadPosition(0), -1) << "a line of the file read before the Clear";
+    EXPECT_EQ(Dest.ReadPosition(1), 0);
 }
 
 TEST(ObjectList, ReadingStopsAtFirstLineThatDoesNotParseAndKeepsEarlierLines) {
