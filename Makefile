@@ -3,6 +3,8 @@
 #   make test   install what is missing, build, run every test, then the core tests again
 #               under AddressSanitizer and UndefinedBehaviorSanitizer
 #   make bench  build and run the benchmarks
+#   make package        build build/orvinder_VERSION_ARCH.deb
+#   make package-check  build the package, run lintian on it and check what it installs
 
 BUILD_DIR    ?= build
 SANITIZE_DIR ?= build-sanitize
@@ -41,6 +43,13 @@ bench: deps
 	    -DORVINDER_BUILD_BENCHMARKS=ON -DORVINDER_BUILD_APP=OFF -DBUILD_TESTING=OFF
 	cmake --build $(BENCH_DIR) --parallel $(JOBS)
 	$(BENCH_DIR)/benchmarks/orvinder_benchmarks
+
+.PHONY: package package-check
+package: build
+	cmake --build $(BUILD_DIR) --target package
+
+package-check: package
+	bash packaging/checks/package-check.sh $(BUILD_DIR)
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -1,4 +1,4 @@
-// Files that live beside the program: its settings file and its help file.
+// Files that belong to the program: beside the executable, or in its installed data folder.
 #pragma once
 
 #include <QDir>
@@ -7,14 +7,30 @@
 
 namespace Orvinder {
 
-// The executable's path with its extension replaced by Extension (".INI", ".qch");
-// a name without an extension gets Extension added.
-inline QString BesideExecutable(const QString& ExecutablePath, const QString& Extension) {
+// The name of the executable at ExecutablePath with its extension replaced by
+// Extension (".INI", ".qch"); a name without an extension gets Extension added.
+inline QString ExecutableFileName(const QString& ExecutablePath, const QString& Extension) {
     const QFileInfo Executable(ExecutablePath);
     const QString BaseName = Executable.completeBaseName().isEmpty()
                                  ? Executable.fileName()
                                  : Executable.completeBaseName();
-    return Executable.absoluteDir().filePath(BaseName + Extension);
+    return BaseName + Extension;
+}
+
+// That name in the executable's own folder.
+inline QString BesideExecutable(const QString& ExecutablePath, const QString& Extension) {
+    return QFileInfo(ExecutablePath)
+        .absoluteDir()
+        .filePath(ExecutableFileName(ExecutablePath, Extension));
+}
+
+// That name in the data folder of an installed program: "../share/orvinder/" from
+// the executable's folder, as the install puts "bin/orvinder" and
+// "share/orvinder/orvinder.qch" under one prefix.
+inline QString InInstalledDataFolder(const QString& ExecutablePath, const QString& Extension) {
+    const QDir Folder = QFileInfo(ExecutablePath).absoluteDir();
+    return QDir::cleanPath(Folder.filePath(QStringLiteral("../share/orvinder/") +
+                                           ExecutableFileName(ExecutablePath, Extension)));
 }
 
 } // namespace Orvinder

@@ -15,9 +15,9 @@
 
 namespace Orvinder {
 
-THookHelpSystem::THookHelpSystem(QString HelpFilePath, QString CollectionFilePath,
+THookHelpSystem::THookHelpSystem(QStringList HelpFilePaths, QString CollectionFilePath,
                                  TShowWarning ShowWarning)
-    : HelpFilePath(std::move(HelpFilePath)), CollectionFilePath(std::move(CollectionFilePath)),
+    : HelpFilePaths(std::move(HelpFilePaths)), CollectionFilePath(std::move(CollectionFilePath)),
       ShowWarning(std::move(ShowWarning)) {}
 
 // The window reads through the engine, so it goes first.
@@ -42,6 +42,11 @@ void THookHelpSystem::CloseAll() {
 
 QString THookHelpSystem::HelpFileFor(const QString& ExecutablePath) {
     return BesideExecutable(ExecutablePath, QStringLiteral(".qch"));
+}
+
+QStringList THookHelpSystem::HelpFilesFor(const QString& ExecutablePath) {
+    return {HelpFileFor(ExecutablePath),
+            InInstalledDataFolder(ExecutablePath, QStringLiteral(".qch"))};
 }
 
 QString THookHelpSystem::DefaultCollection() {
@@ -96,11 +101,18 @@ std::optional<QUrl> THookHelpSystem::FindTopic(const QString& TopicId) {
 
 // Checked at every request: the help file may come or go while the program runs.
 bool THookHelpSystem::OpenHelpFile() {
-    const QFileInfo HelpFile(HelpFilePath);
-    if (!HelpFile.isFile() || !HelpFile.isReadable()) {
-        return false;
+    QFileInfo HelpFile;
+    QString Namespace;
+    for (const QString& Candidate : HelpFilePaths) {
+        const QFileInfo Info(Candidate);
+        if (Info.isFile() && Info.isReadable()) {
+            Namespace = QHelpEngineCore::namespaceName(Info.absoluteFilePath());
+            if (!Namespace.isEmpty()) {
+                HelpFile = Info;
+                break;
+            }
+        }
     }
-    const QString Namespace = QHelpEngineCore::namespaceName(HelpFile.absoluteFilePath());
     if (Namespace.isEmpty()) {
         return false;
     }

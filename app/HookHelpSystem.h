@@ -1,9 +1,10 @@
-// THookHelpSystem: help topics by context number, read from the help file beside the program.
+// THookHelpSystem: help topics by context number, read from the program's help file.
 #pragma once
 
 #include "HelpSystem.h"
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <functional>
 #include <memory>
@@ -20,17 +21,20 @@ class THelpWindow;
 // default topic for the Help button, and the topic of a help context for F1. Topics
 // are found by keyword ids in the help file, "default-topic" and "ctx-" followed by
 // the context number; a context without a topic shows the default topic. The help
-// file is registered in a collection file of its own in a per-user folder. When
-// the help file is missing or cannot be read, it shows "Orvinder Help is not
-// installed on this PC." and nothing else. It does not route F1 (THelpKeyFilter
-// does) and does not know which window asks. Destroy it before the application.
+// file is the first of its candidate paths that is a readable help file, looked
+// for again at every request; it is registered in a collection file of its own in
+// a per-user folder. When no candidate is such a file, or the help file cannot be
+// read, it shows "Orvinder Help is not installed on this PC." and nothing else. It does not route
+// F1 (THelpKeyFilter does) and does not know which window asks. Destroy it before the application.
 class THookHelpSystem final : public THelpSystem {
 public:
     // Shows the message that help is missing; the program's box by default, something
     // else in tests so that no modal box waits for an answer.
     using TShowWarning = std::function<void(const QString& Caption, const QString& Text)>;
 
-    explicit THookHelpSystem(QString HelpFilePath, QString CollectionFilePath = DefaultCollection(),
+    // HelpFilePaths: where the help file may be, in the order they are tried.
+    explicit THookHelpSystem(QStringList HelpFilePaths,
+                             QString CollectionFilePath = DefaultCollection(),
                              TShowWarning ShowWarning = ShowHelpNotInstalled);
     ~THookHelpSystem() override;
     THookHelpSystem(const THookHelpSystem&) = delete;
@@ -44,9 +48,13 @@ public:
     // The help window, or none before the first topic was shown.
     THelpWindow* Window() const { return HelpWindow.get(); }
 
-    // The help file of the executable at ExecutablePath: the same path with the
+    // The help file beside the executable at ExecutablePath: the same path with the
     // extension ".qch" in place of the executable's own extension, if any.
     static QString HelpFileFor(const QString& ExecutablePath);
+    // Where the executable at ExecutablePath looks for its help file, in this order:
+    // beside it (a build tree, a folder copied whole), then under the same name in
+    // "../share/orvinder/" from its folder (an installed program).
+    static QStringList HelpFilesFor(const QString& ExecutablePath);
     // "orvinder-help.qhc" in the user's application data folder.
     static QString DefaultCollection();
     static QString ContextTopicId(int HelpContext);
@@ -63,7 +71,7 @@ private:
     std::optional<QUrl> FindTopic(const QString& TopicId);
     bool OpenHelpFile();
 
-    QString HelpFilePath;
+    QStringList HelpFilePaths;
     QString CollectionFilePath;
     TShowWarning ShowWarning;
     std::unique_ptr<QHelpEngineCore> Engine;

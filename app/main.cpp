@@ -22,6 +22,8 @@ int main(int ArgumentCount, char* Arguments[]) {
     QApplication Application(ArgumentCount, Arguments);
     QApplication::setApplicationName(QString::fromLatin1(ApplicationTitle));
     QApplication::setApplicationVersion(QStringLiteral(ORVINDER_VERSION));
+    // Lets the desktop match the window with its menu entry and icon.
+    QApplication::setDesktopFileName(QStringLiteral(ORVINDER_DESKTOP_ID));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/orvinder/images/orvinder.svg")));
 
     QCommandLineParser Parser;
@@ -48,10 +50,11 @@ int main(int ArgumentCount, char* Arguments[]) {
     TChooseDBFactory Choosers(Errors, Volumes);
     TPosixFileSystem Files;
 
-    // Help reads the help file beside the executable; F1 reaches it through a
-    // filter on the application, since shortcuts are blocked while a box is modal.
+    // Help reads the help file beside the executable or in the installed data
+    // folder; F1 reaches it through a filter on the application, since shortcuts
+    // are blocked while a box is modal.
     std::unique_ptr<THelpSystem> Help = std::make_unique<THookHelpSystem>(
-        THookHelpSystem::HelpFileFor(QApplication::applicationFilePath()));
+        THookHelpSystem::HelpFilesFor(QApplication::applicationFilePath()));
     THelpKeyFilter HelpKeys(*Help);
     Application.installEventFilter(&HelpKeys);
 

@@ -35,12 +35,9 @@ orvinder_target_defaults(orvinder_window)
 
 qt_add_executable(orvinder ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 target_link_libraries(orvinder PRIVATE orvinder_window help_system)
-target_compile_definitions(orvinder PRIVATE ORVINDER_VERSION="${PROJECT_VERSION}")
+target_compile_definitions(orvinder PRIVATE ORVINDER_VERSION="${PROJECT_VERSION}"
+                                            ORVINDER_DESKTOP_ID="${ORVINDER_DESKTOP_ID}")
 orvinder_target_defaults(orvinder)
 
 include(GNUInstallDirs)
 install(TARGETS orvinder RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/orvinder.desktop
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/images/orvinder.svg
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)

@@ -8,6 +8,9 @@ packages=(
     qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-documentation-tools
     qt6-svg-dev qt6-qpa-plugins libgl-dev
     libqt6sql6-sqlite  # Qt Help reads help files through the SQLite driver
+    # The installed files, the Debian package and their checks
+    librsvg2-bin desktop-file-utils appstream groff-base bash-completion
+    dpkg-dev file lintian
 )
 
 missing=()

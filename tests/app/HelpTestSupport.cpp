@@ -22,11 +22,14 @@ QString OlderHelpFile() {
 
 THelpUnderTest::THelpUnderTest(const QString& HelpFile) : THelpUnderTest(HelpFile, QString()) {}
 
-THelpUnderTest::THelpUnderTest(const QString& HelpFile, const QString& CollectionFile) {
+THelpUnderTest::THelpUnderTest(const QString& HelpFile, const QString& CollectionFile)
+    : THelpUnderTest(QStringList{HelpFile}, CollectionFile) {}
+
+THelpUnderTest::THelpUnderTest(const QStringList& HelpFiles, const QString& CollectionFile) {
     const QString Collection =
         CollectionFile.isEmpty() ? QDir(Scratch.path()).filePath("help.qhc") : CollectionFile;
     System = std::make_unique<THookHelpSystem>(
-        HelpFile, Collection, [this](const QString& Caption, const QString& Text) {
+        HelpFiles, Collection, [this](const QString& Caption, const QString& Text) {
             Shown.push_back(Caption + QStringLiteral(": ") + Text);
         });
 }

@@ -55,6 +55,9 @@ private slots:
     void NotInstalledBox();
     void HelpFileBesideTheExecutable_data();
     void HelpFileBesideTheExecutable();
+    void HelpFilesOfTheExecutable_data();
+    void HelpFilesOfTheExecutable();
+    void HelpFileInTheInstalledDataFolder();
 };
 
 void THelpWindowTests::OneWindowReused() {
@@ -237,6 +240,62 @@ void THelpWindowTests::HelpFileBesideTheExecutable() {
     QFETCH(QString, Executable);
     QFETCH(QString, HelpFile);
     QCOMPARE(THookHelpSystem::HelpFileFor(Executable), HelpFile);
+}
+
+void THelpWindowTests::HelpFilesOfTheExecutable_data() {
+    QTest::addColumn<QString>("Executable");
+    QTest::addColumn<QStringList>("HelpFiles");
+    QTest::newRow("installed") << "/usr/bin/orvinder"
+                               << QStringList{"/usr/bin/orvinder.qch",
+                                              "/usr/share/orvinder/orvinder.qch"};
+    QTest::newRow("extension") << "/opt/orvinder/Orvinder.exe"
+                               << QStringList{"/opt/orvinder/Orvinder.qch",
+                                              "/opt/share/orvinder/Orvinder.qch"};
+    QTest::newRow("folder with ..")
+        << "/home/user/../opt/bin/orvinder"
+        << QStringList{"/home/opt/bin/orvinder.qch", "/home/opt/share/orvinder/orvinder.qch"};
+}
+
+void THelpWindowTests::HelpFilesOfTheExecutable() {
+    QFETCH(QString, Executable);
+    QFETCH(QStringList, HelpFiles);
+    QCOMPARE(THookHelpSystem::HelpFilesFor(Executable), HelpFiles);
+}
+
+// An installed program has its help file in the data folder; a help file beside
+// the executable, when there is a readable one, comes first. Both are looked for
+// at every request.
+void THelpWindowTests::HelpFileInTheInstalledDataFolder() {
+    QTemporaryDir Prefix;
+    const QString Executable = Prefix.filePath("bin/orvinder");
+    const QString Beside = Prefix.filePath("bin/orvinder.qch");
+    const QString Installed = Prefix.filePath("share/orvinder/orvinder.qch");
+    QVERIFY(QDir().mkpath(Prefix.filePath("bin")));
+    CopyHelpFile(Installed);
+    THelpUnderTest Under(THookHelpSystem::HelpFilesFor(Executable));
+
+    Under.Help().ShowContext(HelpContexts::MainWindow);
+    QCOMPARE(Under.Warnings(), QStringList());
+    QCOMPARE(Under.PageName(), QStringLiteral("main-window.html"));
+
+    QVERIFY(QFile::copy(OlderHelpFile(), Beside));
+    Under.Help().ShowContext(HelpContexts::MainWindow);
+    QCOMPARE(Under.PageName(), QStringLiteral("older.html"));
+
+    // An empty file beside the executable is no help file; the installed one is used.
+    QVERIFY(QFile::remove(Beside));
+    {
+        QFile Empty(Beside);
+        QVERIFY(Empty.open(QIODevice::WriteOnly));
+    }
+    Under.Help().ShowContext(HelpContexts::Chooser);
+    QCOMPARE(Under.Warnings(), QStringList());
+    QCOMPARE(Under.PageName(), QStringLiteral("choosing-a-database.html"));
+
+    QVERIFY(QFile::remove(Installed));
+    Under.Help().ShowContext(HelpContexts::MainWindow);
+    QCOMPARE(Under.Warnings(), QStringList{NotInstalled});
+    Under.Help().CloseAll();
 }
 
 QTEST_MAIN(THelpWindowTests)

@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# Completes orvinder-cli command lines through its bash completion, as the shell would.
+# Usage: completion.sh COMPLETION_FILE [BASH_COMPLETION]
+set -uo pipefail
+
+completion_file=$1
+bash_completion=${2:-/usr/share/bash-completion/bash_completion}
+
+# shellcheck source=/dev/null
+source "$bash_completion" || exit 1
+# shellcheck source=/dev/null
+source "$completion_file" || exit 1
+
+# compopt works only while the shell itself runs a completion; here it records.
+options=()
+compopt() {
+    local IFS=' '
+    options+=("$*")
+}
+
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+# Completes LINE as if the cursor stood at its end: the words split as readline
+# splits them, at blanks and around "=", then the function that "complete" names.
+complete_line() {
+    local line=$1
+    COMP_LINE=$line
+    COMP_POINT=${#line}
+    local spaced=${line//=/ = }
+    read -ra COMP_WORDS <<<"$spaced"
+    if [[ $line == *' ' || $line == *= ]]; then
+        COMP_WORDS+=("")
+    fi
+    COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+    COMPREPLY=()
+    options=()
+    local function
+    function=$(complete -p orvinder-cli | sed -n 's/.*-F \([^ ]*\) .*/\1/p')
+    "$function" orvinder-cli "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
+}
+
+# expect LINE WORD... : completing LINE offers exactly these words, in any order.
+expect() {
+    local line=$1
+    shift
+    complete_line "$line"
+    local got want
+    got=$(printf '%s\n' "${COMPREPLY[@]}" | sort)
+    want=$(printf '%s\n' "$@" | sort)
+    if [[ $got != "$want" ]]; then
+        fail "\"$line\": expected [$(echo $want)], got [$(echo $got)]"
+    fi
+}
+
+expect_option() {
+    local line=$1 option=$2
+    if [[ " ${options[*]} " != *" $option "* ]]; then
+        fail "\"$line\": expected compopt $option, got [${options[*]}]"
+    fi
+}
+
+[[ $(complete -p orvinder-cli) == "complete -F _orvinder_cli orvinder-cli" ]] ||
+    fail "completion not registered: $(complete -p orvinder-cli 2>&1)"
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+mkdir -p "$scratch/Heritage" "$scratch/Parish" "$scratch/My Databases"
+touch "$scratch/notes.txt" "$scratch/control.ged"
+
+# Commands.
+expect "orvinder-cli " show copy --help --version
+expect "orvinder-cli c" copy
+expect "orvinder-cli --v" --version
+expect "orvinder-cli --help "
+expect "orvinder-cli --version -"
+
+# show: one database folder, and no options.
+expect "orvinder-cli show $scratch/" "$scratch/Heritage" "$scratch/Parish" "$scratch/My Databases"
+expect_option "show folders" "-o filenames"
+expect "orvinder-cli show $scratch/P" "$scratch/Parish"
+expect "orvinder-cli show $scratch/Heritage "
+expect "orvinder-cli show --" --
+expect "orvinder-cli show -- $scratch/H" "$scratch/Heritage"
+
+# copy: two database folders, then nodes; options anywhere, with their values.
+expect "orvinder-cli copy $scratch/H" "$scratch/Heritage"
+expect "orvinder-cli copy $scratch/Heritage $scratch/P" "$scratch/Parish"
+expect "orvinder-cli copy --dry-run $scratch/Heritage $scratch/P" "$scratch/Parish"
+expect "orvinder-cli copy --include=yes $scratch/H" "$scratch/Heritage"
+expect "orvinder-cli copy $scratch/Heritage $scratch/Parish "
+expect "orvinder-cli copy $scratch/Heritage $scratch/Parish Records/PERSON "
+expect "orvinder-cli copy -" --include= --replace= --dry-run --
+expect "orvinder-cli copy a b Records/PERSON --" --include= --replace= --dry-run --
+expect "orvinder-cli copy a b Records/PERSON --in" --include=
+expect_option "--in" "-o nospace"
+expect "orvinder-cli copy a b Records/PERSON --d" --dry-run
+expect "orvinder-cli copy a b Records/PERSON --include=" ask yes no
+expect "orvinder-cli copy --replace=" ask yes no
+expect "orvinder-cli copy a b Records/PERSON --replace=y" yes
+expect "orvinder-cli copy a b Records/PERSON --include=n" no
+expect "orvinder-cli copy a b Records/PERSON --dry-run=" 
+# After "--" everything is an operand: folders, never options.
+expect "orvinder-cli copy -- --"
+expect "orvinder-cli copy -- $scratch/H" "$scratch/Heritage"
+expect "orvinder-cli copy -- $scratch/Heritage --dry-run $scratch/P"
+
+if ((failures > 0)); then
+    echo "$failures completion case(s) failed" >&2
+    exit 1
+fi
+echo "every completion case passed"
