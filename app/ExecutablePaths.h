@@ -24,13 +24,18 @@ inline QString BesideExecutable(const QString& ExecutablePath, const QString& Ex
         .filePath(ExecutableFileName(ExecutablePath, Extension));
 }
 
-// That name in the data folder of an installed program: "../share/orvinder/" from
-// the executable's folder, as the install puts "bin/orvinder" and
+// The data folder of an installed program: "../share/orvinder" from the
+// executable's folder, as the install puts "bin/orvinder" and
 // "share/orvinder/orvinder.qch" under one prefix.
-inline QString InInstalledDataFolder(const QString& ExecutablePath, const QString& Extension) {
+inline QString InstalledDataFolder(const QString& ExecutablePath) {
     const QDir Folder = QFileInfo(ExecutablePath).absoluteDir();
-    return QDir::cleanPath(Folder.filePath(QStringLiteral("../share/orvinder/") +
-                                           ExecutableFileName(ExecutablePath, Extension)));
+    return QDir::cleanPath(Folder.filePath(QStringLiteral("../share/orvinder")));
+}
+
+// The executable's name with Extension in that data folder.
+inline QString InInstalledDataFolder(const QString& ExecutablePath, const QString& Extension) {
+    return QDir(InstalledDataFolder(ExecutablePath))
+        .filePath(ExecutableFileName(ExecutablePath, Extension));
 }
 
 } // namespace Orvinder

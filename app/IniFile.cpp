@@ -293,7 +293,9 @@ void TIniFile::WriteInteger(std::string_view Section, std::string_view Key, int 
 QString SettingsFilePath(const QString& ExecutablePath, const QString& ConfigHome,
                          const QString& Home) {
     const QString Beside = BesideExecutable(ExecutablePath, QStringLiteral(".INI"));
-    if (QFileInfo::exists(Beside) || QFileInfo(QFileInfo(Beside).absolutePath()).isWritable()) {
+    const bool Installed = QFileInfo(InstalledDataFolder(ExecutablePath)).isDir() ||
+                           !QFileInfo(QFileInfo(Beside).absolutePath()).isWritable();
+    if (QFileInfo::exists(Beside) || !Installed) {
         return Beside;
     }
     const QString ConfigFolder = !ConfigHome.isEmpty() && QDir::isAbsolutePath(ConfigHome)

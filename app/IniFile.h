@@ -60,10 +60,11 @@ std::string_view LineEndingOf(std::string_view Text);
 std::optional<int> ParseProfileInteger(std::string_view Value);
 
 // Where the settings file lives: the executable's path with the extension ".INI",
-// unless that file is missing and its folder cannot be written (an installed
-// program); then "Orvinder.INI" in the folder "Orvinder" of the user's
-// configuration folder (ConfigHome when it is an absolute path, else
-// Home/.config).
+// unless that file is missing and the program is installed (its folder cannot be
+// written, or its installed data folder exists beside that folder, so that even
+// the superuser writes nothing into "bin/"); then "Orvinder.INI" in the folder
+// "Orvinder" of the user's configuration folder (ConfigHome when it is an
+// absolute path, else Home/.config).
 QString SettingsFilePath(const QString& ExecutablePath, const QString& ConfigHome,
                          const QString& Home);
 

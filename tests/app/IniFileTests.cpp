@@ -359,6 +359,12 @@ void TIniFileTests::SettingsFileLocation_data() {
         << "ro/orvinder.INI";
     QTest::newRow("no file in a read-only folder") << "ro/orvinder" << false << true << "cfg"
                                                    << "cfg/Orvinder/Orvinder.INI";
+    // As the superuser too, an installed program writes nothing into its bin folder.
+    QTest::newRow("installed, in a folder that can be written")
+        << "usr/bin/orvinder" << false << false << "cfg"
+        << "cfg/Orvinder/Orvinder.INI";
+    QTest::newRow("installed, with a file beside it") << "usr/bin/orvinder" << true << false << ""
+                                                      << "usr/bin/orvinder.INI";
 }
 
 void TIniFileTests::SettingsFileLocation() {
@@ -381,6 +387,9 @@ void TIniFileTests::SettingsFileLocation() {
     };
     QDir(Root).mkpath("bin");
     QDir(Root).mkpath("ro");
+    // An installed program's prefix: its data folder beside its bin folder.
+    QDir(Root).mkpath("usr/bin");
+    QDir(Root).mkpath("usr/share/orvinder");
     if (WithFile) {
         Folder.WriteFile(FromQ(QFileInfo(Executable).path() + "/orvinder.INI"), "");
     }
