@@ -24,8 +24,9 @@ class THelpWindow;
 // file is the first of its candidate paths that is a readable help file, looked
 // for again at every request; it is registered in a collection file of its own in
 // a per-user folder. When no candidate is such a file, or the help file cannot be
-// read, it shows "Orvinder Help is not installed on this PC." and nothing else. It does not route
-// F1 (THelpKeyFilter does) and does not know which window asks. Destroy it before the application.
+// read, it shows "Orvinder Help is not installed on this PC." and nothing else.
+// It does not route F1 (THelpKeyFilter does) and does not know which window asks.
+// Destroy it before the application.
 class THookHelpSystem final : public THelpSystem {
 public:
     // Shows the message that help is missing; the program's box by default, something

@@ -20,9 +20,9 @@ QString ForeignHelpFile();
 // program installed elsewhere would have.
 QString OlderHelpFile();
 
-// THookHelpSystem over a help file (or the candidate paths of one), with its collection in a folder
-// of its own that is removed afterwards. The message about missing help is recorded as "caption:
-// text" instead of being shown in a modal box.
+// THookHelpSystem over a help file (or the paths where one may be), with its
+// collection in a folder of its own that is removed afterwards. The message about
+// missing help is recorded as "caption: text" instead of being shown in a modal box.
 class THelpUnderTest {
 public:
     explicit THelpUnderTest(const QString& HelpFile = BuiltHelpFile());
