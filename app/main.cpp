@@ -11,22 +11,17 @@
 #include "saving/FileSystem.h"
 
 #include <QApplication>
+#include <QByteArray>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDir>
 #include <QIcon>
 #include <memory>
 
-int main(int ArgumentCount, char* Arguments[]) {
-    using namespace Orvinder;
+namespace {
 
-    QApplication Application(ArgumentCount, Arguments);
-    QApplication::setApplicationName(QString::fromLatin1(ApplicationTitle));
-    QApplication::setApplicationVersion(QStringLiteral(ORVINDER_VERSION));
-    // Lets the desktop match the window with its menu entry and icon.
-    QApplication::setDesktopFileName(QStringLiteral(ORVINDER_DESKTOP_ID));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/orvinder/images/orvinder.svg")));
-
-    QCommandLineParser Parser;
+// The options and arguments the program takes.
+void DescribeCommandLine(QCommandLineParser& Parser) {
     Parser.setApplicationDescription(
         QStringLiteral("Copies definitions from one Quorvale database to another."));
     Parser.addHelpOption();
@@ -38,6 +33,51 @@ int main(int ArgumentCount, char* Arguments[]) {
     Parser.addPositionalArgument(QStringLiteral("destination"),
                                  QStringLiteral("The destination database, the same way."),
                                  QStringLiteral("[DESTINATION]]"));
+}
+
+// Whether the arguments ask only for the help text or the version, which need no
+// display: a terminal without one must still be able to show them.
+bool AsksForTextOnly(int ArgumentCount, char* Arguments[]) {
+    for (int Index = 1; Index < ArgumentCount; ++Index) {
+        const QByteArray Argument(Arguments[Index]);
+        if (Argument == "--") {
+            return false;
+        }
+        if (Argument == "-h" || Argument == "-?" || Argument == "--help" ||
+            Argument == "--help-all" || Argument == "-v" || Argument == "--version") {
+            return true;
+        }
+    }
+    return false;
+}
+
+void NameApplication() {
+    QCoreApplication::setApplicationName(QString::fromLatin1(Orvinder::ApplicationTitle));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ORVINDER_VERSION));
+}
+
+} // namespace
+
+int main(int ArgumentCount, char* Arguments[]) {
+    using namespace Orvinder;
+
+    if (AsksForTextOnly(ArgumentCount, Arguments)) {
+        // The parser prints the text and ends the program.
+        QCoreApplication Application(ArgumentCount, Arguments);
+        NameApplication();
+        QCommandLineParser Parser;
+        DescribeCommandLine(Parser);
+        Parser.process(Application);
+    }
+
+    QApplication Application(ArgumentCount, Arguments);
+    NameApplication();
+    // Lets the desktop match the window with its menu entry and icon.
+    QApplication::setDesktopFileName(QStringLiteral(ORVINDER_DESKTOP_ID));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/orvinder/images/orvinder.svg")));
+
+    QCommandLineParser Parser;
+    DescribeCommandLine(Parser);
     Parser.process(Application);
     const QStringList Databases = Parser.positionalArguments();
     if (Databases.size() > 2) {
