@@ -85,9 +85,12 @@ int RunCopy(const TCommandLine& Line, TConsole& Console) {
     }
     const int ProblemsBefore = Dialogs.ProblemCount();
     TPosixFileSystem Files;
-    SaveButClick(Session, Files);
-    // A message of the save (no back-up, data files that exist, a record-type name
-    // that is no file name) means that not all was written as asked.
+    // Nobody is there to weigh another program's change to the destination: it is
+    // never saved over.
+    SaveButClick(Session, Files, TOutsideChange::Refuse);
+    // A message of the save (another program's change, no back-up, data files that
+    // exist, a record-type name that is no file name) means that not all was
+    // written as asked.
     return Dialogs.ProblemCount() == ProblemsBefore ? 0 : 1;
 }
 

@@ -20,7 +20,7 @@ void TCopySession::ReadLines(const std::string& FileName, TObjectList& Lines) {
 void TCopySession::SourceChosen(const std::string& FileName) {
     SourceFileName.clear();
     CopyEnabled = false;
-    if (!DestFileName.empty() && DestFileName == FileName) {
+    if (SameFile(DestFileName, FileName)) {
         UserDialogs.Show(Messages::SourceSameAsDestination);
         return;
     }
@@ -47,10 +47,11 @@ bool TCopySession::MayChooseDestination() {
 
 void TCopySession::DestinationChosen(const std::string& FileName) {
     DestFileName.clear();
+    DestState = TFileState();
     IsModified = false;
     SaveEnabled = false;
     IsBackedUp = false;
-    if (!SourceFileName.empty() && SourceFileName == FileName) {
+    if (SameFile(SourceFileName, FileName)) {
         UserDialogs.Show(Messages::DestinationSameAsSource);
         JudgeSelectedSource();
         return;
@@ -61,8 +62,13 @@ void TCopySession::DestinationChosen(const std::string& FileName) {
     // into this one.
     NewRecords = std::make_unique<TFieldType>();
     try {
+        // Taken before the lines are read, so that a change made while they are
+        // read counts as a change: the save then asks once too often, never once
+        // too few.
+        DestState = TFileState::Read(FileName);
         ReadLines(FileName, Dest);
     } catch (...) {
+        DestState = TFileState();
         // No half-read destination: the counts and labels of an empty list, no tree.
         DestFileName.clear();
         Dest.Clear();

@@ -1,6 +1,7 @@
 // TCopySession: the state of one source and destination pair, and the copy command.
 #pragma once
 
+#include "copying/FileState.h"
 #include "definitions/GedLine.h"
 #include "definitions/ObjectList.h"
 #include "dialogs/Dialogs.h"
@@ -28,6 +29,7 @@ public:
 
     // Choosing the source: the chooser returned OK with FileName, or was cancelled.
     // A file that cannot be read leaves no source and throws TInputOutputError.
+    // Neither side may be the file that the other side has chosen (SameFile).
     void SourceChosen(const std::string& FileName);
     void SourceChoiceCancelled();
 
@@ -63,6 +65,9 @@ public:
     bool BackedUp() const { return IsBackedUp; }
     bool CopyButtonEnabled() const { return CopyEnabled; }
     bool SaveButtonEnabled() const { return SaveEnabled; }
+    // The destination's definition file as this session last read or wrote it, so
+    // that a save can tell whether another program changed it since.
+    const TFileState& DestFileState() const { return DestState; }
     // The texts of the report and table count labels ("3/20"; empty at first).
     const std::string& RepStatsText() const { return ReportLabel; }
     const std::string& TblStatsText() const { return TableLabel; }
@@ -80,6 +85,7 @@ public:
 
     // Used by the save only.
     void SetBackedUp() { IsBackedUp = true; }
+    void DestFileWritten(const TFileState& Written) { DestState = Written; }
     void ChangesSaved();
     TFieldType& NewRecordTypesToCreate() { return *NewRecords; }
     void RenewNewRecordTypes();
@@ -100,6 +106,7 @@ private:
     int SourceLineIndex = 0;
     std::string DestFileName;
     TObjectList Dest;
+    TFileState DestState;
     std::unique_ptr<TFieldType> DestinationTypes;
     std::unique_ptr<TFieldType> NewRecords;
     int Reports = 0;

@@ -39,6 +39,23 @@ inline constexpr TMessage RecordFilesExist{"Error - record-type files for %s alr
                                            Ok, HelpContexts::Errors};
 inline constexpr TMessage InvalidRecordTypeName{"Error - invalid record-type name %s", Error, Ok,
                                                 HelpContexts::Errors};
+// Before a save writes anything, when the definition file is not as Orvinder last
+// read or wrote it; %s is its full path.
+inline constexpr TMessage ChangedByAnotherProgram{
+    "%s has been changed by another program since Orvinder read it. Save anyway? Its present "
+    "content will be kept as the back-up.",
+    Confirmation, OkCancel, HelpContexts::Questions};
+inline constexpr TMessage RemovedByAnotherProgram{
+    "%s has been removed by another program since Orvinder read it. Save anyway? It will be "
+    "written anew.",
+    Confirmation, OkCancel, HelpContexts::Questions};
+// The same, printed by orvinder-cli, which never saves over such a change.
+inline constexpr TMessage ChangedNothingWritten{
+    "%s has been changed by another program since Orvinder read it. nothing was written", Warning,
+    Ok, HelpContexts::None};
+inline constexpr TMessage RemovedNothingWritten{
+    "%s has been removed by another program since Orvinder read it. nothing was written", Warning,
+    Ok, HelpContexts::None};
 
 // Choosing databases and closing.
 inline constexpr TMessage SourceSameAsDestination{"Source may not be same as Destination", Warning,
@@ -67,6 +84,10 @@ inline constexpr std::array All{
     BackupFailed,
     RecordFilesExist,
     InvalidRecordTypeName,
+    ChangedByAnotherProgram,
+    RemovedByAnotherProgram,
+    ChangedNothingWritten,
+    RemovedNothingWritten,
     SourceSameAsDestination,
     DestinationSameAsSource,
     AbandonChanges,

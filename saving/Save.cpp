@@ -97,6 +97,28 @@ void WriteDataFile(TFileSystem& Files, const std::string& Path, TCreation Creati
     File->Close();
 }
 
+// The definition file as it is on disk now. Its content is read every time: an
+// unchanged size and modification time do not prove unchanged bytes, and a touch
+// changes the time alone. Reading a definition file costs little next to writing it.
+TFileState PresentState(TFileSystem& Files, const std::string& DestFile, bool Exists) {
+    return Exists ? TFileState::OfContent(Files.ReadAll(DestFile)) : TFileState();
+}
+
+// Asks whether to save over another program's change (true on OK), or, when the
+// change is to be refused, says that nothing was written.
+bool MayOverwrite(TCopySession& Session, const TFileState& Present, TOutsideChange OnChange) {
+    const bool Removed = !Present.Exists();
+    if (OnChange == TOutsideChange::Refuse) {
+        Session.Dialogs().Show(Removed ? Messages::RemovedNothingWritten
+                                       : Messages::ChangedNothingWritten,
+                               {Session.DestFile()});
+        return false;
+    }
+    return Session.Dialogs().Show(Removed ? Messages::RemovedByAnotherProgram
+                                          : Messages::ChangedByAnotherProgram,
+                                  {Session.DestFile()}) == TAnswer::Ok;
+}
+
 } // namespace
 
 // Why a whole definition file is always under "control.ged", or recoverable from
@@ -113,25 +135,39 @@ void WriteDataFile(TFileSystem& Files, const std::string& Path, TCreation Creati
 //   complete on the disk. Flushing the folder afterwards makes the change last.
 // So no step leaves the name missing or naming a part-written file, whichever step
 // fails and whenever the power goes.
-void SaveButClick(TCopySession& Session, TFileSystem& Files) {
+// Before any of this, the file on disk is compared with the one this session read
+// or last wrote, so that another program's change is never replaced unasked. A
+// change made in the moment between that comparison and the rename below is not
+// seen; on a first save, or after OK, the back-up still holds it.
+void SaveButClick(TCopySession& Session, TFileSystem& Files, TOutsideChange OnChange) {
     if (!Session.SaveButtonEnabled()) {
         return;
     }
     const std::string& DestFile = Session.DestFile();
     const std::string Folder = FolderOf(DestFile);
-    // The new file replaces the old one, so it takes over its permission bits.
+    // The new file replaces the old one, so it takes over its permission bits; no
+    // bits, no file.
     const std::optional<unsigned> Bits = Files.Permissions(DestFile);
-    const std::string Written =
-        WriteTemporary(Files, DestFile + ".", WriteLines(Session.DestLines()), Bits);
-
-    if (!Session.BackedUp()) {
-        if (!MakeBackup(Files, DestFile, Folder, Bits)) {
-            RemoveQuietly(Files, Written);
-            Session.Dialogs().Show(Messages::BackupFailed);
+    bool BackUp = !Session.BackedUp();
+    if (const TFileState Present = PresentState(Files, DestFile, Bits.has_value());
+        Present != Session.DestFileState()) {
+        if (!MayOverwrite(Session, Present, OnChange)) {
             return;
         }
-        Session.SetBackedUp();
+        // What the other program left is kept, whatever this session kept before.
+        BackUp = Present.Exists();
     }
+    const std::string Content = WriteLines(Session.DestLines());
+    const std::string Written = WriteTemporary(Files, DestFile + ".", Content, Bits);
+
+    if (BackUp && !MakeBackup(Files, DestFile, Folder, Bits)) {
+        RemoveQuietly(Files, Written);
+        Session.Dialogs().Show(Messages::BackupFailed);
+        return;
+    }
+    // Also when the file had gone: there was nothing to keep, and a later save must
+    // not put this session's own file over an older back-up.
+    Session.SetBackedUp();
 
     try {
         Files.Rename(Written, DestFile);
@@ -139,6 +175,8 @@ void SaveButClick(TCopySession& Session, TFileSystem& Files) {
         RemoveQuietly(Files, Written);
         throw;
     }
+    // The name holds the new content from here on, even if the flush below fails.
+    Session.DestFileWritten(TFileState::OfContent(Content));
     Files.FlushFolder(Folder);
     Session.ChangesSaved();
 

@@ -9,14 +9,23 @@
 
 namespace Orvinder {
 
+// What a save does when the definition file on disk is not as the session last
+// read or wrote it: the window asks whether to save anyway, the command line
+// refuses.
+enum class TOutsideChange { Ask, Refuse };
+
 // "Save Changes": writes DestLines to DestFile without ever leaving it missing or
 // part-written (making the back-up on the first save after a destination was
 // chosen), then creates the data files of every record type copied since the last
 // save. It does nothing while the Save button is disabled, and it never reads or
-// changes the trees. A back-up that cannot be made shows "Unable to make back-up
-// file" and writes nothing; any other file that cannot be written throws
+// changes the trees. Before anything is written it reads DestFile: when another
+// program has changed or removed it, the save asks whether to go on (or, with
+// Refuse, says that nothing was written); on OK the present file becomes the
+// back-up. A back-up that cannot be made shows "Unable to make back-up file" and
+// writes nothing; any other file that cannot be read or written throws
 // TInputOutputError, with no temporary file left behind.
-void SaveButClick(TCopySession& Session, TFileSystem& Files);
+void SaveButClick(TCopySession& Session, TFileSystem& Files,
+                  TOutsideChange OnChange = TOutsideChange::Ask);
 
 // Creates Name's ".ind", ".dat" and ".spc" files in the destination's folder, or
 // shows why not (an existing ".dat", a name that is no plain file name). A failure

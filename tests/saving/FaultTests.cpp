@@ -40,32 +40,34 @@ using enum TBackUp;
 // The steps of FirstSaveRunsTheseStepsInThisOrder.
 const TFaultCase FaultCases[] = {
     {1, "permissions control.ged", Thrown, false, true, false, OldBackUp},
-    {2, "create-temporary control.ged.~", Thrown, false, true, false, OldBackUp},
-    {3, "write control.ged.~", Thrown, false, true, false, OldBackUp},
-    {4, "set-permissions control.ged.~ 0640", Thrown, false, true, false, OldBackUp},
-    {5, "flush control.ged.~", Thrown, false, true, false, OldBackUp},
-    {6, "close control.ged.~", Thrown, false, true, false, OldBackUp},
+    // Reading the file to see whether another program changed it.
+    {2, "read control.ged", Thrown, false, true, false, OldBackUp},
+    {3, "create-temporary control.ged.~", Thrown, false, true, false, OldBackUp},
+    {4, "write control.ged.~", Thrown, false, true, false, OldBackUp},
+    {5, "set-permissions control.ged.~ 0640", Thrown, false, true, false, OldBackUp},
+    {6, "flush control.ged.~", Thrown, false, true, false, OldBackUp},
+    {7, "close control.ged.~", Thrown, false, true, false, OldBackUp},
     // Without a link the back-up is made by copying, and the save goes on.
-    {7, "link control.ged as control.gbk.~", Saved, true, false, true, PreviousFile},
-    {8, "rename control.gbk.~ to control.gbk", Warned, false, true, false, OldBackUp},
+    {8, "link control.ged as control.gbk.~", Saved, true, false, true, PreviousFile},
+    {9, "rename control.gbk.~ to control.gbk", Warned, false, true, false, OldBackUp},
     // The back-up is in place but might not last: no save is built on it.
-    {9, "flush-folder .", Warned, false, true, false, PreviousFile},
-    {10, "rename control.ged.~ to control.ged", Thrown, true, true, false, PreviousFile},
-    {11, "flush-folder .", Thrown, true, true, true, PreviousFile},
-    {12, "exists ALPHA.dat", Thrown, true, false, true, PreviousFile},
-    {13, "create ALPHA.ind", Thrown, true, false, true, PreviousFile},
-    {14, "write ALPHA.ind 256", Thrown, true, false, true, PreviousFile},
-    {15, "flush ALPHA.ind", Thrown, true, false, true, PreviousFile},
-    {16, "close ALPHA.ind", Thrown, true, false, true, PreviousFile},
-    {17, "create-new ALPHA.dat", Thrown, true, false, true, PreviousFile},
-    {18, "write ALPHA.dat 8064", Thrown, true, false, true, PreviousFile},
-    {19, "flush ALPHA.dat", Thrown, true, false, true, PreviousFile},
-    {20, "close ALPHA.dat", Thrown, true, false, true, PreviousFile},
-    {21, "create ALPHA.spc", Thrown, true, false, true, PreviousFile},
-    {22, "write ALPHA.spc 256", Thrown, true, false, true, PreviousFile},
-    {23, "flush ALPHA.spc", Thrown, true, false, true, PreviousFile},
-    {24, "close ALPHA.spc", Thrown, true, false, true, PreviousFile},
-    {25, "flush-folder .", Thrown, true, false, true, PreviousFile},
+    {10, "flush-folder .", Warned, false, true, false, PreviousFile},
+    {11, "rename control.ged.~ to control.ged", Thrown, true, true, false, PreviousFile},
+    {12, "flush-folder .", Thrown, true, true, true, PreviousFile},
+    {13, "exists ALPHA.dat", Thrown, true, false, true, PreviousFile},
+    {14, "create ALPHA.ind", Thrown, true, false, true, PreviousFile},
+    {15, "write ALPHA.ind 256", Thrown, true, false, true, PreviousFile},
+    {16, "flush ALPHA.ind", Thrown, true, false, true, PreviousFile},
+    {17, "close ALPHA.ind", Thrown, true, false, true, PreviousFile},
+    {18, "create-new ALPHA.dat", Thrown, true, false, true, PreviousFile},
+    {19, "write ALPHA.dat 8064", Thrown, true, false, true, PreviousFile},
+    {20, "flush ALPHA.dat", Thrown, true, false, true, PreviousFile},
+    {21, "close ALPHA.dat", Thrown, true, false, true, PreviousFile},
+    {22, "create ALPHA.spc", Thrown, true, false, true, PreviousFile},
+    {23, "write ALPHA.spc 256", Thrown, true, false, true, PreviousFile},
+    {24, "flush ALPHA.spc", Thrown, true, false, true, PreviousFile},
+    {25, "close ALPHA.spc", Thrown, true, false, true, PreviousFile},
+    {26, "flush-folder .", Thrown, true, false, true, PreviousFile},
 };
 
 const std::string OldBackUpBytes = "an old back-up";
@@ -166,13 +168,13 @@ TEST_P(CopiedBackUpFaultFixture, FailedCopyShowsTheWarningAndLeavesNoStagedFile)
 INSTANTIATE_TEST_SUITE_P(
     EveryCopyStep, CopiedBackUpFaultFixture,
     testing::Values(
-        TFaultCase{8, "read control.ged", Warned, false, true, false, OldBackUp},
-        TFaultCase{9, "create-temporary control.gbk.~", Warned, false, true, false, OldBackUp},
-        TFaultCase{10, "write control.gbk.~", Warned, false, true, false, OldBackUp},
-        TFaultCase{11, "set-permissions control.gbk.~ 0640", Warned, false, true, false, OldBackUp},
-        TFaultCase{12, "flush control.gbk.~", Warned, false, true, false, OldBackUp},
-        TFaultCase{13, "close control.gbk.~", Warned, false, true, false, OldBackUp},
-        TFaultCase{14, "rename control.gbk.~ to control.gbk", Warned, false, true, false,
+        TFaultCase{9, "read control.ged", Warned, false, true, false, OldBackUp},
+        TFaultCase{10, "create-temporary control.gbk.~", Warned, false, true, false, OldBackUp},
+        TFaultCase{11, "write control.gbk.~", Warned, false, true, false, OldBackUp},
+        TFaultCase{12, "set-permissions control.gbk.~ 0640", Warned, false, true, false, OldBackUp},
+        TFaultCase{13, "flush control.gbk.~", Warned, false, true, false, OldBackUp},
+        TFaultCase{14, "close control.gbk.~", Warned, false, true, false, OldBackUp},
+        TFaultCase{15, "rename control.gbk.~ to control.gbk", Warned, false, true, false,
                    OldBackUp}));
 
 // A later save (the back-up made) failing at each step of the definition file.
@@ -206,14 +208,15 @@ INSTANTIATE_TEST_SUITE_P(
     EveryStep, LaterSaveFaultFixture,
     testing::Values(
         TFaultCase{1, "permissions control.ged", Thrown, true, true, false, PreviousFile},
-        TFaultCase{2, "create-temporary control.ged.~", Thrown, true, true, false, PreviousFile},
-        TFaultCase{3, "write control.ged.~", Thrown, true, true, false, PreviousFile},
-        TFaultCase{4, "set-permissions control.ged.~", Thrown, true, true, false, PreviousFile},
-        TFaultCase{5, "flush control.ged.~", Thrown, true, true, false, PreviousFile},
-        TFaultCase{6, "close control.ged.~", Thrown, true, true, false, PreviousFile},
-        TFaultCase{7, "rename control.ged.~ to control.ged", Thrown, true, true, false,
+        TFaultCase{2, "read control.ged", Thrown, true, true, false, PreviousFile},
+        TFaultCase{3, "create-temporary control.ged.~", Thrown, true, true, false, PreviousFile},
+        TFaultCase{4, "write control.ged.~", Thrown, true, true, false, PreviousFile},
+        TFaultCase{5, "set-permissions control.ged.~", Thrown, true, true, false, PreviousFile},
+        TFaultCase{6, "flush control.ged.~", Thrown, true, true, false, PreviousFile},
+        TFaultCase{7, "close control.ged.~", Thrown, true, true, false, PreviousFile},
+        TFaultCase{8, "rename control.ged.~ to control.ged", Thrown, true, true, false,
                    PreviousFile},
-        TFaultCase{8, "flush-folder .", Thrown, true, true, true, PreviousFile}));
+        TFaultCase{9, "flush-folder .", Thrown, true, true, true, PreviousFile}));
 
 } // namespace
 } // namespace Orvinder

@@ -56,6 +56,7 @@ TEST_F(SaveFixture, FirstSaveRunsTheseStepsInThisOrder) {
     const std::string Size = std::to_string(SavedAlpha.size());
     EXPECT_EQ(Files.Steps(), (Strings{
                                  "permissions control.ged",
+                                 "read control.ged",
                                  "create-temporary control.ged.~",
                                  "write control.ged.~ " + Size,
                                  "set-permissions control.ged.~ 0640",
@@ -99,6 +100,7 @@ TEST_F(SaveFixture, LaterSaveRewritesTheFileAndLeavesTheBackUpAlone) {
     EXPECT_EQ(FileNumber("control.gbk"), BackUp);
     Strings Expected = {
         "permissions control.ged",
+        "read control.ged",
         "create-temporary control.ged.~",
         "write control.ged.~ " + std::to_string(SavedAlphaAndBeta.size()),
         "set-permissions control.ged.~ 0640",
@@ -185,20 +187,24 @@ TEST_F(SaveFixture, LaterSaveRecreatesAMissingDefinitionFile) {
     fs::remove(DestPath);
     Files.ForgetSteps();
     Copy("Records/BETA");
+    Dialogs.Answer({TAnswer::Ok});
     Save();
     EXPECT_EQ(ReadDest("control.ged"), SavedAlphaAndBeta);
     EXPECT_EQ(Files.Steps()[1], "create-temporary control.ged.~");
     EXPECT_EQ(Files.Steps()[3], "flush control.ged.~")
         << "no bits to keep: the new file keeps those it was created with";
-    EXPECT_EQ(Dialogs.Texts(), Strings{});
+    EXPECT_EQ(Dialogs.Shown(),
+              (std::vector{Testing::Expected(Messages::RemovedByAnotherProgram, {DestPath})}));
 }
 
-TEST_F(SaveFixture, FirstSaveWithoutADefinitionFileMakesNoBackUpAndWritesNothing) {
+TEST_F(SaveFixture, FirstSaveWithoutADefinitionFileAsksAndCancelWritesNothing) {
     Load();
     Copy("Records/ALPHA");
     fs::remove(DestPath);
+    Dialogs.Answer({TAnswer::Cancel});
     Save();
-    EXPECT_EQ(Dialogs.Shown(), (std::vector{Testing::Expected(Messages::BackupFailed)}));
+    EXPECT_EQ(Dialogs.Shown(),
+              (std::vector{Testing::Expected(Messages::RemovedByAnotherProgram, {DestPath})}));
     EXPECT_TRUE(DestNames().empty()) << "neither the new file nor a temporary one";
     EXPECT_FALSE(Session.BackedUp());
     EXPECT_TRUE(Session.Modified());
@@ -283,7 +289,7 @@ TEST_F(SaveFixture, WhereLinksFailTheBackUpIsAFlushedCopy) {
     EXPECT_EQ(PermissionBits(InDest("control.gbk")), 0640u);
     EXPECT_EQ(ReadDest("control.ged"), SavedAlpha);
     const std::string OldSize = std::to_string(FileBytes(SaveDest).size());
-    const Strings BackUpSteps(Files.Steps().begin() + 6, Files.Steps().begin() + 16);
+    const Strings BackUpSteps(Files.Steps().begin() + 7, Files.Steps().begin() + 17);
     EXPECT_EQ(BackUpSteps, (Strings{
                                "link control.ged as control.gbk.~",
                                "read control.ged",

@@ -1,0 +1,270 @@
+// Another program's change to the definition file between reading and saving:
+// found before anything is written, asked about, kept as the back-up on OK.
+#include "SaveFixture.h"
+#include "dialogs/Messages.h"
+
+#include <chrono>
+
+namespace Orvinder {
+namespace {
+
+using Testing::Expected;
+using Testing::FileBytes;
+using Testing::SavedAlpha;
+using Testing::SavedAlphaAndBeta;
+using Testing::SaveDest;
+using Testing::SaveFixture;
+using Testing::Strings;
+namespace fs = std::filesystem;
+
+// What another program makes of the destination's definition file.
+const Strings OtherProgramsLines = {"0 HEAD", "0 @OLD@ RECORD", "1 FIELD text", "0 @OTHER@ GROUP",
+                                    "0 @SEX@ CHOICE"};
+const std::string OtherProgramsFile = FileBytes(OtherProgramsLines);
+
+class OutsideChangeFixture : public SaveFixture {
+protected:
+    void SetUp() override {
+        Load();
+        Folder.WriteFile("Dest/control.gbk", OldBackUp);
+        Copy("Records/ALPHA");
+    }
+
+    // Rewrites the definition file in place, as an editor that keeps the file does.
+    void AnotherProgramWrites(const std::string& Bytes) {
+        Folder.WriteFile("Dest/control.ged", Bytes);
+    }
+
+    // The save changed nothing on the disk, and the copies are still unsaved.
+    void ExpectNothingWritten(const std::string& Definition) {
+        EXPECT_EQ(Files.Steps(), (Strings{"permissions control.ged", "read control.ged"}))
+            << "only the look at the file";
+        EXPECT_EQ(ReadDest("control.ged"), Definition);
+        EXPECT_EQ(ReadDest("control.gbk"), OldBackUp);
+        EXPECT_EQ(DestNames(), (Strings{"control.gbk", "control.ged"}));
+        EXPECT_FALSE(Session.BackedUp());
+        EXPECT_TRUE(Session.Modified());
+        EXPECT_TRUE(Session.SaveButtonEnabled());
+        EXPECT_EQ(Session.NewRecordTypes().GetState("ALPHA"), ftNewRecord);
+    }
+
+    const std::string OldBackUp = "an old back-up";
+};
+
+TEST_F(OutsideChangeFixture, ChangeIsFoundBeforeAnythingIsWrittenAndCancelWritesNothing) {
+    AnotherProgramWrites(OtherProgramsFile);
+    Dialogs.Answer({TAnswer::Cancel});
+    Save();
+    EXPECT_EQ(Dialogs.Shown(),
+              (std::vector{Expected(Messages::ChangedByAnotherProgram, {DestPath})}));
+    EXPECT_EQ(Dialogs.Shown()[0].Text,
+              DestPath + " has been changed by another program since Orvinder read it. Save "
+                         "anyway? Its present content will be kept as the back-up.");
+    ExpectNothingWritten(OtherProgramsFile);
+
+    // Asked again at the next save, as nothing has changed since.
+    Dialogs.Forget();
+    Files.ForgetSteps();
+    Dialogs.Answer({TAnswer::Cancel});
+    Save();
+    EXPECT_EQ(Dialogs.Shown().size(), 1u);
+    ExpectNothingWritten(OtherProgramsFile);
+
+    // Choosing the destination again reads what the other program wrote, and then
+    // there is nothing to ask about.
+    Dialogs.Answer({TAnswer::Yes});
+    ASSERT_TRUE(Session.MayChooseDestination());
+    Session.DestinationChosen(DestPath);
+    EXPECT_EQ(Testing::Dump(Session.DestLines()), OtherProgramsLines);
+    Copy("Groups/GAMMA");
+    Dialogs.Forget();
+    Save();
+    EXPECT_EQ(Dialogs.Texts(), Strings{});
+    EXPECT_EQ(ReadDest("control.gbk"), OtherProgramsFile);
+}
+
+TEST_F(OutsideChangeFixture, OnOkThePresentContentBecomesTheBackUp) {
+    AnotherProgramWrites(OtherProgramsFile);
+    const unsigned long long Changed = FileNumber("control.ged");
+    Dialogs.Answer({TAnswer::Ok});
+    Save();
+    EXPECT_EQ(Dialogs.Shown(),
+              (std::vector{Expected(Messages::ChangedByAnotherProgram, {DestPath})}));
+    EXPECT_EQ(ReadDest("control.gbk"), OtherProgramsFile);
+    EXPECT_EQ(FileNumber("control.gbk"), Changed) << "the other program's file itself";
+    EXPECT_EQ(ReadDest("control.ged"), SavedAlpha) << "the list in memory, as the user agreed";
+    EXPECT_EQ(ReadDest("ALPHA.dat"), Testing::DataBytes);
+    EXPECT_TRUE(Session.BackedUp());
+    EXPECT_FALSE(Session.Modified());
+}
+
+// The session's own back-up is made; later, another program changes the file.
+TEST_F(OutsideChangeFixture, OnOkTheBackUpIsMadeAgainAfterThisSessionMadeOne) {
+    Save();
+    ASSERT_EQ(ReadDest("control.gbk"), FileBytes(SaveDest));
+    Copy("Records/BETA");
+    AnotherProgramWrites(OtherProgramsFile);
+    Files.ForgetSteps();
+    Dialogs.Answer({TAnswer::Ok});
+    Save();
+    EXPECT_EQ(Dialogs.Shown(),
+              (std::vector{Expected(Messages::ChangedByAnotherProgram, {DestPath})}));
+    EXPECT_EQ(ReadDest("control.gbk"), OtherProgramsFile)
+        << "the other program's content, not the file this session backed up first";
+    EXPECT_EQ(ReadDest("control.ged"), SavedAlphaAndBeta);
+    const Strings Steps(Files.Steps().begin(), Files.Steps().begin() + 9);
+    EXPECT_EQ(Steps, (Strings{
+                         "permissions control.ged",
+                         "read control.ged",
+                         "create-temporary control.ged.~",
+                         "write control.ged.~ " + std::to_string(SavedAlphaAndBeta.size()),
+                         "set-permissions control.ged.~ 0640",
+                         "flush control.ged.~",
+                         "close control.ged.~",
+                         "link control.ged as control.gbk.~",
+                         "rename control.gbk.~ to control.gbk",
+                     }));
+}
+
+TEST_F(OutsideChangeFixture, BackUpThatCannotBeMadeAfterOkStopsTheSave) {
+    Save();
+    Copy("Records/BETA");
+    AnotherProgramWrites(OtherProgramsFile);
+    Files.FailStepsStartingWith("rename control.gbk.~");
+    Dialogs.Answer({TAnswer::Ok});
+    Save();
+    EXPECT_EQ(Dialogs.Shown(), (std::vector{Expected(Messages::ChangedByAnotherProgram, {DestPath}),
+                                            Expected(Messages::BackupFailed)}));
+    EXPECT_EQ(ReadDest("control.ged"), OtherProgramsFile) << "never saved over unkept";
+    EXPECT_EQ(ReadDest("control.gbk"), FileBytes(SaveDest));
+    EXPECT_TRUE(Session.Modified());
+}
+
+// Only the bytes count: not the time, not which file holds them.
+enum class TSameBytes { Touched, WrittenAnewUnderANewFile };
+
+class SameBytesFixture : public OutsideChangeFixture,
+                         public testing::WithParamInterface<TSameBytes> {};
+
+TEST_P(SameBytesFixture, FileWithTheSameBytesIsSavedWithoutAQuestion) {
+    if (GetParam() == TSameBytes::Touched) {
+        fs::last_write_time(DestPath, fs::last_write_time(DestPath) + std::chrono::hours(1));
+    } else {
+        fs::rename(Folder.WriteFile("Dest/staged", FileBytes(SaveDest)), DestPath);
+    }
+    Save();
+    EXPECT_EQ(Dialogs.Texts(), Strings{});
+    EXPECT_EQ(ReadDest("control.ged"), SavedAlpha);
+    EXPECT_EQ(ReadDest("control.gbk"), FileBytes(SaveDest));
+    EXPECT_FALSE(Session.Modified());
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, SameBytesFixture,
+                         testing::Values(TSameBytes::Touched,
+                                         TSameBytes::WrittenAnewUnderANewFile));
+
+TEST_F(OutsideChangeFixture, ChangeThatKeepsSizeAndTimeIsFound) {
+    const auto Time = fs::last_write_time(DestPath);
+    std::string Bytes = FileBytes(SaveDest);
+    Bytes[Bytes.find("OLD")] = 'Q';
+    AnotherProgramWrites(Bytes);
+    fs::last_write_time(DestPath, Time);
+    Dialogs.Answer({TAnswer::Cancel});
+    Save();
+    EXPECT_EQ(Dialogs.Shown(),
+              (std::vector{Expected(Messages::ChangedByAnotherProgram, {DestPath})}));
+    ExpectNothingWritten(Bytes);
+}
+
+TEST_F(OutsideChangeFixture, RemovedFileIsAskedAboutAndOnOkWrittenAnewWithoutABackUp) {
+    fs::remove(DestPath);
+    Dialogs.Answer({TAnswer::Ok});
+    Save();
+    EXPECT_EQ(Dialogs.Shown(),
+              (std::vector{Expected(Messages::RemovedByAnotherProgram, {DestPath})}));
+    EXPECT_EQ(Dialogs.Shown()[0].Text,
+              DestPath + " has been removed by another program since Orvinder read it. Save "
+                         "anyway? It will be written anew.");
+    EXPECT_EQ(ReadDest("control.ged"), SavedAlpha);
+    EXPECT_EQ(ReadDest("control.gbk"), OldBackUp) << "nothing to back up, and no failure";
+    EXPECT_EQ(Files.Steps()[0], "permissions control.ged");
+    EXPECT_EQ(Files.Steps()[1], "create-temporary control.ged.~") << "nothing to read";
+    EXPECT_TRUE(Session.BackedUp());
+    EXPECT_FALSE(Session.Modified());
+
+    // The file written is this session's own: the next save asks nothing and leaves
+    // the older back-up alone.
+    Copy("Records/BETA");
+    Dialogs.Forget();
+    Save();
+    EXPECT_EQ(Dialogs.Texts(), Strings{});
+    EXPECT_EQ(ReadDest("control.ged"), SavedAlphaAndBeta);
+    EXPECT_EQ(ReadDest("control.gbk"), OldBackUp);
+}
+
+// Each save starts from what the last one wrote: only a change after it is asked about.
+TEST_F(OutsideChangeFixture, CheckStartsAfreshFromEverySave) {
+    AnotherProgramWrites(OtherProgramsFile);
+    Dialogs.Answer({TAnswer::Ok});
+    Save();
+    ASSERT_EQ(Dialogs.Shown().size(), 1u);
+
+    Copy("Records/BETA");
+    Dialogs.Forget();
+    Save();
+    EXPECT_EQ(Dialogs.Texts(), Strings{}) << "a second save without outside change asks nothing";
+    EXPECT_EQ(ReadDest("control.ged"), SavedAlphaAndBeta);
+    EXPECT_EQ(Session.DestFileState(), TFileState::OfContent(SavedAlphaAndBeta));
+
+    Copy("Groups/GAMMA");
+    AnotherProgramWrites(OtherProgramsFile);
+    Dialogs.Answer({TAnswer::Cancel});
+    Save();
+    EXPECT_EQ(Dialogs.Shown(),
+              (std::vector{Expected(Messages::ChangedByAnotherProgram, {DestPath})}));
+    EXPECT_EQ(ReadDest("control.ged"), OtherProgramsFile);
+}
+
+// orvinder-cli's way: no question, the save refused with a warning.
+struct TRefusalCase {
+    bool Remove;
+    TMessage Message;
+    const char* Text;
+};
+
+void PrintTo(const TRefusalCase& Case, std::ostream* Stream) {
+    *Stream << (Case.Remove ? "removed" : "changed");
+}
+
+class RefusalFixture : public OutsideChangeFixture,
+                       public testing::WithParamInterface<TRefusalCase> {};
+
+TEST_P(RefusalFixture, RefusedChangeSaysNothingWasWritten) {
+    if (GetParam().Remove) {
+        fs::remove(DestPath);
+    } else {
+        AnotherProgramWrites(OtherProgramsFile);
+    }
+    SaveButClick(Session, Files, TOutsideChange::Refuse);
+    EXPECT_EQ(Dialogs.Shown(), (std::vector{Expected(GetParam().Message, {DestPath})}));
+    EXPECT_EQ(Dialogs.Shown()[0].Type, TMessageType::Warning);
+    EXPECT_EQ(Dialogs.Shown()[0].Text, DestPath + GetParam().Text);
+    EXPECT_EQ(DestNames(),
+              GetParam().Remove ? Strings{"control.gbk"} : (Strings{"control.gbk", "control.ged"}));
+    EXPECT_EQ(Files.Steps().size(), GetParam().Remove ? 1u : 2u) << "nothing but the look";
+    EXPECT_TRUE(Session.Modified());
+    EXPECT_FALSE(Session.BackedUp());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, RefusalFixture,
+    testing::Values(
+        TRefusalCase{false, Messages::ChangedNothingWritten,
+                     " has been changed by another program since Orvinder read it. nothing was "
+                     "written"},
+        TRefusalCase{true, Messages::RemovedNothingWritten,
+                     " has been removed by another program since Orvinder read it. nothing was "
+                     "written"}));
+
+} // namespace
+} // namespace Orvinder
