@@ -165,7 +165,7 @@ private slots:
     void SettingsThatCannotBeWrittenAreReportedOnceAndStopNothing();
     void SourceSameAsDestination();
     void DestinationSameAsSource();
-    void SameFileRuleComparesPathsExactly();
+    void NamesThatDifferInCaseAreTwoFilesWhereTheFileSystemKeepsThemApart();
     void AbandonChangesYesThenCancel();
     void AbandonChangesNoOpensNoChooser();
     void CancelledSourceChoiceDisablesCopy();
@@ -399,7 +399,7 @@ void TTreeFormTests::DestinationSameAsSource() {
     QVERIFY2(!Rig.Button("CopyButton").isEnabled(), "no destination, nothing to copy into");
 }
 
-void TTreeFormTests::SameFileRuleComparesPathsExactly() {
+void TTreeFormTests::NamesThatDifferInCaseAreTwoFilesWhereTheFileSystemKeepsThemApart() {
     TWindowRig Rig;
     Rig.OpenAndShow();
     const std::string Lower = Rig.Database("db", {"0 HEAD"});

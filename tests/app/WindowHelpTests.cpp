@@ -12,9 +12,12 @@
 #include "support/TempFolder.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTreeWidget>
+#include <filesystem>
 
 using namespace Orvinder;
 using namespace Orvinder::Testing;
@@ -29,6 +32,7 @@ private slots:
     void HelpButtonShowsTheDefaultTopic();
     void F1InTheChooserShowsItsTopic();
     void F1InAMessageBoxShowsTheTopicOfItsContext();
+    void ChangedDefinitionFileIsAskedAboutInABox();
     void ClosingTheWindowClosesHelp();
 
 private:
@@ -121,6 +125,59 @@ void TWindowHelpTests::F1InAMessageBoxShowsTheTopicOfItsContext() {
     // same as Source".
     Window->OpenDatabases({QString::fromStdString(Database), QString::fromStdString(Database)});
     QCOMPARE(Shown, QStringLiteral("warnings.html"));
+}
+
+// The question before saving over another program's change, as the user sees it:
+// F1 explains it, Esc cancels the save.
+void TWindowHelpTests::ChangedDefinitionFileIsAskedAboutInABox() {
+    OpenWindow();
+    const std::string Source = Folder->WriteFile(
+        "Source/control.ged", FileBytes({"0 HEAD", "0 @A@ GROUP", "1 FIELD text"}));
+    const std::string Dest = Folder->WriteFile(
+        "Dest/control.ged",
+        FileBytes({"0 HEAD", "0 @PERSON@ RECORD", "1 FIELD text", "0 @SEX@ CHOICE"}));
+    Window->OpenDatabases({QString::fromStdString(Source), QString::fromStdString(Dest)});
+    auto* SourceTree = Window->findChild<QTreeWidget*>("SourceTree");
+    QVERIFY(SourceTree != nullptr);
+    const QList<QTreeWidgetItem*> Found =
+        SourceTree->findItems(QStringLiteral("A"), Qt::MatchExactly | Qt::MatchRecursive);
+    QCOMPARE(Found.size(), 1);
+    SourceTree->setCurrentItem(Found.front());
+    QTest::mouseClick(Window->findChild<QPushButton*>("CopyButton"), Qt::LeftButton);
+    auto* SaveBut = Window->findChild<QPushButton*>("SaveBut");
+    QVERIFY(SaveBut->isEnabled());
+
+    const std::string OtherProgramsFile = FileBytes({"0 HEAD", "0 @B@ GROUP"});
+    Folder->WriteFile("Dest/control.ged", OtherProgramsFile);
+    QString Caption;
+    QString Text;
+    QMessageBox::StandardButtons Buttons;
+    QVariant Context;
+    QString Shown;
+    WhenModalOpens([&](QWidget& Modal) {
+        auto* Box = qobject_cast<QMessageBox*>(&Modal);
+        QVERIFY(Box != nullptr);
+        Caption = Box->windowTitle();
+        Text = Box->text();
+        Buttons = Box->standardButtons();
+        Context = Box->property(HelpContextProperty);
+        QTest::keyClick(Box, Qt::Key_F1);
+        Shown = Help->PageName();
+        QTest::keyClick(Box, Qt::Key_Escape);
+    });
+    QTest::mouseClick(SaveBut, Qt::LeftButton);
+
+    QCOMPARE(Caption, QStringLiteral("Confirm"));
+    QCOMPARE(Text, QString::fromStdString(Dest) +
+                       " has been changed by another program since Orvinder read it. Save "
+                       "anyway? Its present content will be kept as the back-up.");
+    QCOMPARE(Buttons, QMessageBox::Ok | QMessageBox::Cancel);
+    QCOMPARE(Context, QVariant(HelpContexts::Questions));
+    QCOMPARE(Shown, QStringLiteral("questions.html"));
+    QCOMPARE(ReadWholeFile(Dest), OtherProgramsFile);
+    QVERIFY(!std::filesystem::exists(Folder->Path() / "Dest" / "control.gbk"));
+    QVERIFY2(SaveBut->isEnabled(), "Cancel keeps the copies unsaved");
+    QVERIFY(Errors.Texts.empty());
 }
 
 void TWindowHelpTests::ClosingTheWindowClosesHelp() {

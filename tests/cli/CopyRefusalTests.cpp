@@ -1,5 +1,11 @@
 // orvinder-cli copy end to end: questions, refusals and failures, and the dry run.
 #include "CliFixture.h"
+#include "cli/Commands.h"
+
+#include <functional>
+#include <sstream>
+#include <streambuf>
+#include <utility>
 
 namespace Orvinder {
 namespace {
@@ -161,6 +167,96 @@ TEST_F(CopyTest, DestinationMayNotBeTheSource) {
         EXPECT_EQ(Result.Out, "");
     }
     EXPECT_EQ(Snapshot(), Before);
+}
+
+TEST_F(CopyTest, OtherNamesOfTheSourceAreRefusedAsDestination) {
+    namespace fs = std::filesystem;
+    fs::create_directory_symlink(Source, Path("LinkedFolder"));
+    fs::create_directories(Path("FileLink"));
+    fs::create_symlink(Source + "/control.ged", Path("FileLink/control.ged"));
+    fs::create_directories(Path("HardLink"));
+    fs::create_hard_link(Source + "/control.ged", Path("HardLink/control.ged"));
+    const auto Linked = Snapshot();
+    for (const char* Name : {"LinkedFolder", "FileLink", "HardLink"}) {
+        const auto Result = Cli({"copy", Source, Path(Name), "Records/SOURCE"});
+        EXPECT_EQ(Result.Status, 1) << Name;
+        EXPECT_EQ(Result.Err, "Warning: Destination may not be same as Source\n") << Name;
+        EXPECT_EQ(Result.Out, "") << Name;
+    }
+    EXPECT_EQ(Snapshot(), Linked);
+}
+
+// Standard input that lets another program change a file at the moment the
+// command first waits for an answer, and then answers with Typed.
+class TInputThatChangesAFile final : public std::streambuf {
+public:
+    TInputThatChangesAFile(std::function<void()> Change, std::string Typed)
+        : Change(std::move(Change)), Typed(std::move(Typed)) {}
+
+protected:
+    int_type underflow() override {
+        if (!Change) {
+            return traits_type::eof();
+        }
+        std::exchange(Change, nullptr)();
+        setg(Typed.data(), Typed.data(), Typed.data() + Typed.size());
+        return traits_type::to_int_type(Typed.front());
+    }
+
+private:
+    std::function<void()> Change;
+    std::string Typed;
+};
+
+// While orvinder-cli waits for the answer to its replace question, another program
+// changes or removes the destination's definition file: nothing is written.
+TEST_F(CopyTest, ChangeByAnotherProgramIsNeverSavedOver) {
+    const std::string DestFile = Dest + "/control.ged";
+    const std::string Question = "Confirm: PERSON PICTURE Portrait already exists: replace it?";
+    const std::string OtherProgramsFile = "0 HEAD\r\n";
+    const struct {
+        bool Remove;
+        std::string Warning;
+    } Cases[] = {
+        {false, "Warning: " + DestFile +
+                    " has been changed by another program since Orvinder read it. nothing was "
+                    "written"},
+        {true, "Warning: " + DestFile +
+                   " has been removed by another program since Orvinder read it. nothing was "
+                   "written"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Remove ? "removed" : "changed");
+        auto Expected = Snapshot();
+        if (Case.Remove) {
+            Expected.erase("Parish/control.ged");
+        } else {
+            Expected["Parish/control.ged"] = OtherProgramsFile;
+        }
+        TInputThatChangesAFile Input(
+            [&] {
+                if (Case.Remove) {
+                    std::filesystem::remove(DestFile);
+                } else {
+                    Folder.WriteFile("Parish/control.ged", OtherProgramsFile);
+                }
+            },
+            "ok\n");
+        std::istream In(&Input);
+        std::ostringstream Out;
+        std::ostringstream Err;
+        TConsole Console{In, Out, Err, true};
+
+        const int Status = RunCommandLine(
+            {"copy", Source, Dest, "Records/PERSON/Pictures/Portrait", "--replace=ask"}, Console);
+
+        EXPECT_EQ(Status, 1);
+        EXPECT_EQ(OutputLines(Err.str()),
+                  (Strings{Question + " (ok/cancel) " + Question + " [OK]", Case.Warning}));
+        EXPECT_EQ(Out.str(), "");
+        EXPECT_EQ(Snapshot(), Expected) << "nothing but the other program's change";
+        Folder.WriteFile("Parish/control.ged", Before.at("Parish/control.ged"));
+    }
 }
 
 // Node texts may hold "/" and "\"; the path names the first node in tree order

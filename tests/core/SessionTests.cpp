@@ -3,6 +3,8 @@
 #include "CopyFixture.h"
 #include "definitions/GedErrors.h"
 
+#include <filesystem>
+
 namespace Orvinder {
 namespace {
 
@@ -47,7 +49,7 @@ TEST_F(CopyFixture, DestinationMayNotBeTheSource) {
     EXPECT_FALSE(Session.CopyButtonEnabled()) << "no destination to copy to";
 }
 
-TEST_F(CopyFixture, SameFileTestComparesPathsExactly) {
+TEST_F(CopyFixture, NamesThatDifferInCaseAreTwoFilesWhereTheFileSystemKeepsThemApart) {
     Load(SessionSource, SessionDest);
     const std::string Other =
         Folder.WriteFile("source/control.ged", Testing::FileBytes(SessionDest));
@@ -55,6 +57,79 @@ TEST_F(CopyFixture, SameFileTestComparesPathsExactly) {
     Session.DestinationChosen(Other);
     EXPECT_TRUE(Dialogs.Shown().empty());
     EXPECT_EQ(Session.DestFile(), Other);
+}
+
+// Another name of the file the other side has chosen, made in the test's folder.
+struct TAliasCase {
+    const char* What;
+    std::string (*Make)(const std::filesystem::path& Folder, const std::string& File);
+};
+
+const TAliasCase AliasCases[] = {
+    {"a symbolic link",
+     [](const std::filesystem::path& Folder, const std::string& File) {
+         std::filesystem::create_directories(Folder / "Alias");
+         std::filesystem::create_symlink(File, Folder / "Alias" / "control.ged");
+         return (Folder / "Alias" / "control.ged").string();
+     }},
+    {"a hard link",
+     [](const std::filesystem::path& Folder, const std::string& File) {
+         std::filesystem::create_directories(Folder / "Alias");
+         std::filesystem::create_hard_link(File, Folder / "Alias" / "control.ged");
+         return (Folder / "Alias" / "control.ged").string();
+     }},
+    {"a linked folder",
+     [](const std::filesystem::path& Folder, const std::string& File) {
+         std::filesystem::create_directory_symlink(std::filesystem::path(File).parent_path(),
+                                                   Folder / "Alias");
+         return (Folder / "Alias" / "control.ged").string();
+     }},
+    {"a path through ..",
+     [](const std::filesystem::path& Folder, const std::string& File) {
+         const std::filesystem::path Path(File);
+         std::filesystem::create_directories(Folder / "Alias");
+         return (Folder / "Alias" / ".." / Path.parent_path().filename() / Path.filename())
+             .string();
+     }},
+};
+
+TEST_F(CopyFixture, OtherNamesOfTheSourceAreRefusedAsDestination) {
+    for (const TAliasCase& Case : AliasCases) {
+        SCOPED_TRACE(Case.What);
+        std::filesystem::remove_all(Folder.Path() / "Alias");
+        Load(SessionSource, SessionDest);
+        const std::string Alias = Case.Make(Folder.Path(), SourcePath);
+        Session.DestinationChosen(Alias);
+        EXPECT_EQ(Dialogs.Shown(),
+                  (std::vector{Shown("Destination may not be same as Source", Warning, Ok, 110)}));
+        EXPECT_EQ(Session.DestFile(), "");
+        EXPECT_FALSE(Session.DestFileState().Exists());
+        Dialogs.Forget();
+    }
+}
+
+TEST_F(CopyFixture, OtherNamesOfTheDestinationAreRefusedAsSource) {
+    for (const TAliasCase& Case : AliasCases) {
+        SCOPED_TRACE(Case.What);
+        std::filesystem::remove_all(Folder.Path() / "Alias");
+        Load(SessionSource, SessionDest);
+        Session.SourceChosen(Case.Make(Folder.Path(), DestPath));
+        EXPECT_EQ(Dialogs.Shown(),
+                  (std::vector{Shown("Source may not be same as Destination", Warning, Ok, 110)}));
+        EXPECT_EQ(Session.SourceFile(), "");
+        Dialogs.Forget();
+    }
+}
+
+TEST_F(CopyFixture, DestinationIsRememberedAsRead) {
+    Load(SessionSource, SessionDest);
+    EXPECT_EQ(Session.DestFileState(), TFileState::OfContent(Testing::FileBytes(SessionDest)));
+    Session.DestinationChoiceCancelled();
+    EXPECT_EQ(Session.DestFileState(), TFileState::OfContent(Testing::FileBytes(SessionDest)))
+        << "a cancelled chooser keeps the destination";
+    EXPECT_THROW(Session.DestinationChosen((Folder.Path() / "Gone/control.ged").string()),
+                 TInputOutputError);
+    EXPECT_EQ(Session.DestFileState(), TFileState());
 }
 
 TEST_F(CopyFixture, UnsavedChangesAreAbandonedOnlyOnYes) {
