@@ -1,5 +1,4 @@
-// TFileState and SameFile: a file's content as last read or written, and whether two paths name one
-// file.
+// TFileState: a file's content as last read or written; SameFile: two names of one file.
 #pragma once
 
 #include <cstdint>
