@@ -1,5 +1,6 @@
 // The copy command: eligibility, dispatch, room and replace checks, and the copy steps.
 #include "CopySession.h"
+#include "comparing/Counterparts.h"
 #include "definitions/Elements.h"
 #include "dialogs/Messages.h"
 #include "trees/TreeBuilder.h"
@@ -32,7 +33,7 @@ public:
     bool Execute() {
         const std::string_view Tag = Head().Tag();
         if (IsElementTag(Tag)) {
-            TargetNode = FindDestElement(Session.DestNodes, Head().XRef(), true);
+            TargetNode = FindDestElementOf(TDestLookup(DestTree()), Head());
             if (TargetNode != NoNode) {
                 Session.UserDialogs.Show(Messages::CannotReplaceElement);
                 return false;
@@ -40,9 +41,7 @@ public:
             return CopyElement();
         }
         if (Tag == Tags::Picture || Tag == Tags::PlanPicture) {
-            const std::string_view Category =
-                Tag == Tags::Picture ? NodeTexts::Pictures : NodeTexts::PlanPictures;
-            if (!CheckRoom(Category, false, 1)) {
+            if (!CheckRoom(1)) {
                 return false;
             }
             if (TargetNode != NoNode) {
@@ -51,7 +50,7 @@ public:
             return CopyPicture();
         }
         if (IsChartScriptTag(Tag)) {
-            if (!CheckRoom(NodeTexts::Pictures, true, 1)) {
+            if (!CheckRoom(1)) {
                 return false;
             }
             // A chart script only ever replaces the script of its tag.
@@ -65,7 +64,7 @@ public:
         if (IsReportOrTableTag(Tag)) {
             const bool IsReport = Tag == Tags::Report;
             const int Room = ItemLimit - (IsReport ? Session.Reports : Session.Tables);
-            if (!CheckRoom(IsReport ? NodeTexts::Reports : NodeTexts::Tables, false, Room)) {
+            if (!CheckRoom(Room)) {
                 return false;
             }
             if (TargetNode != NoNode) {
@@ -83,27 +82,18 @@ private:
     const TTree& DestTree() const { return Session.DestNodes; }
     int& SourceIndex() { return Session.SourceLineIndex; }
 
-    bool CheckRoom(std::string_view CategoryName, bool MatchByTag, int Room) {
-        const bool IncludeGroups = CategoryName == NodeTexts::Pictures;
-        const bool OwnerExists =
-            FindDestElement(DestTree(), Head().Owner(), IncludeGroups) != NoNode;
-        TargetNode = FindDestCategory(DestTree(), Head().Owner(), CategoryName, IncludeGroups,
-                                      Session.UserDialogs);
-        if (!OwnerExists) {
+    // The check for an existing item and for room. The owner, its category and the
+    // existing item are found as the comparison finds them (FindDestItem).
+    bool CheckRoom(int Room) {
+        const TCopyKind Kind = CopyKindOf(Head().Tag());
+        const bool MatchByTag = Kind == TCopyKind::ChartScript;
+        TDestLookup Lookup(DestTree());
+        const TItemPlace Place = FindDestItem(Lookup, Head());
+        if (Place.Owner == NoNode) {
+            Session.UserDialogs.Show(Messages::NoSuchRecordType);
             return false;
         }
-        if (TargetNode != NoNode) {
-            TTreeNode Match = NoNode;
-            for (TTreeNode Child = DestTree().FirstChild(TargetNode); Child != NoNode;
-                 Child = DestTree().NextSibling(Child)) {
-                const std::string_view Text = DestTree().Text(Child);
-                if (MatchByTag ? Text == Head().Tag() : SameName(Text, Head().XRef())) {
-                    Match = Child;
-                    break;
-                }
-            }
-            TargetNode = Match;
-        }
+        TargetNode = Place.Existing;
         if (TargetNode != NoNode) {
             const TAnswer Answer =
                 MatchByTag
@@ -116,7 +106,7 @@ private:
         if (Room > 0) {
             return true;
         }
-        Session.UserDialogs.Show(Messages::TooMany, {CategoryName});
+        Session.UserDialogs.Show(Messages::TooMany, {CategoryOf(Kind)});
         return false;
     }
 
@@ -313,17 +303,7 @@ void TCopySession::JudgeSelectedSource() {
 }
 
 bool TCopySession::FitsDestination(const TGedLine& Line) const {
-    const std::string_view Tag = Line.Tag();
-    if (IsElementTag(Tag)) {
-        return FindDestElement(DestNodes, Line.XRef(), true) == NoNode;
-    }
-    if (Tag == Tags::Picture || Tag == Tags::PlanPicture) {
-        return FindDestElement(DestNodes, Line.Owner(), true) != NoNode;
-    }
-    if (IsChartScriptTag(Tag) || IsReportOrTableTag(Tag)) {
-        return FindDestElement(DestNodes, Line.Owner(), false) != NoNode;
-    }
-    return false;
+    return Orvinder::FitsDestination(TDestLookup(DestNodes), Line);
 }
 
 void TCopySession::CopyButtonClick() {

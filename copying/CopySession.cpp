@@ -19,6 +19,7 @@ void TCopySession::ReadLines(const std::string& FileName, TObjectList& Lines) {
 
 void TCopySession::SourceChosen(const std::string& FileName) {
     SourceFileName.clear();
+    DestinationChanged();
     CopyEnabled = false;
     if (SameFile(DestFileName, FileName)) {
         UserDialogs.Show(Messages::SourceSameAsDestination);
@@ -48,6 +49,7 @@ bool TCopySession::MayChooseDestination() {
 void TCopySession::DestinationChosen(const std::string& FileName) {
     DestFileName.clear();
     DestState = TFileState();
+    DestinationChanged();
     IsModified = false;
     SaveEnabled = false;
     IsBackedUp = false;
@@ -93,6 +95,7 @@ bool TCopySession::MayClose() {
 
 void TCopySession::RebuildDestTree() {
     Revealed = NoNode;
+    DestinationChanged();
     const TDestinationCounts Counts = BuildTree(DestNodes, DestFileName, Dest, *DestinationTypes);
     Reports = Counts.ReportCount;
     Tables = Counts.TableCount;
@@ -103,6 +106,20 @@ void TCopySession::RebuildDestTree() {
 void TCopySession::ChangesSaved() {
     IsModified = false;
     SaveEnabled = false;
+    DestinationChanged();
+}
+
+void TCopySession::DestinationChanged() {
+    Compared.reset();
+}
+
+const TComparison& TCopySession::Comparison() {
+    if (!Compared) {
+        Compared = SourceFileName.empty() || DestFileName.empty()
+                       ? TComparison()
+                       : Compare(SourceNodes, Source, DestNodes, Dest);
+    }
+    return *Compared;
 }
 
 void TCopySession::RenewNewRecordTypes() {

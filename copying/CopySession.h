@@ -1,6 +1,7 @@
 // TCopySession: the state of one source and destination pair, and the copy command.
 #pragma once
 
+#include "comparing/Comparison.h"
 #include "copying/FileState.h"
 #include "definitions/GedLine.h"
 #include "definitions/ObjectList.h"
@@ -9,6 +10,7 @@
 #include "trees/Tree.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace Orvinder {
@@ -81,6 +83,11 @@ public:
     // The node the last successful copy revealed, for the view to scroll to.
     TTreeNode RevealedNode() const { return Revealed; }
 
+    // The status of every copyable source node against the destination as it
+    // stands; no statuses while a source or a destination is missing. Worked out
+    // anew when first asked for after a change of either.
+    const TComparison& Comparison();
+
     TDialogs& Dialogs() { return UserDialogs; }
 
     // Used by the save only.
@@ -99,6 +106,10 @@ private:
     // The eligibility rule: whether "Copy >>" may copy this source line.
     bool FitsDestination(const TGedLine& Line) const;
     void RunCopy(bool FromButton);
+    // The one point at which every change of the destination (a read, a copy, a
+    // save, and every rebuild of its tree) and every new source reaches the
+    // comparison.
+    void DestinationChanged();
 
     TDialogs& UserDialogs;
     std::string SourceFileName;
@@ -120,6 +131,7 @@ private:
     TMemoryTree SourceNodes;
     TMemoryTree DestNodes;
     TTreeNode Revealed = NoNode;
+    std::optional<TComparison> Compared;
 };
 
 } // namespace Orvinder

@@ -1,8 +1,7 @@
-// The tree builder and the lookups of destination nodes by name.
+// The tree builder.
 #include "TreeBuilder.h"
 
 #include "definitions/Elements.h"
-#include "dialogs/Messages.h"
 #include "paths/PathRules.h"
 
 #include <algorithm>
@@ -223,45 +222,6 @@ void BuildTree(TTree& Tree, std::string_view FilePath, TObjectList& Lines) {
 TDestinationCounts BuildTree(TTree& Tree, std::string_view FilePath, TObjectList& Lines,
                              TFieldType& DestTypes) {
     return TTreeBuild(Tree, Lines, &DestTypes).Run(FilePath);
-}
-
-TTreeNode FindDestElement(const TTree& DestTree, std::string_view Name, bool IncludeGroups) {
-    const TTreeNode Root = DestTree.Root();
-    if (Root == NoNode) {
-        return NoNode;
-    }
-    for (TTreeNode Category = DestTree.FirstChild(Root); Category != NoNode;
-         Category = DestTree.NextSibling(Category)) {
-        const std::string_view Text = DestTree.Text(Category);
-        const bool Searched = Text == NodeTexts::Records || Text == NodeTexts::Charts ||
-                              (IncludeGroups && Text == NodeTexts::Groups);
-        if (!Searched) {
-            continue;
-        }
-        for (TTreeNode Element = DestTree.FirstChild(Category); Element != NoNode;
-             Element = DestTree.NextSibling(Element)) {
-            if (SameName(DestTree.Text(Element), Name)) {
-                return Element;
-            }
-        }
-    }
-    return NoNode;
-}
-
-TTreeNode FindDestCategory(const TTree& DestTree, std::string_view ElementName,
-                           std::string_view CategoryName, bool IncludeGroups, TDialogs& Dialogs) {
-    const TTreeNode Element = FindDestElement(DestTree, ElementName, IncludeGroups);
-    if (Element == NoNode) {
-        Dialogs.Show(Messages::NoSuchRecordType);
-        return NoNode;
-    }
-    for (TTreeNode Child = DestTree.FirstChild(Element); Child != NoNode;
-         Child = DestTree.NextSibling(Child)) {
-        if (DestTree.Text(Child) == CategoryName) {
-            return Child;
-        }
-    }
-    return NoNode;
 }
 
 } // namespace Orvinder

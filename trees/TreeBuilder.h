@@ -1,6 +1,7 @@
-// Building a definition tree from a line list, and the destination lookups.
+// Building a definition tree from a line list; the destination lookups come with it.
 #pragma once
 
+#include "DestLookup.h"
 #include "FieldType.h"
 #include "Tree.h"
 #include "definitions/ObjectList.h"
@@ -31,14 +32,5 @@ void BuildTree(TTree& Tree, std::string_view FilePath, TObjectList& Lines);
 // choice name in DestTypes as ftPresent and counts the reports and tables listed.
 TDestinationCounts BuildTree(TTree& Tree, std::string_view FilePath, TObjectList& Lines,
                              TFieldType& DestTypes);
-
-// The destination's group, record or chart node of that name (by name), or NoNode.
-// Groups are searched only with IncludeGroups; items never are.
-TTreeNode FindDestElement(const TTree& DestTree, std::string_view Name, bool IncludeGroups);
-
-// The category node of that exact text under the element of that name, or NoNode.
-// A missing element is reported as "Internal Error - no such record-type".
-TTreeNode FindDestCategory(const TTree& DestTree, std::string_view ElementName,
-                           std::string_view CategoryName, bool IncludeGroups, TDialogs& Dialogs);
 
 } // namespace Orvinder

@@ -1,0 +1,193 @@
+// Comparing a source tree with a destination tree: the counterpart of each copyable node and its
+// lines.
+#include "Comparison.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace Orvinder {
+
+namespace {
+
+bool SameLine(const TGedLine& Left, const TGedLine& Right) {
+    return Left.Level() == Right.Level() && Left.Tag() == Right.Tag() &&
+           Left.XRef() == Right.XRef() && Left.Value() == Right.Value();
+}
+
+// Whether the lines a copy of the Kind takes from Source at SourceHead equal those
+// a replace removes from Dest at DestHead. Both ends are found while comparing, so
+// the cost is at most the shorter of the two runs of lines.
+bool SameLines(const TObjectList& Source, int SourceHead, const TObjectList& Dest, int DestHead,
+               TCopyKind Kind) {
+    if (!SameLine(Source[SourceHead], Dest[DestHead])) {
+        return false;
+    }
+    for (int SourceIndex = SourceHead + 1, DestIndex = DestHead + 1;; ++SourceIndex, ++DestIndex) {
+        const bool SourceGoesOn =
+            SourceIndex < Source.Count() && CopyTakes(Source[SourceIndex], Kind);
+        const bool DestGoesOn = DestIndex < Dest.Count() && ReplaceRemoves(Dest[DestIndex], Kind);
+        if (!SourceGoesOn || !DestGoesOn) {
+            return SourceGoesOn == DestGoesOn;
+        }
+        if (!SameLine(Source[SourceIndex], Dest[DestIndex])) {
+            return false;
+        }
+    }
+}
+
+class TComparer {
+public:
+    TComparer(const TObjectList& SourceLines, const TTree& DestTree, const TObjectList& DestLines)
+        : SourceLines(SourceLines), Dest(DestTree), DestLines(DestLines) {}
+
+    // The status of the source line at Head, which a copy of the Kind takes.
+    TCompareStatus StatusOf(int Head, TCopyKind Kind) {
+        if (Kind != TCopyKind::Report && Kind != TCopyKind::Table) {
+            return Judge(Head, Kind);
+        }
+        // A report or table is listed under every record of its name, from one
+        // line: it is compared once.
+        const auto [Known, Added] = Judged.try_emplace(Head, TCompareStatus::New);
+        if (Added) {
+            Known->second = Judge(Head, Kind);
+        }
+        return Known->second;
+    }
+
+private:
+    TCompareStatus Judge(int Head, TCopyKind Kind) {
+        const TGedLine& Line = SourceLines[Head];
+        TTreeNode Counterpart = NoNode;
+        if (IsElementKind(Kind)) {
+            Counterpart = FindDestElementOf(Dest, Line);
+        } else {
+            if (!FitsDestination(Dest, Line)) {
+                return TCompareStatus::NoOwner;
+            }
+            const TItemPlace Place = FindDestItem(Dest, Line);
+            if (Place.Owner == NoNode) {
+                return TCompareStatus::NoOwner;
+            }
+            Counterpart = Place.Existing;
+        }
+        if (Counterpart == NoNode) {
+            return TCompareStatus::New;
+        }
+        return SameLines(SourceLines, Head, DestLines, Dest.Tree().Data(Counterpart), Kind)
+                   ? TCompareStatus::Same
+                   : TCompareStatus::Differs;
+    }
+
+    const TObjectList& SourceLines;
+    TDestLookup Dest;
+    const TObjectList& DestLines;
+    std::unordered_map<int, TCompareStatus> Judged;
+};
+
+} // namespace
+
+std::string_view StatusWord(TCompareStatus Status) {
+    switch (Status) {
+    case TCompareStatus::New:
+        return "new";
+    case TCompareStatus::Same:
+        return "same";
+    case TCompareStatus::Differs:
+        return "differs";
+    case TCompareStatus::NoOwner:
+        return "no-owner";
+    }
+    return {};
+}
+
+std::optional<TCompareStatus> StatusOfWord(std::string_view Word) {
+    for (const TCompareStatus Status : {TCompareStatus::New, TCompareStatus::Same,
+                                        TCompareStatus::Differs, TCompareStatus::NoOwner}) {
+        if (StatusWord(Status) == Word) {
+            return Status;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string_view KindWord(TCopyKind Kind) {
+    switch (Kind) {
+    case TCopyKind::Group:
+        return "group";
+    case TCopyKind::Record:
+        return "record";
+    case TCopyKind::Picture:
+        return "picture";
+    case TCopyKind::PlanPicture:
+        return "plan-picture";
+    case TCopyKind::ChartScript:
+        return "chart-script";
+    case TCopyKind::Report:
+        return "report";
+    case TCopyKind::Table:
+        return "table";
+    case TCopyKind::None:
+        break;
+    }
+    return {};
+}
+
+const TNodeStatus* TComparison::StatusOf(TTreeNode SourceNode) const {
+    if (SourceNode < 0 || static_cast<std::size_t>(SourceNode) >= EntryOfNode.size()) {
+        return nullptr;
+    }
+    const int Entry = EntryOfNode[static_cast<std::size_t>(SourceNode)];
+    return Entry < 0 ? nullptr : &Entries[static_cast<std::size_t>(Entry)];
+}
+
+bool TComparison::HasDifferences() const {
+    return std::any_of(Entries.begin(), Entries.end(), [](const TNodeStatus& Entry) {
+        return Entry.Status == TCompareStatus::New || Entry.Status == TCompareStatus::Differs;
+    });
+}
+
+TComparison Compare(const TTree& SourceTree, const TObjectList& SourceLines, const TTree& DestTree,
+                    const TObjectList& DestLines) {
+    TComparison Result;
+    const TTreeNode Root = SourceTree.Root();
+    if (Root == NoNode) {
+        return Result;
+    }
+    TComparer Comparer(SourceLines, DestTree, DestLines);
+    const auto Add = [&](TTreeNode Node) {
+        const int Head = SourceTree.Data(Node);
+        const TGedLine& Line = SourceLines[Head];
+        const TCopyKind Kind = CopyKindOf(Line.Tag());
+        if (Kind == TCopyKind::None) {
+            // A chart node: its header line is never copied.
+            return;
+        }
+        const TCompareStatus Status = Comparer.StatusOf(Head, Kind);
+        const std::size_t Place = static_cast<std::size_t>(Node);
+        if (Result.EntryOfNode.size() <= Place) {
+            Result.EntryOfNode.resize(Place + 1, -1);
+        }
+        Result.EntryOfNode[Place] = static_cast<int>(Result.Entries.size());
+        Result.Entries.push_back(
+            {Node, Kind, Status, IsElementKind(Kind) ? std::string() : std::string(Line.Owner())});
+    };
+    // Root, categories, elements, item categories, items: the builder's depths, in
+    // tree order. Categories carry line 0 and are no copies of their own.
+    for (TTreeNode Category = SourceTree.FirstChild(Root); Category != NoNode;
+         Category = SourceTree.NextSibling(Category)) {
+        for (TTreeNode Element = SourceTree.FirstChild(Category); Element != NoNode;
+             Element = SourceTree.NextSibling(Element)) {
+            Add(Element);
+            for (TTreeNode ItemCategory = SourceTree.FirstChild(Element); ItemCategory != NoNode;
+                 ItemCategory = SourceTree.NextSibling(ItemCategory)) {
+                for (TTreeNode Item = SourceTree.FirstChild(ItemCategory); Item != NoNode;
+                     Item = SourceTree.NextSibling(Item)) {
+                    Add(Item);
+                }
+            }
+        }
+    }
+    return Result;
+}
+
+} // namespace Orvinder

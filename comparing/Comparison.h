@@ -1,0 +1,71 @@
+// TComparison: the status of every source node that "Copy >>" can copy, against the destination.
+#pragma once
+
+#include "Counterparts.h"
+#include "definitions/ObjectList.h"
+#include "trees/Tree.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Orvinder {
+
+// New: the destination has no counterpart. Same or Differs: it has one, with the
+// same or with other lines. NoOwner: an item, report or table whose owner is
+// missing from the destination, so that it cannot go there.
+enum class TCompareStatus { New, Same, Differs, NoOwner };
+
+// "new", "same", "differs", "no-owner".
+std::string_view StatusWord(TCompareStatus Status);
+std::optional<TCompareStatus> StatusOfWord(std::string_view Word);
+
+// "group", "record", "picture", "plan-picture", "chart-script", "report", "table".
+std::string_view KindWord(TCopyKind Kind);
+
+struct TNodeStatus {
+    TTreeNode Node; // in the source tree
+    TCopyKind Kind;
+    TCompareStatus Status;
+    // The owner by which the copy finds the destination element of an item, report
+    // or table; empty for a group or record.
+    std::string Owner;
+};
+
+// The statuses of one source tree against one destination tree, in source tree
+// order: one for every group and record node, and every picture, plan picture,
+// chart script, report and table node. The counterpart is what the copy command
+// finds (Counterparts.h), so a new group or record is one that "Copy >>" accepts,
+// a same or differing one is one it refuses, and a differing item one it offers to
+// replace. A chart script that its owner in the destination lacks is new, though
+// "Copy >>" only ever replaces a chart script. It holds no reference to the trees
+// or lists; its node handles are valid until the source tree's next build.
+class TComparison {
+public:
+    // No statuses: while a source or a destination is missing.
+    TComparison() = default;
+
+    const std::vector<TNodeStatus>& Statuses() const { return Entries; }
+    // The status of a source node, or nullptr for a node without one.
+    const TNodeStatus* StatusOf(TTreeNode SourceNode) const;
+    // Whether some node is new or differs.
+    bool HasDifferences() const;
+
+private:
+    friend TComparison Compare(const TTree&, const TObjectList&, const TTree&, const TObjectList&);
+
+    std::vector<TNodeStatus> Entries;
+    // For each source node handle, its entry's place in Entries or -1.
+    std::vector<int> EntryOfNode;
+};
+
+// Compares the source tree built from SourceLines with the destination tree built
+// from DestLines (both as the tree builder left them, owners set). Lines are equal
+// when their level, cross-reference, tag and value are byte for byte equal. Each
+// source element and item is read once, and each comparison stops at the first
+// difference, so the cost is linear in the lines of both lists. Shows no message.
+TComparison Compare(const TTree& SourceTree, const TObjectList& SourceLines, const TTree& DestTree,
+                    const TObjectList& DestLines);
+
+} // namespace Orvinder

@@ -1,0 +1,72 @@
+// TDestLookup and the lookups of destination nodes by name that the copy and the comparison share.
+#pragma once
+
+#include "Tree.h"
+#include "dialogs/Dialogs.h"
+
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace Orvinder {
+
+// Finds nodes of one destination tree by name: the group, record or chart node of
+// a name, the item category under it, and the item of a name or tag in a category.
+// It holds the one rule of each lookup (FindDestElement and FindDestCategory are
+// one-off uses of it) and indexes the tree, so that many lookups cost one hash
+// each. It reads the tree as it stood when the lookup was made and must not outlive
+// the tree's next change. It never shows a message and never changes the tree.
+class TDestLookup {
+public:
+    explicit TDestLookup(const TTree& DestTree);
+
+    // The first group, record or chart node of that name (by name) in the order of
+    // the categories under the root, or NoNode. Groups are searched only with
+    // IncludeGroups; items never are.
+    TTreeNode FindElement(std::string_view Name, bool IncludeGroups) const;
+
+    // The child of Element whose text is exactly CategoryName, or NoNode (also for
+    // Element NoNode).
+    TTreeNode FindCategory(TTreeNode Element, std::string_view CategoryName) const;
+
+    // The first child of Category whose text equals Text exactly (MatchByTag: chart
+    // scripts are listed by their tag) or by name, or NoNode (also for Category
+    // NoNode). A category's children are indexed at its first lookup.
+    TTreeNode FindItem(TTreeNode Category, std::string_view Text, bool MatchByTag);
+
+    const TTree& Tree() const { return DestTree; }
+
+private:
+    // Keys compared by name: ASCII letters folded, no locale.
+    struct TNameHash {
+        std::size_t operator()(std::string_view Name) const;
+    };
+    struct TNameEqual {
+        bool operator()(std::string_view Left, std::string_view Right) const;
+    };
+    using TByName = std::unordered_map<std::string_view, TTreeNode, TNameHash, TNameEqual>;
+
+    struct TElementCategory {
+        bool IsGroups;
+        TByName Elements;
+    };
+    struct TItemCategory {
+        TByName ByName;
+        std::unordered_map<std::string_view, TTreeNode> ByText;
+    };
+
+    const TTree& DestTree;
+    std::vector<TElementCategory> Categories;
+    std::unordered_map<TTreeNode, TItemCategory> Items;
+};
+
+// The destination's group, record or chart node of that name (by name), or NoNode.
+// Groups are searched only with IncludeGroups; items never are.
+TTreeNode FindDestElement(const TTree& DestTree, std::string_view Name, bool IncludeGroups);
+
+// The category node of that exact text under the element of that name, or NoNode.
+// A missing element is reported as "Internal Error - no such record-type".
+TTreeNode FindDestCategory(const TTree& DestTree, std::string_view ElementName,
+                           std::string_view CategoryName, bool IncludeGroups, TDialogs& Dialogs);
+
+} // namespace Orvinder
