@@ -93,6 +93,7 @@ private:
             Session.UserDialogs.Show(Messages::NoSuchRecordType);
             return false;
         }
+        OwnerNode = Place.Owner;
         TargetNode = Place.Existing;
         if (TargetNode != NoNode) {
             const TAnswer Answer =
@@ -199,7 +200,9 @@ private:
     bool CopyPicture() {
         const bool IsPlanPicture = Head().Tag() == Tags::PlanPicture;
         if (TargetNode == NoNode) {
-            TargetNode = FindDestElement(DestTree(), Head().Owner(), true);
+            // Into the owner that the check found: a plan picture goes into the record
+            // of its owner's name, never into a group of that name that comes first.
+            TargetNode = OwnerNode;
             if (TargetNode == NoNode) {
                 return CopyStartNotFound();
             }
@@ -221,7 +224,7 @@ private:
         Session.RebuildDestTree();
         TargetNode = FindDestCategory(DestTree(), Head().Owner(),
                                       IsPlanPicture ? NodeTexts::PlanPictures : NodeTexts::Pictures,
-                                      true, Session.UserDialogs);
+                                      !IsPlanPicture, Session.UserDialogs);
         return true;
     }
 
@@ -281,6 +284,8 @@ private:
     // The copied line as it was when the run began.
     TObjectList HeadLine;
     TTreeNode TargetNode = NoNode;
+    // The owner element of an item that the check found.
+    TTreeNode OwnerNode = NoNode;
     int DestIndex = 0;
     TObjectList Removed;
 };

@@ -150,6 +150,21 @@ TEST_F(CopyFixture, PlanPictureOfAGroupOwnerIsNoRecordType) {
     EXPECT_FALSE(Session.Modified());
 }
 
+TEST_F(CopyFixture, NewPlanPictureGoesIntoTheRecordThatTheCheckFound) {
+    // The check looks for a plan picture's owner among records and charts only; the
+    // group of the same name that comes first must not receive it unseen.
+    const Strings Dest = {"0 HEAD",       "0 @PERSON@ GROUP",  "1 FIELD text",
+                          "0 @X@ CHOICE", "0 @PERSON@ RECORD", "1 EDITPANEL",
+                          "0 ACHART"};
+    Load(PictureSource, Dest);
+    Copy("Records/PERSON/Plan Pictures/Plan2");
+    EXPECT_TRUE(Dialogs.Shown().empty());
+    EXPECT_EQ(this->Dest(), With(Dest, 5, {"1 @Plan2@ PLANPIC q"}));
+    const TTreeNode PlanPictures = NodeAt(Session.DestTree(), "Records/PERSON/Plan Pictures");
+    ASSERT_NE(PlanPictures, NoNode);
+    EXPECT_EQ(Session.RevealedNode(), PlanPictures);
+}
+
 TEST_F(CopyFixture, PicturesAreNeverRefusedForRoom) {
     Strings Source = {"0 HEAD", "0 @PERSON@ RECORD"};
     Strings Dest = {"0 HEAD", "0 @PERSON@ RECORD"};

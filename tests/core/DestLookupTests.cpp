@@ -1,0 +1,109 @@
+// The indexed lookups of destination nodes against a plain walk of the tree in order.
+#include "definitions/Elements.h"
+#include "trees/DestLookup.h"
+
+#include <gtest/gtest.h>
+#include <random>
+
+namespace Orvinder {
+namespace {
+
+// The rules as a walk in tree order: the first node that matches wins.
+TTreeNode WalkForElement(const TTree& Tree, std::string_view Name, bool IncludeGroups) {
+    if (Tree.Root() == NoNode) {
+        return NoNode;
+    }
+    for (TTreeNode Category = Tree.FirstChild(Tree.Root()); Category != NoNode;
+         Category = Tree.NextSibling(Category)) {
+        const std::string_view Text = Tree.Text(Category);
+        if (Text != "Records" && Text != "Charts" && !(IncludeGroups && Text == "Groups")) {
+            continue;
+        }
+        for (TTreeNode Element = Tree.FirstChild(Category); Element != NoNode;
+             Element = Tree.NextSibling(Element)) {
+            if (SameName(Tree.Text(Element), Name)) {
+                return Element;
+            }
+        }
+    }
+    return NoNode;
+}
+
+TTreeNode WalkForItem(const TTree& Tree, TTreeNode Category, std::string_view Text,
+                      bool MatchByTag) {
+    for (TTreeNode Child = Tree.FirstChild(Category); Child != NoNode;
+         Child = Tree.NextSibling(Child)) {
+        if (MatchByTag ? Tree.Text(Child) == Text : SameName(Tree.Text(Child), Text)) {
+            return Child;
+        }
+    }
+    return NoNode;
+}
+
+// Names that are equal by name in some pairs only: letters fold, other bytes never.
+const std::vector<std::string> Names = {"Person", "PERSON", "person", "Place",     "PLACE",
+                                        "BRIEF",  "brief",  "Brief",  "\xe9t\xe9", "\xc9T\xc9",
+                                        "a[",     "A[",     "a{",     "A{",        ""};
+const std::vector<std::string> TopTexts = {"Groups", "Records", "Charts", "Other", "records"};
+const std::vector<std::string> ItemTexts = {"Pictures", "Plan Pictures", "Reports", "pictures"};
+
+TEST(DestLookup, FindsWhatAWalkInTreeOrderFinds) {
+    std::mt19937 Random(4711);
+    const auto Pick = [&](const std::vector<std::string>& From) -> const std::string& {
+        return From[std::uniform_int_distribution<std::size_t>(0, From.size() - 1)(Random)];
+    };
+    for (int Round = 0; Round < 300; ++Round) {
+        TMemoryTree Tree;
+        const TTreeNode Root = Tree.AddRoot("Db", 0);
+        std::vector<TTreeNode> Elements;
+        std::vector<TTreeNode> Categories;
+        for (int Top = std::uniform_int_distribution<int>(0, 4)(Random); Top > 0; --Top) {
+            const TTreeNode TopNode = Tree.AddChild(Root, Pick(TopTexts), 0);
+            for (int Count = std::uniform_int_distribution<int>(0, 5)(Random); Count > 0; --Count) {
+                const TTreeNode Element = Tree.AddChild(TopNode, Pick(Names), 1);
+                Elements.push_back(Element);
+                for (int Inner = std::uniform_int_distribution<int>(0, 2)(Random); Inner > 0;
+                     --Inner) {
+                    const TTreeNode Category = Tree.AddChild(Element, Pick(ItemTexts), 0);
+                    Categories.push_back(Category);
+                    for (int Items = std::uniform_int_distribution<int>(0, 4)(Random); Items > 0;
+                         --Items) {
+                        Tree.AddChild(Category, Pick(Names), 2);
+                    }
+                }
+            }
+        }
+        TDestLookup Lookup(Tree);
+        for (const std::string& Name : Names) {
+            for (const bool IncludeGroups : {false, true}) {
+                ASSERT_EQ(Lookup.FindElement(Name, IncludeGroups),
+                          WalkForElement(Tree, Name, IncludeGroups))
+                    << "round " << Round << " name " << Name;
+            }
+            for (const TTreeNode Category : Categories) {
+                for (const bool MatchByTag : {false, true}) {
+                    ASSERT_EQ(Lookup.FindItem(Category, Name, MatchByTag),
+                              WalkForItem(Tree, Category, Name, MatchByTag))
+                        << "round " << Round << " name " << Name;
+                }
+            }
+        }
+        for (const TTreeNode Element : Elements) {
+            for (const std::string& Text : ItemTexts) {
+                ASSERT_EQ(Lookup.FindCategory(Element, Text),
+                          WalkForItem(Tree, Element, Text, true));
+            }
+        }
+    }
+}
+
+TEST(DestLookup, NoNodeFindsNothing) {
+    TMemoryTree Empty;
+    TDestLookup Lookup(Empty);
+    EXPECT_EQ(Lookup.FindElement("Person", true), NoNode);
+    EXPECT_EQ(Lookup.FindCategory(NoNode, "Pictures"), NoNode);
+    EXPECT_EQ(Lookup.FindItem(NoNode, "Photo", false), NoNode);
+}
+
+} // namespace
+} // namespace Orvinder
