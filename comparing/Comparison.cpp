@@ -3,7 +3,6 @@
 #include "Comparison.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace Orvinder {
 
@@ -47,11 +46,14 @@ public:
         }
         // A report or table is listed under every record of its name, from one
         // line: it is compared once.
-        const auto [Known, Added] = Judged.try_emplace(Head, TCompareStatus::New);
-        if (Added) {
-            Known->second = Judge(Head, Kind);
+        if (Judged.empty()) {
+            Judged.assign(static_cast<std::size_t>(SourceLines.Count()), NotJudged);
         }
-        return Known->second;
+        signed char& Known = Judged[static_cast<std::size_t>(Head)];
+        if (Known == NotJudged) {
+            Known = static_cast<signed char>(Judge(Head, Kind));
+        }
+        return static_cast<TCompareStatus>(Known);
     }
 
 private:
@@ -81,7 +83,9 @@ private:
     const TObjectList& SourceLines;
     TDestLookup Dest;
     const TObjectList& DestLines;
-    std::unordered_map<int, TCompareStatus> Judged;
+    static constexpr signed char NotJudged = -1;
+    // The status of each report and table line judged so far, by line index.
+    std::vector<signed char> Judged;
 };
 
 } // namespace

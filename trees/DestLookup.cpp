@@ -24,6 +24,17 @@ bool TDestLookup::TNameEqual::operator()(std::string_view Left, std::string_view
     return SameName(Left, Right);
 }
 
+namespace {
+
+// A category with no more children than this is searched child by child.
+constexpr int WalkedChildren = 16;
+
+bool ItemMatches(std::string_view NodeText, std::string_view Text, bool MatchByTag) {
+    return MatchByTag ? NodeText == Text : SameName(NodeText, Text);
+}
+
+} // namespace
+
 TDestLookup::TDestLookup(const TTree& DestTree) : DestTree(DestTree) {
     const TTreeNode Root = DestTree.Root();
     if (Root == NoNode) {
@@ -35,25 +46,27 @@ TDestLookup::TDestLookup(const TTree& DestTree) : DestTree(DestTree) {
         if (Text != NodeTexts::Records && Text != NodeTexts::Charts && Text != NodeTexts::Groups) {
             continue;
         }
-        TElementCategory& Indexed = Categories.emplace_back(Text == NodeTexts::Groups, TByName());
+        const bool IsGroups = Text == NodeTexts::Groups;
         for (TTreeNode Element = DestTree.FirstChild(Category); Element != NoNode;
              Element = DestTree.NextSibling(Element)) {
             // The first of a name wins, as a search in tree order finds it.
-            Indexed.Elements.try_emplace(DestTree.Text(Element), Element);
+            TFirstElements& First = Elements[DestTree.Text(Element)];
+            if (First.Any == NoNode) {
+                First.Any = Element;
+            }
+            if (!IsGroups && First.NotGroup == NoNode) {
+                First.NotGroup = Element;
+            }
         }
     }
 }
 
 TTreeNode TDestLookup::FindElement(std::string_view Name, bool IncludeGroups) const {
-    for (const TElementCategory& Category : Categories) {
-        if (Category.IsGroups && !IncludeGroups) {
-            continue;
-        }
-        if (const auto Found = Category.Elements.find(Name); Found != Category.Elements.end()) {
-            return Found->second;
-        }
+    const auto Found = Elements.find(Name);
+    if (Found == Elements.end()) {
+        return NoNode;
     }
-    return NoNode;
+    return IncludeGroups ? Found->second.Any : Found->second.NotGroup;
 }
 
 TTreeNode TDestLookup::FindCategory(TTreeNode Element, std::string_view CategoryName) const {
@@ -73,21 +86,37 @@ TTreeNode TDestLookup::FindItem(TTreeNode Category, std::string_view Text, bool 
     if (Category == NoNode) {
         return NoNode;
     }
-    auto [Found, Added] = Items.try_emplace(Category);
-    TItemCategory& Indexed = Found->second;
-    if (Added) {
-        for (TTreeNode Child = DestTree.FirstChild(Category); Child != NoNode;
+    auto Indexed = IndexedCategories.find(Category);
+    if (Indexed == IndexedCategories.end()) {
+        int Walked = 0;
+        TTreeNode Child = DestTree.FirstChild(Category);
+        for (; Child != NoNode && Walked < WalkedChildren;
+             Child = DestTree.NextSibling(Child), ++Walked) {
+            if (ItemMatches(DestTree.Text(Child), Text, MatchByTag)) {
+                return Child;
+            }
+        }
+        if (Child == NoNode) {
+            return NoNode;
+        }
+        Indexed = IndexedCategories.try_emplace(Category).first;
+        for (Child = DestTree.FirstChild(Category); Child != NoNode;
              Child = DestTree.NextSibling(Child)) {
-            Indexed.ByName.try_emplace(DestTree.Text(Child), Child);
-            Indexed.ByText.try_emplace(DestTree.Text(Child), Child);
+            Indexed->second.try_emplace(DestTree.Text(Child), Child);
         }
     }
-    if (MatchByTag) {
-        const auto Match = Indexed.ByText.find(Text);
-        return Match == Indexed.ByText.end() ? NoNode : Match->second;
+    const auto Found = Indexed->second.find(Text);
+    if (Found == Indexed->second.end()) {
+        return NoNode;
     }
-    const auto Match = Indexed.ByName.find(Text);
-    return Match == Indexed.ByName.end() ? NoNode : Match->second;
+    // A text equal exactly is equal by name too, so the first exact match is the
+    // first of that name or one of its later siblings.
+    for (TTreeNode Child = Found->second; Child != NoNode; Child = DestTree.NextSibling(Child)) {
+        if (ItemMatches(DestTree.Text(Child), Text, MatchByTag)) {
+            return Child;
+        }
+    }
+    return NoNode;
 }
 
 TTreeNode FindDestElement(const TTree& DestTree, std::string_view Name, bool IncludeGroups) {

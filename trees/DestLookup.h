@@ -31,7 +31,8 @@ public:
 
     // The first child of Category whose text equals Text exactly (MatchByTag: chart
     // scripts are listed by their tag) or by name, or NoNode (also for Category
-    // NoNode). A category's children are indexed at its first lookup.
+    // NoNode). A category of many children is indexed at its first lookup; a few
+    // are searched in order.
     TTreeNode FindItem(TTreeNode Category, std::string_view Text, bool MatchByTag);
 
     const TTree& Tree() const { return DestTree; }
@@ -44,20 +45,22 @@ private:
     struct TNameEqual {
         bool operator()(std::string_view Left, std::string_view Right) const;
     };
-    using TByName = std::unordered_map<std::string_view, TTreeNode, TNameHash, TNameEqual>;
+    template <typename TValue>
+    using TByNameOf = std::unordered_map<std::string_view, TValue, TNameHash, TNameEqual>;
+    using TByName = TByNameOf<TTreeNode>;
 
-    struct TElementCategory {
-        bool IsGroups;
-        TByName Elements;
-    };
-    struct TItemCategory {
-        TByName ByName;
-        std::unordered_map<std::string_view, TTreeNode> ByText;
+    // The first element of a name in the order of the categories, among all of
+    // them and among those that are not "Groups".
+    struct TFirstElements {
+        TTreeNode Any = NoNode;
+        TTreeNode NotGroup = NoNode;
     };
 
     const TTree& DestTree;
-    std::vector<TElementCategory> Categories;
-    std::unordered_map<TTreeNode, TItemCategory> Items;
+    TByNameOf<TFirstElements> Elements;
+    // Only categories with more children than a walk is worth: each child by name,
+    // the first of a name kept.
+    std::unordered_map<TTreeNode, TByName> IndexedCategories;
 };
 
 // The destination's group, record or chart node of that name (by name), or NoNode.

@@ -52,6 +52,9 @@ TEST(DestLookup, FindsWhatAWalkInTreeOrderFinds) {
     const auto Pick = [&](const std::vector<std::string>& From) -> const std::string& {
         return From[std::uniform_int_distribution<std::size_t>(0, From.size() - 1)(Random)];
     };
+    const auto Chance = [&](int Percent) {
+        return std::uniform_int_distribution<int>(0, 99)(Random) < Percent;
+    };
     for (int Round = 0; Round < 300; ++Round) {
         TMemoryTree Tree;
         const TTreeNode Root = Tree.AddRoot("Db", 0);
@@ -66,7 +69,9 @@ TEST(DestLookup, FindsWhatAWalkInTreeOrderFinds) {
                      --Inner) {
                     const TTreeNode Category = Tree.AddChild(Element, Pick(ItemTexts), 0);
                     Categories.push_back(Category);
-                    for (int Items = std::uniform_int_distribution<int>(0, 4)(Random); Items > 0;
+                    // Few children are walked, many are indexed: both ways.
+                    const int Most = Chance(50) ? 4 : 40;
+                    for (int Items = std::uniform_int_distribution<int>(0, Most)(Random); Items > 0;
                          --Items) {
                         Tree.AddChild(Category, Pick(Names), 2);
                     }
