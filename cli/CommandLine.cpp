@@ -9,9 +9,10 @@ namespace {
 
 constexpr std::string_view Usage =
     "Usage:\n"
-    "  orvinder-cli show DATABASE\n"
+    "  orvinder-cli show DATABASE [--json]\n"
     "  orvinder-cli copy SOURCE DESTINATION NODE... [--include=ask|yes|no] "
     "[--replace=ask|yes|no] [--dry-run]\n"
+    "  orvinder-cli compare SOURCE DESTINATION [--only=STATUS[,STATUS...]] [--json]\n"
     "  orvinder-cli --help | --version\n"
     "\n"
     "A DATABASE, SOURCE or DESTINATION is a database folder or the path of its control.ged.\n"
@@ -23,13 +24,23 @@ constexpr std::string_view Usage =
     "        source node from a category down, such as Records/PERSON/Reports/Monthly;\n"
     "        write \"\\/\" for a \"/\" and \"\\\\\" for a \"\\\" inside a node's text. When any\n"
     "        NODE fails, nothing is written.\n"
+    "compare prints, in tree order, one line for each source node that \"Copy >>\" can\n"
+    "        copy: its status, a space and its NODE path as copy takes it. The status is\n"
+    "        new (the destination lacks it), same (the destination holds the same\n"
+    "        lines), differs (it holds other lines) or no-owner (it lacks the group,\n"
+    "        record or chart that holds the node).\n"
     "\n"
     "  --include=ask|yes|no  answer to \"Include Group/Record ...\" (default: ask)\n"
     "  --replace=ask|yes|no  answer to \"... already exists: replace it?\" (default: ask)\n"
     "  --dry-run             copy and answer everything, but write nothing\n"
+    "  --only=STATUS,...     compare: print only the nodes of these statuses\n"
+    "  --json                print one JSON document instead: for show the tree and its\n"
+    "                        counts, for compare an array of nodes\n"
     "\n"
     "\"ask\" asks on the terminal; without one, a question is an error.\n"
-    "Exit status: 0 done, 1 failed or refused, 2 usage error.\n";
+    "Exit status: 0 done, 1 failed or refused, 2 usage error. compare, as diff does:\n"
+    "0 no node is new or differs, 1 some node is, 2 a usage error or a database that\n"
+    "cannot be read.\n";
 
 std::optional<std::string_view> OptionValue(std::string_view Argument, std::string_view Name) {
     if (Argument.size() > Name.size() && Argument.substr(0, Name.size()) == Name &&
@@ -51,6 +62,26 @@ TAnswerPolicy ParsePolicy(std::string_view Option, std::string_view Value) {
     }
     throw TUsageError(std::string(Option) + " takes ask, yes or no, not \"" + std::string(Value) +
                       "\"");
+}
+
+std::vector<TCompareStatus> ParseStatuses(std::string_view Value) {
+    std::vector<TCompareStatus> Statuses;
+    std::size_t Start = 0;
+    while (true) {
+        const std::size_t End = Value.find(',', Start);
+        const std::string_view Word = Value.substr(
+            Start, End == std::string_view::npos ? std::string_view::npos : End - Start);
+        const std::optional<TCompareStatus> Status = StatusOfWord(Word);
+        if (!Status) {
+            throw TUsageError("--only takes new, same, differs or no-owner, not \"" +
+                              std::string(Word) + "\"");
+        }
+        Statuses.push_back(*Status);
+        if (End == std::string_view::npos) {
+            return Statuses;
+        }
+        Start = End + 1;
+    }
 }
 
 } // namespace
@@ -77,6 +108,22 @@ std::vector<std::string> SplitNodePath(std::string_view Path) {
     return Texts;
 }
 
+std::string JoinNodePath(const std::vector<std::string>& Texts) {
+    std::string Path;
+    for (std::size_t Index = 0; Index < Texts.size(); ++Index) {
+        if (Index > 0) {
+            Path += '/';
+        }
+        for (const char Character : Texts[Index]) {
+            if (Character == '/' || Character == '\\') {
+                Path += '\\';
+            }
+            Path += Character;
+        }
+    }
+    return Path;
+}
+
 TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
     TCommandLine Line;
     if (Arguments.empty()) {
@@ -90,10 +137,11 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
         Line.Command = Command == "--help" ? TCommand::Help : TCommand::Version;
         return Line;
     }
-    if (Command != "show" && Command != "copy") {
+    if (Command != "show" && Command != "copy" && Command != "compare") {
         throw TUsageError("unknown command \"" + Command + "\"");
     }
     const bool IsCopy = Command == "copy";
+    const bool IsCompare = Command == "compare";
 
     std::vector<std::string> Operands;
     bool OptionsEnded = false;
@@ -103,19 +151,35 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
             Operands.emplace_back(Argument);
         } else if (Argument == "--") {
             OptionsEnded = true;
-        } else if (!IsCopy) {
-            throw TUsageError("show takes no option " + std::string(Argument));
-        } else if (const auto Include = OptionValue(Argument, "--include")) {
-            Line.Include = ParsePolicy("--include", *Include);
-        } else if (const auto Replace = OptionValue(Argument, "--replace")) {
-            Line.Replace = ParsePolicy("--replace", *Replace);
-        } else if (Argument == "--dry-run") {
-            Line.DryRun = true;
+        } else if (IsCopy) {
+            if (const auto Include = OptionValue(Argument, "--include")) {
+                Line.Include = ParsePolicy("--include", *Include);
+            } else if (const auto Replace = OptionValue(Argument, "--replace")) {
+                Line.Replace = ParsePolicy("--replace", *Replace);
+            } else if (Argument == "--dry-run") {
+                Line.DryRun = true;
+            } else {
+                throw TUsageError("unknown option " + std::string(Argument));
+            }
+        } else if (Argument == "--json") {
+            Line.Json = true;
+        } else if (const auto Only = OptionValue(Argument, "--only"); Only && IsCompare) {
+            const std::vector<TCompareStatus> Statuses = ParseStatuses(*Only);
+            Line.Only.insert(Line.Only.end(), Statuses.begin(), Statuses.end());
         } else {
-            throw TUsageError("unknown option " + std::string(Argument));
+            throw TUsageError(Command + " takes no option " + std::string(Argument));
         }
     }
 
+    if (IsCompare) {
+        if (Operands.size() != 2) {
+            throw TUsageError("compare takes SOURCE and DESTINATION");
+        }
+        Line.Command = TCommand::Compare;
+        Line.Source = Operands[0];
+        Line.Destination = Operands[1];
+        return Line;
+    }
     if (!IsCopy) {
         if (Operands.size() != 1) {
             throw TUsageError("show takes one DATABASE");

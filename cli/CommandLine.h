@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ConsoleDialogs.h"
+#include "comparing/Comparison.h"
 
 #include <stdexcept>
 #include <string>
@@ -16,7 +17,7 @@ public:
     using std::invalid_argument::invalid_argument;
 };
 
-enum class TCommand { Help, Version, Show, Copy };
+enum class TCommand { Help, Version, Show, Copy, Compare };
 
 // A node of the source tree as given on the command line, and the node texts it
 // names from a category under the root down.
@@ -30,12 +31,14 @@ struct TNodeArgument {
 struct TCommandLine {
     TCommand Command = TCommand::Help;
     std::string Database;    // show
-    std::string Source;      // copy
-    std::string Destination; // copy
+    std::string Source;      // copy, compare
+    std::string Destination; // copy, compare
     std::vector<TNodeArgument> Nodes;
     TAnswerPolicy Include = TAnswerPolicy::Ask;
     TAnswerPolicy Replace = TAnswerPolicy::Ask;
     bool DryRun = false;
+    bool Json = false;                // show, compare
+    std::vector<TCompareStatus> Only; // compare: the statuses printed; empty for all
 };
 
 // The usage text, ended by a line end.
@@ -47,5 +50,9 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments);
 // The node texts of a path written with "/" between texts, "\/" for a "/" and
 // "\\" for a "\" inside a text. Throws TUsageError for any other "\".
 std::vector<std::string> SplitNodePath(std::string_view Path);
+
+// The path of those node texts as SplitNodePath reads it: "/" between texts, "\/"
+// for a "/" and "\\" for a "\" inside a text.
+std::string JoinNodePath(const std::vector<std::string>& Texts);
 
 } // namespace Orvinder

@@ -1,4 +1,4 @@
-// show and copy: reading databases, finding nodes, copying them and saving.
+// show, copy and compare: reading databases, finding nodes, copying them, saving, comparing.
 #include "Commands.h"
 
 #include "copying/CopySession.h"
@@ -6,8 +6,11 @@
 #include "definitions/GedErrors.h"
 #include "saving/FileSystem.h"
 #include "saving/Save.h"
+#include "trees/TreeBuilder.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <ostream>
 
 #ifndef ORVINDER_VERSION
@@ -25,15 +28,90 @@ void PrintTree(const TTree& Tree, std::ostream& Out) {
     }
 }
 
+// Texts are the file's bytes; bytes that are not UTF-8 become U+FFFD, as JSON
+// holds text only.
+void PrintJson(const nlohmann::ordered_json& Document, std::ostream& Out) {
+    Out << Document.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+}
+
+nlohmann::ordered_json TreeJson(const TTree& Tree, TTreeNode Node) {
+    nlohmann::ordered_json Children = nlohmann::ordered_json::array();
+    for (TTreeNode Child = Tree.FirstChild(Node); Child != NoNode;
+         Child = Tree.NextSibling(Child)) {
+        Children.push_back(TreeJson(Tree, Child));
+    }
+    return {{"text", std::string(Tree.Text(Node))}, {"children", std::move(Children)}};
+}
+
 int RunShow(const TCommandLine& Line, TConsole& Console) {
     const std::string File = DefinitionFileOf(Line.Database);
     TConsoleDialogs Dialogs(Console, TAnswerPolicy::Ask, TAnswerPolicy::Ask);
     TCopySession Session(Dialogs);
     Session.DestinationChosen(File);
+    if (Line.Json) {
+        const TTree& Tree = Session.DestTree();
+        PrintJson({{"tree", TreeJson(Tree, Tree.Root())},
+                   {"reports", Session.ReportCount()},
+                   {"tables", Session.TableCount()},
+                   {"limit", ItemLimit}},
+                  Console.Out);
+        return 0;
+    }
     PrintTree(Session.DestTree(), Console.Out);
     Console.Out << "Reports " << Session.RepStatsText() << '\n'
                 << "Tables " << Session.TblStatsText() << '\n';
     return 0;
+}
+
+// The node's texts from a category under the root down, as a NODE names them.
+std::vector<std::string> NodeTexts(const TTree& Tree, TTreeNode Node) {
+    std::vector<std::string> Texts;
+    for (; Tree.Parent(Node) != NoNode; Node = Tree.Parent(Node)) {
+        Texts.emplace_back(Tree.Text(Node));
+    }
+    std::reverse(Texts.begin(), Texts.end());
+    return Texts;
+}
+
+// Like diff: 0 when no node is new or differs, 1 when some node is, 2 for trouble.
+int RunCompare(const TCommandLine& Line, TConsole& Console) {
+    const std::string SourceFile = DefinitionFileOf(Line.Source);
+    const std::string DestFile = DefinitionFileOf(Line.Destination);
+    TConsoleDialogs Dialogs(Console, TAnswerPolicy::Ask, TAnswerPolicy::Ask);
+    TCopySession Session(Dialogs);
+    Session.SourceChosen(SourceFile);
+    Session.DestinationChosen(DestFile);
+    if (Session.DestFile().empty()) {
+        // Refused as the source itself; the warning has been printed.
+        return 2;
+    }
+    const TComparison& Comparison = Session.Comparison();
+    const TTree& Tree = Session.SourceTree();
+    const auto Printed = [&](TCompareStatus Status) {
+        return Line.Only.empty() ||
+               std::find(Line.Only.begin(), Line.Only.end(), Status) != Line.Only.end();
+    };
+    nlohmann::ordered_json Nodes = nlohmann::ordered_json::array();
+    for (const TNodeStatus& Entry : Comparison.Statuses()) {
+        if (!Printed(Entry.Status)) {
+            continue;
+        }
+        if (!Line.Json) {
+            Console.Out << StatusWord(Entry.Status) << ' '
+                        << JoinNodePath(NodeTexts(Tree, Entry.Node)) << '\n';
+            continue;
+        }
+        Nodes.push_back(
+            {{"status", StatusWord(Entry.Status)},
+             {"path", NodeTexts(Tree, Entry.Node)},
+             {"kind", KindWord(Entry.Kind)},
+             {"owner", IsElementKind(Entry.Kind) ? nlohmann::ordered_json(nullptr)
+                                                 : nlohmann::ordered_json(Entry.Owner)}});
+    }
+    if (Line.Json) {
+        PrintJson(Nodes, Console.Out);
+    }
+    return Comparison.HasDifferences() ? 1 : 0;
 }
 
 // Selects the node, clicks it and presses "Copy >>". False, with the reason on the
@@ -116,6 +194,8 @@ int RunParsed(const TCommandLine& Line, TConsole& Console) {
         return RunShow(Line, Console);
     case TCommand::Copy:
         return RunCopy(Line, Console);
+    case TCommand::Compare:
+        return RunCompare(Line, Console);
     }
     return 2;
 }
@@ -147,20 +227,26 @@ TTreeNode FindNodeByPath(const TTree& Tree, const std::vector<std::string>& Text
 }
 
 int RunCommandLine(const std::vector<std::string>& Arguments, TConsole& Console) {
-    int Status = 1;
+    TCommandLine Line;
     try {
-        Status = RunParsed(ParseCommandLine(Arguments), Console);
+        Line = ParseCommandLine(Arguments);
     } catch (const TUsageError& Error) {
         Console.Err << "Error: " << Error.what() << '\n' << UsageText();
         return 2;
+    }
+    // compare keeps 1 for "some node is new or differs", as diff does.
+    const int Trouble = Line.Command == TCommand::Compare ? 2 : 1;
+    int Status = Trouble;
+    try {
+        Status = RunParsed(Line, Console);
     } catch (const std::exception& Error) {
         Console.Err << "Error: " << Error.what() << '\n';
-        return 1;
+        return Trouble;
     }
     Console.Out.flush();
     if (!Console.Out) {
         Console.Err << "Error: cannot write the standard output\n";
-        return 1;
+        return Trouble;
     }
     return Status;
 }

@@ -52,6 +52,18 @@ TEST_F(CliTest, UsageErrorsExitWithTwoAndTheUsageOnStandardError) {
          "NODE Records/X\\Y: a \"\\\" must be followed by \"/\" or \"\\\""},
         {{"copy", "a", "b", "Records/X\\"},
          "NODE Records/X\\: a \"\\\" must be followed by \"/\" or \"\\\""},
+        {{"copy", "a", "b", "Records/X", "--json"}, "unknown option --json"},
+        {{"show", "a", "--only=new"}, "show takes no option --only=new"},
+        {{"compare", "a"}, "compare takes SOURCE and DESTINATION"},
+        {{"compare", "a", "b", "Records/X"}, "compare takes SOURCE and DESTINATION"},
+        {{"compare", "a", "b", "--only=bogus"},
+         "--only takes new, same, differs or no-owner, not \"bogus\""},
+        {{"compare", "a", "b", "--only=new,"},
+         "--only takes new, same, differs or no-owner, not \"\""},
+        {{"compare", "a", "b", "--only=New"},
+         "--only takes new, same, differs or no-owner, not \"New\""},
+        {{"compare", "a", "b", "--only"}, "compare takes no option --only"},
+        {{"compare", "a", "b", "--dry-run"}, "compare takes no option --dry-run"},
     };
     for (const TUsageCase& Case : Cases) {
         const auto Result = Cli(Case.Arguments);

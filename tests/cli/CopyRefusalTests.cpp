@@ -1,5 +1,6 @@
 // orvinder-cli copy end to end: questions, refusals and failures, and the dry run.
 #include "CliFixture.h"
+#include "cli/CommandLine.h"
 #include "cli/Commands.h"
 
 #include <functional>
@@ -256,6 +257,19 @@ TEST_F(CopyTest, ChangeByAnotherProgramIsNeverSavedOver) {
         EXPECT_EQ(Out.str(), "");
         EXPECT_EQ(Snapshot(), Expected) << "nothing but the other program's change";
         Folder.WriteFile("Parish/control.ged", Before.at("Parish/control.ged"));
+    }
+}
+
+TEST(NodePath, JoinIsTheInverseOfSplit) {
+    const std::vector<std::pair<Strings, std::string>> Cases = {
+        {{"Records", "PERSON"}, "Records/PERSON"},
+        {{"Groups", "A/B", "Pictures", "x\\y"}, "Groups/A\\/B/Pictures/x\\\\y"},
+        {{"Groups", "\\/", ""}, "Groups/\\\\\\//"},
+        {{"Records", "C D", "Reports", " "}, "Records/C D/Reports/ "},
+    };
+    for (const auto& [Texts, Path] : Cases) {
+        EXPECT_EQ(JoinNodePath(Texts), Path);
+        EXPECT_EQ(SplitNodePath(Path), Texts) << Path;
     }
 }
 
