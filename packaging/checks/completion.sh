@@ -72,18 +72,21 @@ mkdir -p "$scratch/Heritage" "$scratch/Parish" "$scratch/My Databases"
 touch "$scratch/notes.txt" "$scratch/control.ged"
 
 # Commands.
-expect "orvinder-cli " show copy --help --version
-expect "orvinder-cli c" copy
+expect "orvinder-cli " show copy compare --help --version
+expect "orvinder-cli c" copy compare
+expect "orvinder-cli com" compare
 expect "orvinder-cli --v" --version
 expect "orvinder-cli --help "
 expect "orvinder-cli --version -"
 
-# show: one database folder, and no options.
+# show: one database folder, and --json.
 expect "orvinder-cli show $scratch/" "$scratch/Heritage" "$scratch/Parish" "$scratch/My Databases"
 expect_option "show folders" "-o filenames"
 expect "orvinder-cli show $scratch/P" "$scratch/Parish"
 expect "orvinder-cli show $scratch/Heritage "
-expect "orvinder-cli show --" --
+expect "orvinder-cli show --" --json --
+expect "orvinder-cli show --j" --json
+expect "orvinder-cli show --json=" 
 expect "orvinder-cli show -- $scratch/H" "$scratch/Heritage"
 
 # copy: two database folders, then nodes; options anywhere, with their values.
@@ -103,6 +106,21 @@ expect "orvinder-cli copy --replace=" ask yes no
 expect "orvinder-cli copy a b Records/PERSON --replace=y" yes
 expect "orvinder-cli copy a b Records/PERSON --include=n" no
 expect "orvinder-cli copy a b Records/PERSON --dry-run=" 
+# compare: two database folders, --only with a list of statuses, and --json.
+expect "orvinder-cli compare $scratch/H" "$scratch/Heritage"
+expect "orvinder-cli compare $scratch/Heritage $scratch/P" "$scratch/Parish"
+expect "orvinder-cli compare --json $scratch/Heritage $scratch/P" "$scratch/Parish"
+expect "orvinder-cli compare $scratch/Heritage $scratch/Parish "
+expect "orvinder-cli compare -" --only= --json --
+expect "orvinder-cli compare a b --o" --only=
+expect_option "--o" "-o nospace"
+expect "orvinder-cli compare a b --only=" new same differs no-owner
+expect "orvinder-cli compare a b --only=n" new no-owner
+expect "orvinder-cli compare a b --only=new,d" new,differs
+expect "orvinder-cli compare a b --only=new,same," new,same,new new,same,same new,same,differs \
+    new,same,no-owner
+expect "orvinder-cli compare -- --"
+
 # After "--" everything is an operand: folders, never options.
 expect "orvinder-cli copy -- --"
 expect "orvinder-cli copy -- $scratch/H" "$scratch/Heritage"
