@@ -2,17 +2,18 @@
 #   make run    install what is missing, build, start the window on the example databases
 #   make test   install what is missing, build, run every test, then the core tests again
 #               under AddressSanitizer and UndefinedBehaviorSanitizer
-#   make bench  build and run the benchmarks
+#   make bench  build and run the benchmarks, the window's figures too (bench-window)
 #   make package        build build/orvinder_VERSION_ARCH.deb
 #   make package-check  build the package, run lintian on it and check what it installs
 
 BUILD_DIR    ?= build
 SANITIZE_DIR ?= build-sanitize
 BENCH_DIR    ?= build-bench
+BENCH_WINDOW_DIR ?= build-bench-window
 JOBS         ?= $(shell nproc 2>/dev/null || echo 2)
 DEMO_DIR     := $(BUILD_DIR)/demo
 
-.PHONY: all deps build run test test-main test-sanitize bench clean format
+.PHONY: all deps build run test test-main test-sanitize bench bench-window clean format
 
 all: build
 
@@ -44,6 +45,18 @@ bench: deps
 	cmake --build $(BENCH_DIR) --parallel $(JOBS)
 	$(BENCH_DIR)/benchmarks/orvinder_benchmarks
 
+# The window's figures: start-up on the examples, memory and a copy on 1M-line files.
+# Built as the program is (RelWithDebInfo); on the display when there is one
+# (xvfb-run make bench-window), else offscreen.
+bench: bench-window
+bench-window: deps
+	cmake -S . -B $(BENCH_WINDOW_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DORVINDER_BUILD_BENCHMARKS=ON -DORVINDER_BUILD_APP=ON -DBUILD_TESTING=OFF
+	cmake --build $(BENCH_WINDOW_DIR) --parallel $(JOBS) --target window_benchmarks
+	if [ -z "$${DISPLAY:-}$${WAYLAND_DISPLAY:-}$${QT_QPA_PLATFORM:-}" ]; then \
+	    export QT_QPA_PLATFORM=offscreen; fi; \
+	    $(BENCH_WINDOW_DIR)/benchmarks/window/window_benchmarks
+
 .PHONY: package package-check
 package: build
 	cmake --build $(BUILD_DIR) --target package
@@ -55,4 +68,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(BENCH_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(BENCH_DIR) $(BENCH_WINDOW_DIR)
