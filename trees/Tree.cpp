@@ -1,4 +1,4 @@
-// The in-memory tree and the node image rule.
+// The in-memory tree, its table of children and the node image rule.
 #include "Tree.h"
 
 #include <stdexcept>
@@ -16,20 +16,37 @@ TMemoryTree::TNode& TMemoryTree::At(TTreeNode Node) {
     return const_cast<TNode&>(static_cast<const TMemoryTree&>(*this).At(Node));
 }
 
-void TMemoryTree::Clear() {
+void TMemoryTree::BeginRebuild() {
+    // The observer hears of a rebuild once, while the old nodes are still there;
+    // a rebuild inside another is part of it.
+    if (RebuildDepth++ == 0 && Observer != nullptr) {
+        Observer->TreeAboutToBeRebuilt();
+    }
     Nodes.clear();
+    RootTexts.clear();
+    Indexed = false;
     FirstRoot = LastRoot = SelectedNode = NoNode;
     ++GenerationNumber;
 }
 
+void TMemoryTree::EndRebuild() {
+    if (RebuildDepth == 0) {
+        return;
+    }
+    if (--RebuildDepth == 0 && Observer != nullptr) {
+        Observer->TreeRebuilt();
+    }
+}
+
 TTreeNode TMemoryTree::Append(TTreeNode Parent, std::string_view Text, int Data) {
     const TTreeNode Node = NodeCount();
-    Nodes.push_back(TNode{std::string(Text), Data, Parent});
+    Nodes.push_back(TNode{Text, Data, Parent});
+    Indexed = false;
     return Node;
 }
 
 TTreeNode TMemoryTree::AddRoot(std::string_view Text, int Data) {
-    const TTreeNode Node = Append(NoNode, Text, Data);
+    const TTreeNode Node = Append(NoNode, RootTexts.emplace_back(Text), Data);
     if (LastRoot == NoNode) {
         FirstRoot = Node;
     } else {
@@ -53,7 +70,14 @@ TTreeNode TMemoryTree::AddChild(TTreeNode Parent, std::string_view Text, int Dat
 }
 
 void TMemoryTree::SetExpanded(TTreeNode Node, bool Expanded) {
-    At(Node).Expanded = Expanded;
+    TNode& Changed = At(Node);
+    if (Changed.Expanded == Expanded) {
+        return;
+    }
+    Changed.Expanded = Expanded;
+    if (RebuildDepth == 0 && Observer != nullptr) {
+        Observer->NodeExpandedChanged(Node);
+    }
 }
 
 TTreeNode TMemoryTree::Root() const {
@@ -86,6 +110,58 @@ void TMemoryTree::Select(TTreeNode Node) {
         (void)At(Node);
     }
     SelectedNode = Node;
+}
+
+std::size_t TMemoryTree::SlotOf(TTreeNode Parent) const {
+    return static_cast<std::size_t>(Parent + 1);
+}
+
+void TMemoryTree::IndexChildren() const {
+    if (Indexed) {
+        return;
+    }
+    const std::size_t Count = Nodes.size();
+    // Slot 0 holds the roots, slot N + 1 the children of node N.
+    ChildStart.assign(Count + 2, 0);
+    for (const TNode& Node : Nodes) {
+        ++ChildStart[SlotOf(Node.Parent) + 1];
+    }
+    for (std::size_t Slot = 1; Slot < ChildStart.size(); ++Slot) {
+        ChildStart[Slot] += ChildStart[Slot - 1];
+    }
+    ChildTable.resize(Count);
+    Rows.resize(Count);
+    std::vector<int> Filled(Count + 1, 0);
+    for (std::size_t Node = 0; Node < Count; ++Node) {
+        const std::size_t Slot = SlotOf(Nodes[Node].Parent);
+        const int Row = Filled[Slot]++;
+        ChildTable[static_cast<std::size_t>(ChildStart[Slot] + Row)] = static_cast<TTreeNode>(Node);
+        Rows[Node] = Row;
+    }
+    Indexed = true;
+}
+
+int TMemoryTree::ChildCount(TTreeNode Parent) const {
+    if (Parent != NoNode) {
+        (void)At(Parent);
+    }
+    IndexChildren();
+    const std::size_t Slot = SlotOf(Parent);
+    return ChildStart[Slot + 1] - ChildStart[Slot];
+}
+
+TTreeNode TMemoryTree::ChildAt(TTreeNode Parent, int Row) const {
+    if (Row < 0 || Row >= ChildCount(Parent)) {
+        throw std::out_of_range("No row " + std::to_string(Row) + " under tree node " +
+                                std::to_string(Parent));
+    }
+    return ChildTable[static_cast<std::size_t>(ChildStart[SlotOf(Parent)] + Row)];
+}
+
+int TMemoryTree::Row(TTreeNode Node) const {
+    (void)At(Node);
+    IndexChildren();
+    return Rows[static_cast<std::size_t>(Node)];
 }
 
 int NodeDepth(const TTree& Tree, TTreeNode Node) {

@@ -1,6 +1,7 @@
 // TTree: the small tree interface the builder writes to and the lookups read.
 #pragma once
 
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,12 +14,26 @@ inline constexpr TTreeNode NoNode = -1;
 
 // What the core needs of a tree view: nodes with a text and an integer data value,
 // children in order, an expanded flag, and a selection. It is never edited node by
-// node after a build; a change of the line list clears and rebuilds it.
+// node after a build; a change of the line list rebuilds it whole: BeginRebuild,
+// the nodes in order, EndRebuild.
 class TTree {
 public:
     virtual ~TTree() = default;
 
-    virtual void Clear() = 0;
+    // Removes every node and starts a build. Until EndRebuild the tree is half
+    // built, and whoever shows it waits for EndRebuild.
+    virtual void BeginRebuild() = 0;
+    // The build is complete.
+    virtual void EndRebuild() = 0;
+    // Removes every node: a rebuild with no nodes.
+    void Clear() {
+        BeginRebuild();
+        EndRebuild();
+    }
+
+    // A root keeps a copy of its text. A child keeps a view of it: the caller keeps
+    // Text as it is until the tree is next rebuilt (a line's own text, which lives
+    // as long as the contents of its line list, or a static category name).
     virtual TTreeNode AddRoot(std::string_view Text, int Data) = 0;
     virtual TTreeNode AddChild(TTreeNode Parent, std::string_view Text, int Data) = 0;
     // Expands or collapses the node itself, never its descendants.
@@ -40,12 +55,46 @@ public:
     void Expand(TTreeNode Node) { SetExpanded(Node, true); }
 };
 
+// Rebuilds Tree for as long as it lives: BeginRebuild when made, EndRebuild when
+// gone, also when the build stops with an error, so no view waits for ever.
+class TTreeRebuild {
+public:
+    explicit TTreeRebuild(TTree& Tree) : Tree(Tree) { Tree.BeginRebuild(); }
+    ~TTreeRebuild() { Tree.EndRebuild(); }
+    TTreeRebuild(const TTreeRebuild&) = delete;
+    TTreeRebuild& operator=(const TTreeRebuild&) = delete;
+
+private:
+    TTree& Tree;
+};
+
+// What a view of a TMemoryTree is told, so that it shows the tree only when it is
+// whole. It never changes the tree from these calls.
+class TTreeObserver {
+public:
+    virtual ~TTreeObserver() = default;
+    // A rebuild starts: the tree is still whole, as it was before.
+    virtual void TreeAboutToBeRebuilt() = 0;
+    // The rebuild is complete: every node is new.
+    virtual void TreeRebuilt() = 0;
+    // Outside a rebuild, the node was expanded or collapsed.
+    virtual void NodeExpandedChanged(TTreeNode Node) = 0;
+};
+
 // The tree held in memory, used by the core, the command line and the tests; the
-// window shows a copy of it. Generation changes at every Clear, so a view can tell
-// that its copy is out of date.
+// window shows it through an item model. Generation changes at every rebuild, so a
+// view can tell that it was rebuilt. Beside the tree walk of TTree it answers what
+// an item model asks: the row of a node among its siblings and the child at a row,
+// from a table made once after each change of the nodes.
 class TMemoryTree final : public TTree {
 public:
-    void Clear() override;
+    TMemoryTree() = default;
+    // The observer and the views of node texts belong to this tree alone.
+    TMemoryTree(const TMemoryTree&) = delete;
+    TMemoryTree& operator=(const TMemoryTree&) = delete;
+
+    void BeginRebuild() override;
+    void EndRebuild() override;
     TTreeNode AddRoot(std::string_view Text, int Data) override;
     TTreeNode AddChild(TTreeNode Parent, std::string_view Text, int Data) override;
     void SetExpanded(TTreeNode Node, bool Expanded) override;
@@ -65,9 +114,19 @@ public:
     int NodeCount() const { return static_cast<int>(Nodes.size()); }
     unsigned Generation() const { return GenerationNumber; }
 
+    // The children of Parent, or the roots for NoNode: how many, the one at a row
+    // (from 0), and the row of a node among its siblings. Out of range throws
+    // std::out_of_range.
+    int ChildCount(TTreeNode Parent) const;
+    TTreeNode ChildAt(TTreeNode Parent, int Row) const;
+    int Row(TTreeNode Node) const;
+
+    // One observer at a time, or none; it must outlive its registration.
+    void SetObserver(TTreeObserver* NewObserver) { Observer = NewObserver; }
+
 private:
     struct TNode {
-        std::string Text;
+        std::string_view Text;
         int Data;
         TTreeNode Parent;
         TTreeNode FirstChild = NoNode;
@@ -79,12 +138,28 @@ private:
     const TNode& At(TTreeNode Node) const;
     TNode& At(TTreeNode Node);
     TTreeNode Append(TTreeNode Parent, std::string_view Text, int Data);
+    // The place of Parent's children (NoNode: the roots) in ChildTable.
+    std::size_t SlotOf(TTreeNode Parent) const;
+    void IndexChildren() const;
 
     std::vector<TNode> Nodes;
+    // The texts of the roots; a deque, so adding one never moves another.
+    std::deque<std::string> RootTexts;
     TTreeNode FirstRoot = NoNode;
     TTreeNode LastRoot = NoNode;
     TTreeNode SelectedNode = NoNode;
     unsigned GenerationNumber = 0;
+    int RebuildDepth = 0;
+    TTreeObserver* Observer = nullptr;
+
+    // Every node's children in one table, each parent's in a run: the run of the
+    // parent at slot S (see SlotOf) starts at ChildStart[S] and ends at
+    // ChildStart[S + 1]. Siblings are added in order of their handles, so the table
+    // is made in one pass. Made again at the first question after nodes were added.
+    mutable std::vector<TTreeNode> ChildTable;
+    mutable std::vector<int> ChildStart;
+    mutable std::vector<int> Rows;
+    mutable bool Indexed = false;
 };
 
 // How many parents the node has: 0 for a root.

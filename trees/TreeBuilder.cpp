@@ -23,7 +23,7 @@ public:
         : Tree(Tree), Lines(Lines), DestTypes(DestTypes) {}
 
     TDestinationCounts Run(std::string_view FilePath) {
-        Tree.Clear();
+        const TTreeRebuild Rebuild(Tree);
         Root = Tree.AddRoot(RootText(FilePath), 0);
         const int Count = Lines.Count();
         for (int Index = 0; Index < Count; ++Index) {
@@ -80,8 +80,7 @@ private:
         } else if (const std::string_view ChartText = ChartNodeText(Line.Tag());
                    !ChartText.empty()) {
             Element.Owner = ChartText;
-            Element.Node =
-                Tree.AddChild(Category(ChartsNode, NodeTexts::Charts), Element.Owner, Index);
+            Element.Node = Tree.AddChild(Category(ChartsNode, NodeTexts::Charts), ChartText, Index);
         } else if (Line.Tag() == Tags::Choice) {
             Register(Line.XRef());
         } else if (Line.Tag() == Tags::Report || Line.Tag() == Tags::Table) {
@@ -115,14 +114,14 @@ private:
 
     TTreeNode Category(TTreeNode& Node, std::string_view Text) {
         if (Node == NoNode) {
-            Node = Tree.AddChild(Root, std::string(Text), 0);
+            Node = Tree.AddChild(Root, Text, 0);
         }
         return Node;
     }
 
     TTreeNode ItemCategory(TTreeNode& Node, std::string_view Text) {
         if (Node == NoNode) {
-            Node = Tree.AddChild(Element.Node, std::string(Text), 0);
+            Node = Tree.AddChild(Element.Node, Text, 0);
         }
         return Node;
     }
@@ -186,7 +185,7 @@ private:
             TGedLine& Line = Lines[Header];
             Line.SetOwner(Record.Owner);
             if (CategoryNode == NoNode) {
-                CategoryNode = Tree.AddChild(Record.Node, std::string(CategoryName), 0);
+                CategoryNode = Tree.AddChild(Record.Node, CategoryName, 0);
             }
             Tree.AddChild(CategoryNode, Line.XRef(), Header);
             if (DestTypes != nullptr) {

@@ -275,9 +275,10 @@ public:
                 }
                 Register(Line.XRef());
             } else if (Line.Tag() == "ACHART" || Line.Tag() == "DCHART" || Line.Tag() == "TREE") {
-                const std::string Text = Line.Tag() == "ACHART"   ? "Ancestor Chart"
-                                         : Line.Tag() == "DCHART" ? "Descendant Chart"
-                                                                  : "Trees";
+                // Static texts: a tree node keeps a view of its text.
+                const std::string_view Text = Line.Tag() == "ACHART"   ? "Ancestor Chart"
+                                              : Line.Tag() == "DCHART" ? "Descendant Chart"
+                                                                       : "Trees";
                 Element = Tree.AddChild(Category(Charts, "Charts"), Text, Index);
                 AddItems(Index + 1, "Pictures", Text);
             } else if (Line.Tag() == "CHOICE") {
@@ -299,7 +300,7 @@ private:
         }
     }
 
-    void AddItems(int Start, const std::string& Category, std::string_view Owner) {
+    void AddItems(int Start, std::string_view Category, std::string_view Owner) {
         TTreeNode CategoryNode = NoNode;
         for (int Index = Start; Index < Lines.Count(); ++Index) {
             TGedLine& Line = Lines[Index];

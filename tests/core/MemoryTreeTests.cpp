@@ -1,0 +1,172 @@
+// The in-memory tree: rows and children for an item model, node texts, and what its observer hears.
+#include "support/GedBuilder.h"
+#include "trees/TreeBuilder.h"
+
+#include <gtest/gtest.h>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace Orvinder {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// The children of Parent (the roots for NoNode) by the tree walk.
+std::vector<TTreeNode> WalkedChildren(const TMemoryTree& Tree, TTreeNode Parent) {
+    std::vector<TTreeNode> Children;
+    for (TTreeNode Node = Parent == NoNode ? Tree.Root() : Tree.FirstChild(Parent); Node != NoNode;
+         Node = Tree.NextSibling(Node)) {
+        Children.push_back(Node);
+    }
+    return Children;
+}
+
+// Every parent's rows agree with the walk: count, order, and each node's own row.
+void ExpectRowsFollowTheWalk(const TMemoryTree& Tree) {
+    for (TTreeNode Parent = NoNode; Parent < Tree.NodeCount(); ++Parent) {
+        const std::vector<TTreeNode> Walked = WalkedChildren(Tree, Parent);
+        ASSERT_EQ(Tree.ChildCount(Parent), static_cast<int>(Walked.size())) << "node " << Parent;
+        for (int Row = 0; Row < static_cast<int>(Walked.size()); ++Row) {
+            ASSERT_EQ(Tree.ChildAt(Parent, Row), Walked[static_cast<std::size_t>(Row)]);
+            ASSERT_EQ(Tree.Row(Walked[static_cast<std::size_t>(Row)]), Row);
+        }
+    }
+}
+
+TEST(MemoryTree, RowsAndChildrenFollowTheTreeWalk) {
+    // Reports and tables come to their records after the walk of the whole list, so
+    // children reach earlier parents late, between children of others.
+    TObjectList List = Testing::Lines({
+        "0 HEAD",
+        "0 @A@ RECORD",
+        "1 @PA@ PICTURE",
+        "0 @B@ RECORD",
+        "1 @PB@ PICTURE",
+        "1 @QB@ PLANPIC",
+        "0 @G@ GROUP",
+        "0 @T1@ TABLE",
+        "1 OF B",
+        "0 @R1@ REPORT",
+        "1 OF A",
+        "0 @R2@ REPORT",
+        "1 OF B",
+        "0 @R3@ REPORT",
+        "1 OF A",
+        "0 DCHART",
+    });
+    TMemoryTree Tree;
+    BuildTree(Tree, "/d/Db/control.ged", List);
+    ExpectRowsFollowTheWalk(Tree);
+    EXPECT_EQ(Tree.ChildCount(NoNode), 1);
+    const TTreeNode Records = Tree.ChildAt(Tree.Root(), 0);
+    EXPECT_EQ(Tree.Text(Records), "Records");
+    const TTreeNode A = Tree.ChildAt(Records, 0);
+    EXPECT_EQ(Tree.Text(Tree.ChildAt(Tree.ChildAt(A, 1), 1)), "R3");
+
+    // Roots and children added after the table was made are found as well.
+    const TTreeNode Second = Tree.AddRoot("Second", 0);
+    Tree.AddChild(A, "Late", 0);
+    Tree.AddChild(Second, "Under second", 0);
+    ExpectRowsFollowTheWalk(Tree);
+    EXPECT_EQ(Tree.ChildAt(NoNode, 1), Second);
+
+    Tree.Clear();
+    EXPECT_EQ(Tree.ChildCount(NoNode), 0);
+}
+
+TEST(MemoryTree, RowsOutOfRangeAreErrors) {
+    TMemoryTree Tree;
+    const TTreeNode Root = Tree.AddRoot("Root", 0);
+    Tree.AddChild(Root, "Child", 0);
+    struct TCase {
+        TTreeNode Parent;
+        int Row;
+        const char* Message;
+    };
+    for (const TCase& Case :
+         {TCase{Root, 1, "No row 1 under tree node 0"},
+          TCase{Root, -1, "No row -1 under tree node 0"},
+          TCase{NoNode, 1, "No row 1 under tree node -1"}, TCase{5, 0, "No tree node 5"}}) {
+        try {
+            (void)Tree.ChildAt(Case.Parent, Case.Row);
+            ADD_FAILURE() << Case.Message;
+        } catch (const std::out_of_range& Error) {
+            EXPECT_STREQ(Error.what(), Case.Message);
+        }
+    }
+    EXPECT_THROW((void)Tree.Row(2), std::out_of_range);
+    EXPECT_THROW((void)Tree.ChildCount(2), std::out_of_range);
+}
+
+TEST(MemoryTree, ARootOwnsItsTextAChildViewsIt) {
+    TMemoryTree Tree;
+    TTreeNode Root = NoNode;
+    {
+        std::string Passing = "Family database";
+        Root = Tree.AddRoot(Passing, 0);
+        Passing.assign(Passing.size(), 'x');
+    }
+    EXPECT_EQ(Tree.Text(Root), "Family database");
+    const std::string Kept = "A text the caller keeps";
+    const TTreeNode Child = Tree.AddChild(Root, Kept, 0);
+    EXPECT_EQ(Tree.Text(Child).data(), Kept.data()) << "no copy of a child's text";
+}
+
+// Writes down what the tree tells it, and the tree as it is at that moment.
+class TRecordingObserver final : public TTreeObserver {
+public:
+    explicit TRecordingObserver(const TMemoryTree& Tree) : Tree(Tree) {}
+    void TreeAboutToBeRebuilt() override { Heard.push_back("about to be rebuilt: " + Shape()); }
+    void TreeRebuilt() override { Heard.push_back("rebuilt: " + Shape()); }
+    void NodeExpandedChanged(TTreeNode Node) override {
+        Heard.push_back(std::string(Tree.Text(Node)) + (Tree.IsExpanded(Node) ? " +" : " -"));
+    }
+    std::string Shape() const {
+        return std::to_string(Tree.NodeCount()) + " nodes" +
+               (Tree.Root() == NoNode ? "" : ", root " + std::string(Tree.Text(Tree.Root())));
+    }
+    const TMemoryTree& Tree;
+    Strings Heard;
+};
+
+TEST(MemoryTree, TheObserverSeesARebuildOnlyWhole) {
+    TObjectList First = Testing::Lines({"0 HEAD", "0 @G@ GROUP", "1 @P@ PICTURE"});
+    TObjectList Second = Testing::Lines({"0 HEAD", "0 @R@ RECORD"});
+    TMemoryTree Tree;
+    BuildTree(Tree, "/d/First/control.ged", First);
+    TRecordingObserver Observer(Tree);
+    Tree.SetObserver(&Observer);
+
+    // The build's own expansions are part of the rebuild; only later ones are told,
+    // and only real changes.
+    BuildTree(Tree, "/d/Second/control.ged", Second);
+    const TTreeNode R = Tree.ChildAt(Tree.ChildAt(Tree.Root(), 0), 0);
+    Tree.Expand(R);
+    Tree.Expand(R);
+    Tree.SetExpanded(Tree.Root(), false);
+    Tree.Clear();
+    EXPECT_EQ(
+        Observer.Heard,
+        (Strings{"about to be rebuilt: 5 nodes, root First", "rebuilt: 3 nodes, root Second", "R +",
+                 "Second -", "about to be rebuilt: 3 nodes, root Second", "rebuilt: 0 nodes"}));
+
+    // A rebuild inside a rebuild is one rebuild; a build that fails still ends it.
+    Observer.Heard.clear();
+    try {
+        const TTreeRebuild Outer(Tree);
+        Tree.AddRoot("Half", 0);
+        BuildTree(Tree, "/d/First/control.ged", First);
+        throw std::runtime_error("stopped");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(Observer.Heard,
+              (Strings{"about to be rebuilt: 0 nodes", "rebuilt: 5 nodes, root First"}));
+
+    Tree.SetObserver(nullptr);
+    Tree.Clear();
+    EXPECT_EQ(Observer.Heard.size(), 2u);
+}
+
+} // namespace
+} // namespace Orvinder
