@@ -8,13 +8,14 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QStringList>
 #include <QStyle>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <algorithm>
 
 namespace Orvinder {
@@ -57,12 +58,14 @@ QLabel* MakeLabel(QWidget* Parent, const char* Name, const char* Caption, QPoint
     return Label;
 }
 
-QTreeWidget* MakeTree(QWidget* Parent, const char* Name, QRect Geometry) {
-    auto* Tree = new QTreeWidget(Parent);
+QTreeView* MakeTree(QWidget* Parent, const char* Name, QRect Geometry) {
+    auto* Tree = new QTreeView(Parent);
     Tree->setObjectName(QString::fromLatin1(Name));
     Tree->setGeometry(Geometry);
     Tree->setHeaderHidden(true);
-    Tree->setColumnCount(1);
+    // Every row is one line of the same font beside a 16-pixel image; the view
+    // need not measure each of a big tree's rows.
+    Tree->setUniformRowHeights(true);
     Tree->setIndentation(19);
     Tree->setIconSize(QSize(TTreeImages::Size, TTreeImages::Size));
     Tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -89,8 +92,8 @@ TTreeForm::TTreeForm(const std::string& SettingsPath, const TTreeFormServices& S
       Tables(MakeLabel(this, "Tables", "Tables", {320, 384})),
       RepStats(MakeLabel(this, "RepStats", "", {368, 360})),
       TblStats(MakeLabel(this, "TblStats", "", {368, 384})),
-      SourceMirror(std::make_unique<TTreeMirror>(*SourceTree, TreeImages)),
-      DestMirror(std::make_unique<TTreeMirror>(*DestTree, TreeImages)) {
+      SourceModel(std::make_unique<TTreeModel>(CopySession->SourceTree(), TreeImages)),
+      DestModel(std::make_unique<TTreeModel>(CopySession->DestTree(), TreeImages)) {
     setObjectName(QStringLiteral("TreeForm"));
     setWindowTitle(QStringLiteral("Orvinder - Copy Definitions between Databases"));
     setFont(WindowFont());
@@ -125,29 +128,41 @@ TTreeForm::TTreeForm(const std::string& SettingsPath, const TTreeFormServices& S
     connect(SaveBut, &QPushButton::clicked, this, [this] { Handle([&] { SaveButClick(); }); });
     connect(HelpBut, &QPushButton::clicked, this, [this] { Handle([&] { HelpButClick(); }); });
     connect(QuitBut, &QPushButton::clicked, this, [this] { QuitButClick(); });
-    connect(SourceTree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* Item) {
-        if (!SourceMirror->Mirroring()) {
-            Handle([&] { SourceTreeSelect(Item); });
-        }
-    });
+    ConnectTree(*SourceTree, *SourceModel, CopySession->SourceTree());
+    ConnectTree(*DestTree, *DestModel, CopySession->DestTree());
+    connect(SourceTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& Current) {
+                Handle([&] { SourceTreeSelect(TTreeModel::NodeOf(Current)); });
+            });
     // A click on the node already selected judges it again, as after a copy.
-    connect(SourceTree, &QTreeWidget::itemClicked, this,
-            [this] { Handle([&] { SourceTreeClick(); }); });
-    ConnectTreeChange(*SourceTree, *SourceMirror, CopySession->SourceTree());
-    ConnectTreeChange(*DestTree, *DestMirror, CopySession->DestTree());
+    connect(SourceTree, &QTreeView::clicked, this, [this] { Handle([&] { SourceTreeClick(); }); });
+    connect(DestTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& Current) {
+                RunHandler(this->Services.Errors,
+                           [&] { CopySession->DestTree().Select(TTreeModel::NodeOf(Current)); });
+            });
 
     Handle([&] { FormCreate(); });
 }
 
 TTreeForm::~TTreeForm() = default;
 
-void TTreeForm::ConnectTreeChange(QTreeWidget& View, TTreeMirror& Mirror, TMemoryTree& Tree) {
-    connect(&View, &QTreeWidget::itemExpanded, this, [this, &Mirror, &Tree](QTreeWidgetItem* Item) {
-        TreeChange(Mirror, Tree, Item, true);
-    });
-    connect(
-        &View, &QTreeWidget::itemCollapsed, this,
-        [this, &Mirror, &Tree](QTreeWidgetItem* Item) { TreeChange(Mirror, Tree, Item, false); });
+void TTreeForm::ConnectTree(QTreeView& View, TTreeModel& Model, TMemoryTree& Tree) {
+    View.setModel(&Model);
+    // The view opens and closes nodes as the core tree has them.
+    connect(&Model, &TTreeModel::ExpandedChanged, &View,
+            [&View](const QModelIndex& Index, bool Expanded) {
+                if (View.isExpanded(Index) != Expanded) {
+                    View.setExpanded(Index, Expanded);
+                }
+            });
+    // A rebuilt tree has no current node, and taking the focus gives it none.
+    connect(&Model, &QAbstractItemModel::modelReset, &View,
+            [&View] { View.setCurrentIndex(QModelIndex()); });
+    connect(&View, &QTreeView::expanded, this,
+            [this, &Tree](const QModelIndex& Index) { TreeChange(Tree, Index, true); });
+    connect(&View, &QTreeView::collapsed, this,
+            [this, &Tree](const QModelIndex& Index) { TreeChange(Tree, Index, false); });
 }
 
 void TTreeForm::FormCreate() {
@@ -163,12 +178,10 @@ void TTreeForm::FormCreate() {
 template <typename THandler>
 void TTreeForm::Handle(THandler&& Handler) {
     RunHandler(Services.Errors, Handler);
-    RunHandler(Services.Errors, [&] { MirrorSession(); });
+    RunHandler(Services.Errors, [&] { ShowSession(); });
 }
 
-void TTreeForm::MirrorSession() {
-    SourceMirror->Mirror(CopySession->SourceTree());
-    DestMirror->Mirror(CopySession->DestTree());
+void TTreeForm::ShowSession() {
     CopyButton->setEnabled(CopySession->CopyButtonEnabled());
     SaveBut->setEnabled(CopySession->SaveButtonEnabled());
     RepStats->setText(ToQString(CopySession->RepStatsText()));
@@ -177,8 +190,9 @@ void TTreeForm::MirrorSession() {
     TblStats->adjustSize();
     if (RevealPending) {
         RevealPending = false;
-        if (QTreeWidgetItem* Revealed = DestMirror->ItemOf(CopySession->RevealedNode())) {
-            DestTree->scrollToItem(Revealed);
+        if (const QModelIndex Revealed = DestModel->IndexOf(CopySession->RevealedNode());
+            Revealed.isValid()) {
+            DestTree->scrollTo(Revealed);
         }
     }
 }
@@ -219,8 +233,8 @@ void TTreeForm::OpenDatabases(const QStringList& Arguments) {
     }
 }
 
-void TTreeForm::SourceTreeSelect(QTreeWidgetItem* Item) {
-    CopySession->SourceTree().Select(TTreeMirror::NodeOf(Item));
+void TTreeForm::SourceTreeSelect(TTreeNode Node) {
+    CopySession->SourceTree().Select(Node);
     CopySession->SourceTreeClick();
 }
 
@@ -248,18 +262,12 @@ void TTreeForm::QuitButClick() {
     close();
 }
 
-void TTreeForm::TreeChange(TTreeMirror& Mirror, TMemoryTree& Tree, QTreeWidgetItem* Item,
-                           bool Expanded) {
-    if (Mirror.Mirroring() || Item == nullptr) {
-        return;
-    }
+void TTreeForm::TreeChange(TMemoryTree& Tree, const QModelIndex& Index, bool Expanded) {
+    // The model draws the node's new image when the core tells it of the change.
     RunHandler(Services.Errors, [&] {
-        if (const TTreeNode Node = TTreeMirror::NodeOf(Item); Node != NoNode) {
+        if (const TTreeNode Node = TTreeModel::NodeOf(Index); Node != NoNode) {
             Tree.SetExpanded(Node, Expanded);
         }
-        Mirror.UpdateImage(*Item);
-        // Images are chosen as nodes are drawn: the whole view follows the new state at once.
-        Item->treeWidget()->viewport()->update();
     });
 }
 

@@ -6,7 +6,7 @@
 #include "HelpSystem.h"
 #include "Settings.h"
 #include "TreeImages.h"
-#include "TreeMirror.h"
+#include "TreeModel.h"
 #include "copying/CopySession.h"
 #include "dialogs/Dialogs.h"
 #include "saving/FileSystem.h"
@@ -18,8 +18,8 @@
 
 class QLabel;
 class QPushButton;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QModelIndex;
+class QTreeView;
 
 namespace Orvinder {
 
@@ -36,7 +36,9 @@ struct TTreeFormServices {
 // and remembered in the settings file. Every rule (the same-file rule, the flags,
 // the copy command, the questions) lives in the TCopySession it owns; each handler
 // calls the session and then shows the session's state. Every handler runs inside
-// the default error report, so no exception reaches the event loop.
+// the default error report, so no exception reaches the event loop. Each tree view
+// shows its core tree through a TTreeModel, which follows the tree as the session
+// rebuilds it; the user's expand, collapse and selection go to the core tree.
 class TTreeForm final : public QWidget {
     Q_OBJECT
 public:
@@ -62,19 +64,19 @@ private:
     bool FormClose();
     void GetSrcButClick();
     void GetDestButClick();
-    void SourceTreeSelect(QTreeWidgetItem* Item);
+    void SourceTreeSelect(TTreeNode Node);
     void SourceTreeClick();
     void CopyButtonClick();
     void SaveButClick();
     void HelpButClick();
     void QuitButClick();
-    void TreeChange(TTreeMirror& Mirror, TMemoryTree& Tree, QTreeWidgetItem* Item, bool Expanded);
-    void ConnectTreeChange(QTreeWidget& View, TTreeMirror& Mirror, TMemoryTree& Tree);
+    void TreeChange(TMemoryTree& Tree, const QModelIndex& Index, bool Expanded);
+    void ConnectTree(QTreeView& View, TTreeModel& Model, TMemoryTree& Tree);
 
     // Runs Handler inside the error report, then shows the session's state.
     template <typename THandler>
     void Handle(THandler&& Handler);
-    void MirrorSession();
+    void ShowSession();
     void ShowDestinationSelection(bool Visible);
     void FitOuterSize();
 
@@ -83,8 +85,8 @@ private:
     std::unique_ptr<TSettings> IniFile;
     TTreeImages TreeImages;
 
-    QTreeWidget* SourceTree;
-    QTreeWidget* DestTree;
+    QTreeView* SourceTree;
+    QTreeView* DestTree;
     QPushButton* CopyButton;
     QPushButton* GetSrcBut;
     QPushButton* GetDestBut;
@@ -98,8 +100,9 @@ private:
     QLabel* RepStats;
     QLabel* TblStats;
 
-    std::unique_ptr<TTreeMirror> SourceMirror;
-    std::unique_ptr<TTreeMirror> DestMirror;
+    // After the session, which holds their trees, and after the images.
+    std::unique_ptr<TTreeModel> SourceModel;
+    std::unique_ptr<TTreeModel> DestModel;
     bool RevealPending = false;
     bool OuterSizeFitted = false;
 };

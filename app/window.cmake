@@ -14,8 +14,8 @@ qt_add_library(orvinder_window STATIC
     ${CMAKE_CURRENT_LIST_DIR}/Text.h
     ${CMAKE_CURRENT_LIST_DIR}/TreeImages.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TreeImages.h
-    ${CMAKE_CURRENT_LIST_DIR}/TreeMirror.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/TreeMirror.h
+    ${CMAKE_CURRENT_LIST_DIR}/TreeModel.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TreeModel.h
     ${CMAKE_CURRENT_LIST_DIR}/TreeViews.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TreeViews.h
     ${CMAKE_CURRENT_LIST_DIR}/WindowFont.h

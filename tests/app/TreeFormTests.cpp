@@ -2,13 +2,15 @@
 #include "AppTestSupport.h"
 #include "HelpSystem.h"
 #include "TreeImages.h"
-#include "TreeMirror.h"
+#include "TreeModel.h"
 #include "TreeViews.h"
 #include "dialogs/Messages.h"
 #include "support/GedBuilder.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
+#include "support/TreeText.h"
 
+#include <QAbstractItemModelTester>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
@@ -16,7 +18,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <filesystem>
 
 namespace Orvinder {
@@ -47,6 +49,11 @@ struct TWindowRig {
         Window = std::make_unique<TTreeForm>(
             SettingsPath,
             TTreeFormServices{Dialogs, Errors, Choosers, Files, WithHelp ? &Help : nullptr});
+        // Both models are checked after every change, in every test.
+        for (const char* Name : {"SourceTree", "DestTree"}) {
+            Testers.push_back(std::make_unique<QAbstractItemModelTester>(
+                Tree(Name).model(), QAbstractItemModelTester::FailureReportingMode::QtTest));
+        }
     }
     void OpenAndShow(bool WithHelp = true) {
         Open(WithHelp);
@@ -68,7 +75,7 @@ struct TWindowRig {
         return *Widget;
     }
     QPushButton& Button(const char* Name) { return Find<QPushButton>(Name); }
-    QTreeWidget& Tree(const char* Name) { return Find<QTreeWidget>(Name); }
+    QTreeView& Tree(const char* Name) { return Find<QTreeView>(Name); }
     QString Label(const char* Name) { return Find<QLabel>(Name).text(); }
 
     void Click(const char* Name) { QTest::mouseClick(&Button(Name), Qt::LeftButton); }
@@ -82,27 +89,31 @@ struct TWindowRig {
         Click("GetDestBut");
     }
 
-    // The source item reached from the root by texts joined with "/", made current.
+    // The source node reached from the root by texts joined with "/", made current.
     void SelectSource(const QString& Path) {
-        QTreeWidgetItem* Item = ItemAt(Tree("SourceTree"), Path);
-        QVERIFY2(Item != nullptr, qPrintable("no source node " + Path));
-        Tree("SourceTree").setCurrentItem(Item);
+        const QModelIndex Index = IndexAt(Tree("SourceTree"), Path);
+        QVERIFY2(Index.isValid(), qPrintable("no source node " + Path));
+        Tree("SourceTree").setCurrentIndex(Index);
     }
 
-    static QTreeWidgetItem* ItemAt(QTreeWidget& View, const QString& Path) {
-        QTreeWidgetItem* Item = View.topLevelItem(0);
+    static QModelIndex IndexAt(QTreeView& View, const QString& Path) {
+        const QAbstractItemModel& Model = *View.model();
+        QModelIndex Index = Model.index(0, 0);
         for (const QString& Text : Path.split('/', Qt::SkipEmptyParts)) {
-            QTreeWidgetItem* Next = nullptr;
-            for (int Child = 0; Item != nullptr && Child < Item->childCount(); ++Child) {
-                if (Item->child(Child)->text(0) == Text) {
-                    Next = Item->child(Child);
+            QModelIndex Next;
+            for (int Row = 0; Index.isValid() && Row < Model.rowCount(Index); ++Row) {
+                if (Model.index(Row, 0, Index).data().toString() == Text) {
+                    Next = Model.index(Row, 0, Index);
                     break;
                 }
             }
-            Item = Next;
+            Index = Next;
         }
-        return Item;
+        return Index;
     }
+
+    // The text of the view's root, or a null string when it shows no tree.
+    static QString RootText(QTreeView& View) { return View.model()->index(0, 0).data().toString(); }
 
     // Both example databases chosen, a group copied: unsaved changes.
     void MakeChanges() {
@@ -122,32 +133,58 @@ struct TWindowRig {
     Testing::TRecordingHelp Help;
     std::string SettingsPath = (Folder.Path() / "orvinder.INI").string();
     std::unique_ptr<TTreeForm> Window;
+    std::vector<std::unique_ptr<QAbstractItemModelTester>> Testers;
 };
 
 QImage ImageOf(const QIcon& Icon) {
     return Icon.pixmap(QSize(16, 16)).toImage();
 }
 
-// Every item of the view in tree order, as "  text+" ("+" for expanded) with two
-// spaces a level, and "[image]" with the index of the image it shows.
-QStringList ItemLines(QTreeWidget& View, const TTreeImages& Images) {
+QImage ImageAt(const QModelIndex& Index) {
+    return ImageOf(Index.data(Qt::DecorationRole).value<QIcon>());
+}
+
+// Every node the view shows, in tree order, as "  text+" ("+" for expanded) with
+// two spaces a level, and "[image]" with the index of the image it shows.
+QStringList ItemLines(QTreeView& View, const TTreeImages& Images) {
     QStringList Lines;
-    const std::function<void(QTreeWidgetItem*, int)> Walk = [&](QTreeWidgetItem* Item, int Level) {
-        int Image = -1;
-        for (int Index = 0; Index < 3; ++Index) {
-            if (ImageOf(Item->icon(0)) == ImageOf(Images.Image(Index))) {
-                Image = Index;
+    const QAbstractItemModel& Model = *View.model();
+    const std::function<void(const QModelIndex&, int)> Walk = [&](const QModelIndex& Parent,
+                                                                  int Level) {
+        for (int Row = 0; Row < Model.rowCount(Parent); ++Row) {
+            const QModelIndex Index = Model.index(Row, 0, Parent);
+            int Image = -1;
+            for (int Candidate = 0; Candidate < 3; ++Candidate) {
+                if (ImageAt(Index) == ImageOf(Images.Image(Candidate))) {
+                    Image = Candidate;
+                }
             }
-        }
-        Lines << QString(Level * 2, ' ') + Item->text(0) + (Item->isExpanded() ? "+" : "") +
-                     QString(" [%1]").arg(Image);
-        for (int Child = 0; Child < Item->childCount(); ++Child) {
-            Walk(Item->child(Child), Level + 1);
+            Lines << QString(Level * 2, ' ') + Index.data().toString() +
+                         (View.isExpanded(Index) ? "+" : "") + QString(" [%1]").arg(Image);
+            Walk(Index, Level + 1);
         }
     };
-    for (int Top = 0; Top < View.topLevelItemCount(); ++Top) {
-        Walk(View.topLevelItem(Top), 0);
-    }
+    Walk(QModelIndex(), 0);
+    return Lines;
+}
+
+// What the view shows, written as Testing::TreeLines writes the core tree, with the
+// view's own expanded state: equal lines mean the view shows the core tree as it is.
+Strings ViewLines(QTreeView& View, const TMemoryTree& Tree) {
+    Strings Lines;
+    const QAbstractItemModel& Model = *View.model();
+    const std::function<void(const QModelIndex&, int)> Walk = [&](const QModelIndex& Parent,
+                                                                  int Level) {
+        for (int Row = 0; Row < Model.rowCount(Parent); ++Row) {
+            const QModelIndex Index = Model.index(Row, 0, Parent);
+            Lines.push_back(std::string(static_cast<std::size_t>(Level) * 2, ' ') +
+                            FromQ(Index.data().toString()) + " [" +
+                            std::to_string(Tree.Data(TTreeModel::NodeOf(Index))) + "]" +
+                            (View.isExpanded(Index) ? "+" : ""));
+            Walk(Index, Level + 1);
+        }
+    };
+    Walk(QModelIndex(), 0);
     return Lines;
 }
 
@@ -174,6 +211,7 @@ private slots:
     void CopyIsJudgedAgainAfterADestinationIsRead();
     void TreesShowTheCoreTrees();
     void ExpandAndCollapseGoBackToTheCore();
+    void ViewsFollowTheCoreTreesThroughEveryRebuild();
     void SelectionVisibility();
     void HelpButtonAndClosingForGood();
     void OneWholeCopyAndSave();
@@ -200,8 +238,8 @@ void TTreeFormTests::Layout() {
         bool Enabled;
     };
     const TComponent Components[] = {
-        {"SourceTree", "QTreeWidget", "", {24, 40, 209, 305}, 8, true},
-        {"DestTree", "QTreeWidget", "", {304, 40, 201, 305}, 8, true},
+        {"SourceTree", "QTreeView", "", {24, 40, 209, 305}, 8, true},
+        {"DestTree", "QTreeView", "", {304, 40, 201, 305}, 8, true},
         {"CopyButton", "QPushButton", "Copy >>", {240, 168, 57, 25}, 8, false},
         {"GetSrcBut", "QPushButton", "Choose", {104, 8, 57, 25}, 8, true},
         {"GetDestBut", "QPushButton", "Choose", {416, 8, 57, 25}, 8, true},
@@ -236,12 +274,12 @@ void TTreeFormTests::Layout() {
                                   "GetDestBut", "SaveBut",  "HelpBut",    "QuitBut"};
     QCOMPARE(Testing::TabOrder(Window, TabOrder), TabOrder);
     for (const char* Name : {"SourceTree", "DestTree"}) {
-        QTreeWidget& Tree = Rig.Tree(Name);
+        QTreeView& Tree = Rig.Tree(Name);
         QCOMPARE(Tree.indentation(), 19);
         QCOMPARE(Tree.iconSize(), QSize(16, 16));
         QCOMPARE(Tree.editTriggers(), QAbstractItemView::NoEditTriggers);
         QVERIFY(Tree.isHeaderHidden());
-        QCOMPARE(Tree.topLevelItemCount(), 0);
+        QCOMPARE(Tree.model()->rowCount(), 0);
     }
     // The controls stay where they are when the window is resized.
     Window.resize(700, 600);
@@ -362,14 +400,14 @@ void TTreeFormTests::SourceSameAsDestination() {
     Rig.ChooseSource(Second);
     QCOMPARE(Rig.Dialogs.Shown(), std::vector{Expected(Messages::SourceSameAsDestination)});
     QCOMPARE(Rig.Window->Session().SourceFile(), std::string());
-    QCOMPARE(Rig.Tree("SourceTree").topLevelItem(0)->text(0), QString("First"));
+    QCOMPARE(TWindowRig::RootText(Rig.Tree("SourceTree")), QString("First"));
     QVERIFY(!Rig.Button("CopyButton").isEnabled());
 
     // The file the source tree still shows is no source now, so it may be the destination.
     Rig.ChooseDestination(First);
     QCOMPARE(Rig.Dialogs.Shown().size(), 1u);
     QCOMPARE(Rig.Window->Session().DestFile(), First);
-    QCOMPARE(Rig.Tree("DestTree").topLevelItem(0)->text(0), QString("First"));
+    QCOMPARE(TWindowRig::RootText(Rig.Tree("DestTree")), QString("First"));
     QCOMPARE(Rig.Choosers.Requests, (std::vector<Testing::TScriptedChoosers::TRequest>{
                                         {"source", Rig.Window.get()},
                                         {"destination", Rig.Window.get()},
@@ -391,7 +429,7 @@ void TTreeFormTests::DestinationSameAsSource() {
     Rig.ChooseDestination(First);
     QCOMPARE(Rig.Dialogs.Shown(), std::vector{Expected(Messages::DestinationSameAsSource)});
     QCOMPARE(Rig.Window->Session().DestFile(), std::string());
-    QCOMPARE(Rig.Tree("DestTree").topLevelItem(0)->text(0), QString("Second"));
+    QCOMPARE(TWindowRig::RootText(Rig.Tree("DestTree")), QString("Second"));
     QCOMPARE(Rig.Label("RepStats"), QString("1/20"));
     QCOMPARE(Rig.Label("TblStats"), QString("0/20"));
     QVERIFY(!Rig.Button("SaveBut").isEnabled());
@@ -421,7 +459,7 @@ void TTreeFormTests::AbandonChangesYesThenCancel() {
     Rig.Click("GetDestBut");
     QCOMPARE(Rig.Dialogs.Shown(), std::vector{Expected(Messages::AbandonChanges)});
     QCOMPARE(Testing::Dump(Rig.Window->Session().DestLines()), Changed);
-    QVERIFY(TWindowRig::ItemAt(Rig.Tree("DestTree"), "Groups/ADDRESS") != nullptr);
+    QVERIFY(TWindowRig::IndexAt(Rig.Tree("DestTree"), "Groups/ADDRESS").isValid());
     QVERIFY(!Rig.Window->Session().Modified());
     QVERIFY(!Rig.Button("SaveBut").isEnabled());
     QVERIFY(Rig.Choosers.AllResultsUsed());
@@ -453,7 +491,7 @@ void TTreeFormTests::CancelledSourceChoiceDisablesCopy() {
     Rig.Choosers.Result(std::nullopt);
     Rig.Click("GetSrcBut");
     QVERIFY(!Rig.Button("CopyButton").isEnabled());
-    QCOMPARE(Rig.Tree("SourceTree").topLevelItem(0)->text(0), QString("Source"));
+    QCOMPARE(TWindowRig::RootText(Rig.Tree("SourceTree")), QString("Source"));
     QCOMPARE(Rig.Choosers.Alive, 0);
 }
 
@@ -483,16 +521,16 @@ void TTreeFormTests::DefinitionFileThatCannotBeRead() {
     if (Destination) {
         QCOMPARE(Session.DestFile(), std::string());
         QCOMPARE(Session.DestLines().Count(), 0);
-        QCOMPARE(Rig.Tree("DestTree").topLevelItemCount(), 0);
+        QCOMPARE(Rig.Tree("DestTree").model()->rowCount(), 0);
         QCOMPARE(Rig.Label("RepStats"), QString("0/20"));
         QCOMPARE(Rig.Label("TblStats"), QString("0/20"));
         QVERIFY(!Rig.Button("SaveBut").isEnabled());
         QVERIFY(!Session.Modified());
-        QCOMPARE(Rig.Tree("SourceTree").topLevelItem(0)->text(0), QString("Source"));
+        QCOMPARE(TWindowRig::RootText(Rig.Tree("SourceTree")), QString("Source"));
     } else {
         QCOMPARE(Session.SourceFile(), std::string());
         QCOMPARE(Session.SourceLines().Count(), 0);
-        QCOMPARE(Rig.Tree("SourceTree").topLevelItemCount(), 0);
+        QCOMPARE(Rig.Tree("SourceTree").model()->rowCount(), 0);
         QVERIFY2(Rig.Button("SaveBut").isEnabled(), "the destination's changes are kept");
     }
 }
@@ -537,25 +575,91 @@ void TTreeFormTests::ExpandAndCollapseGoBackToTheCore() {
     const TTreeImages Images;
     const TCopySession& Session = Rig.Window->Session();
     for (const char* Name : {"SourceTree", "DestTree"}) {
-        QTreeWidget& View = Rig.Tree(Name);
+        QTreeView& View = Rig.Tree(Name);
         const TMemoryTree& Core =
             QString(Name) == "SourceTree" ? Session.SourceTree() : Session.DestTree();
-        QTreeWidgetItem* Element = View.topLevelItem(0)->child(0)->child(0);
-        const TTreeNode Node = TTreeMirror::NodeOf(Element);
+        const QModelIndex Element = TWindowRig::IndexAt(View, "Records/P");
+        const TTreeNode Node = TTreeModel::NodeOf(Element);
         QVERIFY(!Core.IsExpanded(Node));
-        Element->setExpanded(true);
+        View.setExpanded(Element, true);
         QVERIFY2(Core.IsExpanded(Node), Name);
-        QVERIFY(ImageOf(Element->icon(0)) == ImageOf(Images.Image(TTreeImages::OpenBook)));
-        QTreeWidgetItem* Root = View.topLevelItem(0);
-        Root->setExpanded(false);
-        QVERIFY(!Core.IsExpanded(TTreeMirror::NodeOf(Root)));
-        QVERIFY(ImageOf(Root->icon(0)) == ImageOf(Images.Image(TTreeImages::ClosedBook)));
-        Root->setExpanded(true);
+        QVERIFY(ImageAt(Element) == ImageOf(Images.Image(TTreeImages::OpenBook)));
+        const QModelIndex Root = View.model()->index(0, 0);
+        View.setExpanded(Root, false);
+        QVERIFY(!Core.IsExpanded(TTreeModel::NodeOf(Root)));
+        QVERIFY(ImageAt(Root) == ImageOf(Images.Image(TTreeImages::ClosedBook)));
+        View.setExpanded(Root, true);
     }
-    // A later mirror without a rebuild keeps what the user opened.
+    // A later handler without a rebuild keeps what the user opened.
     Rig.SelectSource("Records/P/Pictures/Photo");
-    QVERIFY(Rig.Tree("SourceTree").topLevelItem(0)->child(0)->child(0)->isExpanded());
+    QVERIFY(Rig.Tree("SourceTree")
+                .isExpanded(TWindowRig::IndexAt(Rig.Tree("SourceTree"), "Records/P")));
     QVERIFY(Rig.Button("CopyButton").isEnabled());
+}
+
+void TTreeFormTests::ViewsFollowTheCoreTreesThroughEveryRebuild() {
+    TWindowRig Rig;
+    Rig.OpenAndShow();
+    const TCopySession& Session = Rig.Window->Session();
+    // Each model's resets begun and ended; the model tester checks every reset too.
+    int Begun[2] = {0, 0};
+    int Ended[2] = {0, 0};
+    const char* Names[2] = {"SourceTree", "DestTree"};
+    for (int Side = 0; Side < 2; ++Side) {
+        QAbstractItemModel* Model = Rig.Tree(Names[Side]).model();
+        connect(Model, &QAbstractItemModel::modelAboutToBeReset, this,
+                [&, Side] { ++Begun[Side]; });
+        connect(Model, &QAbstractItemModel::modelReset, this, [&, Side] { ++Ended[Side]; });
+    }
+    const auto Check = [&](const char* Step, int SourceResets, int DestResets) {
+        QVERIFY2(ViewLines(Rig.Tree("SourceTree"), Session.SourceTree()) ==
+                     Testing::TreeLines(Session.SourceTree()),
+                 Step);
+        QVERIFY2(ViewLines(Rig.Tree("DestTree"), Session.DestTree()) ==
+                     Testing::TreeLines(Session.DestTree()),
+                 Step);
+        QCOMPARE(Begun[0], SourceResets);
+        QCOMPARE(Ended[0], SourceResets);
+        QCOMPARE(Begun[1], DestResets);
+        QCOMPARE(Ended[1], DestResets);
+    };
+
+    Rig.ChooseSource(Rig.Database("Source", {"0 HEAD", "0 @P@ RECORD", "1 @Photo@ PICTURE",
+                                             "2 CONT new", "0 @FAMILY@ RECORD", "1 FIELD HOUSE",
+                                             "0 @HOUSE@ GROUP", "0 @R@ REPORT", "1 OF P"}));
+    Check("source read", 1, 0);
+    Rig.ChooseDestination(Rig.Database("Destination", {"0 HEAD", "0 ACHART", "0 @P@ RECORD",
+                                                       "1 @Photo@ PICTURE", "0 @SEX@ CHOICE"}));
+    Check("destination read", 1, 1);
+    // A record that brings a group along: two copies, each with its rebuild, in one click.
+    Rig.SelectSource("Records/FAMILY");
+    Rig.Dialogs.Answer({TAnswer::Yes});
+    Rig.Click("CopyButton");
+    QVERIFY(TWindowRig::IndexAt(Rig.Tree("DestTree"), "Groups/HOUSE").isValid());
+    Check("record and group copied", 1, 3);
+    // A picture that replaces one of its name: lines removed, then inserted.
+    Rig.SelectSource("Records/P/Pictures/Photo");
+    Rig.Dialogs.Answer({TAnswer::Ok});
+    Rig.Click("CopyButton");
+    QCOMPARE(Testing::Dump(Session.DestLines())[4], std::string("2 CONT new"));
+    Check("picture replaced", 1, 4);
+    // A report that lands before its record is taken out again: two rebuilds.
+    Rig.SelectSource("Records/P/Reports/R");
+    Rig.Click("CopyButton");
+    QCOMPARE(Rig.Dialogs.Shown().back(), Expected(Messages::NotListedUnderOwner));
+    Check("report put back", 1, 6);
+    // Another destination, after the question; then files that cannot be read.
+    Rig.Dialogs.Answer({TAnswer::Yes});
+    Rig.ChooseDestination(Rig.Database("Other", {"0 HEAD", "0 @Q@ RECORD"}));
+    Check("another destination", 1, 7);
+    const std::string Missing = (Rig.Folder.Path() / "Gone" / "control.ged").string();
+    Rig.ChooseDestination(Missing);
+    Check("destination unreadable", 1, 9);
+    QCOMPARE(Rig.Tree("DestTree").model()->rowCount(), 0);
+    Rig.ChooseSource(Missing);
+    Check("source unreadable", 2, 9);
+    QCOMPARE(Rig.Tree("SourceTree").model()->rowCount(), 0);
+    QCOMPARE(Rig.Errors.Texts.size(), 2u);
 }
 
 void TTreeFormTests::SelectionVisibility() {
@@ -563,8 +667,8 @@ void TTreeFormTests::SelectionVisibility() {
     Rig.OpenAndShow();
     Rig.Window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(Rig.Window.get()));
-    QTreeWidget& Source = Rig.Tree("SourceTree");
-    QTreeWidget& Dest = Rig.Tree("DestTree");
+    QTreeView& Source = Rig.Tree("SourceTree");
+    QTreeView& Dest = Rig.Tree("DestTree");
     QCOMPARE(Source.palette().color(QPalette::Inactive, QPalette::Highlight),
              Source.palette().color(QPalette::Active, QPalette::Highlight));
     Source.setFocus();
@@ -609,12 +713,10 @@ void TTreeFormTests::OneWholeCopyAndSave() {
     QCOMPARE(Rig.Dialogs.Shown(), std::vector{Expected(Messages::IncludeType, {"HOUSE"})});
     QVERIFY(!Rig.Button("CopyButton").isEnabled());
     QVERIFY(Rig.Button("SaveBut").isEnabled());
-    QTreeWidgetItem* House = TWindowRig::ItemAt(Rig.Tree("DestTree"), "Groups/HOUSE");
-    QVERIFY(House != nullptr);
-    QVERIFY(Rig.Tree("DestTree")
-                .viewport()
-                ->rect()
-                .intersects(Rig.Tree("DestTree").visualItemRect(House)));
+    const QModelIndex House = TWindowRig::IndexAt(Rig.Tree("DestTree"), "Groups/HOUSE");
+    QVERIFY(House.isValid());
+    QVERIFY(
+        Rig.Tree("DestTree").viewport()->rect().intersects(Rig.Tree("DestTree").visualRect(House)));
 
     Rig.Click("SaveBut");
     QVERIFY(Rig.Errors.Texts.empty());
@@ -658,10 +760,10 @@ void TTreeFormTests::CopyScrollsToTheNewNode() {
     Rig.ChooseDestination(Rig.Database("Destination", Destination));
     Rig.SelectSource("Groups/ADDRESS");
     Rig.Click("CopyButton");
-    QTreeWidget& View = Rig.Tree("DestTree");
-    QTreeWidgetItem* Address = TWindowRig::ItemAt(View, "Groups/ADDRESS");
-    QVERIFY(Address != nullptr);
-    QVERIFY(View.viewport()->rect().contains(View.visualItemRect(Address)));
+    QTreeView& View = Rig.Tree("DestTree");
+    const QModelIndex Address = TWindowRig::IndexAt(View, "Groups/ADDRESS");
+    QVERIFY(Address.isValid());
+    QVERIFY(View.viewport()->rect().contains(View.visualRect(Address)));
     QVERIFY(View.verticalScrollBar()->value() > 0);
 }
 

@@ -16,7 +16,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <filesystem>
 
 using namespace Orvinder;
@@ -137,12 +137,14 @@ void TWindowHelpTests::ChangedDefinitionFileIsAskedAboutInABox() {
         "Dest/control.ged",
         FileBytes({"0 HEAD", "0 @PERSON@ RECORD", "1 FIELD text", "0 @SEX@ CHOICE"}));
     Window->OpenDatabases({QString::fromStdString(Source), QString::fromStdString(Dest)});
-    auto* SourceTree = Window->findChild<QTreeWidget*>("SourceTree");
+    auto* SourceTree = Window->findChild<QTreeView*>("SourceTree");
     QVERIFY(SourceTree != nullptr);
-    const QList<QTreeWidgetItem*> Found =
-        SourceTree->findItems(QStringLiteral("A"), Qt::MatchExactly | Qt::MatchRecursive);
+    const QAbstractItemModel& Model = *SourceTree->model();
+    const QModelIndexList Found =
+        Model.match(Model.index(0, 0), Qt::DisplayRole, QStringLiteral("A"), -1,
+                    Qt::MatchExactly | Qt::MatchRecursive);
     QCOMPARE(Found.size(), 1);
-    SourceTree->setCurrentItem(Found.front());
+    SourceTree->setCurrentIndex(Found.front());
     QTest::mouseClick(Window->findChild<QPushButton*>("CopyButton"), Qt::LeftButton);
     auto* SaveBut = Window->findChild<QPushButton*>("SaveBut");
     QVERIFY(SaveBut->isEnabled());
