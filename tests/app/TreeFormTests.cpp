@@ -213,6 +213,7 @@ private slots:
     void ExpandAndCollapseGoBackToTheCore();
     void ViewsFollowTheCoreTreesThroughEveryRebuild();
     void SelectionVisibility();
+    void DestinationSelectionIsKeptUntilARebuild();
     void HelpButtonAndClosingForGood();
     void OneWholeCopyAndSave();
     void CopyScrollsToTheNewNode();
@@ -679,6 +680,30 @@ void TTreeFormTests::SelectionVisibility() {
     QVERIFY(Dest.hasFocus());
     QVERIFY(Dest.palette().color(QPalette::Active, QPalette::Highlight) !=
             Dest.palette().color(QPalette::Active, QPalette::Base));
+}
+
+void TTreeFormTests::DestinationSelectionIsKeptUntilARebuild() {
+    TWindowRig Rig;
+    Rig.OpenAndShow();
+    Rig.ChooseSource(Rig.Database("Source", ElementSource));
+    Rig.ChooseDestination(Rig.Database("Destination", ElementDestination));
+    QTreeView& Dest = Rig.Tree("DestTree");
+    const QModelIndex Place = TWindowRig::IndexAt(Dest, "Records/PLACE");
+    Dest.setCurrentIndex(Place);
+    const TMemoryTree& Core = Rig.Window->Session().DestTree();
+    QCOMPARE(Core.Selected(), TTreeModel::NodeOf(Place));
+    // Another control's handler hides it (the tree has lost the focus), keeps it.
+    Rig.SelectSource("Groups/ADDRESS");
+    QCOMPARE(Dest.currentIndex(), Place);
+    QVERIFY(Dest.selectionModel()->isSelected(Place));
+    QCOMPARE(Core.Selected(), TTreeModel::NodeOf(Place));
+    // A rebuild leaves no node selected in either.
+    Rig.Click("CopyButton");
+    QCOMPARE(Dest.currentIndex(), QModelIndex());
+    QVERIFY(!Dest.selectionModel()->hasSelection());
+    QCOMPARE(Core.Selected(), NoNode);
+    QCOMPARE(Rig.Tree("SourceTree").currentIndex(),
+             TWindowRig::IndexAt(Rig.Tree("SourceTree"), "Groups/ADDRESS"));
 }
 
 void TTreeFormTests::HelpButtonAndClosingForGood() {
