@@ -24,8 +24,9 @@ bool IsReportOrTableTag(std::string_view Tag) {
 // included type) has a run of its own.
 class TCopySession::TCopyRun {
 public:
-    explicit TCopyRun(TCopySession& Session)
-        : Session(Session), Source(Session.Source), Dest(Session.Dest) {
+    TCopyRun(TCopySession& Session, TEditLog& Edits)
+        : Session(Session), Source(Session.Source), Dest(Session.Dest), Edits(Edits),
+          RunStart(Edits.Count()) {
         HeadLine.AddCopy(Source[Session.SourceLineIndex]);
     }
 
@@ -77,6 +78,20 @@ public:
 
     const TGedLine& Head() const { return HeadLine[0]; }
     TTreeNode Target() const { return TargetNode; }
+    bool ChangedLines() const { return Edits.Count() > RunStart; }
+
+    // What this run copied, for the summary of its press.
+    TCopiedItem Item(bool Complete) const {
+        TCopiedItem Copied;
+        Copied.Tag = Head().Tag();
+        Copied.Name = IsChartScriptTag(Head().Tag()) ? Head().Tag() : Head().XRef();
+        if (!IsElementTag(Head().Tag())) {
+            Copied.Owner = Head().Owner();
+        }
+        Copied.Replaced = Replaced;
+        Copied.Complete = Complete;
+        return Copied;
+    }
 
 private:
     const TTree& DestTree() const { return Session.DestNodes; }
@@ -112,17 +127,17 @@ private:
     }
 
     // Removes the item of TargetNode: its line and its "CONT" lines, or for a report
-    // or table the whole element. The removed lines are kept for an undo.
+    // or table the whole element. The edit log keeps the removed lines.
     void RemoveExisting(bool ContinuationOnly) {
         DestIndex = DestTree().Data(TargetNode);
+        Replaced = true;
         do {
-            Removed.AddCopy(Dest[DestIndex]);
-            Dest.Delete(DestIndex);
+            Edits.Delete(Dest, DestIndex);
         } while (DestIndex < Dest.Count() && Dest[DestIndex].Level() != 0 &&
                  (!ContinuationOnly || Dest[DestIndex].Tag() == Tags::Continuation));
     }
 
-    void InsertCopy() { Dest.InsertCopy(DestIndex, Source[SourceIndex()]); }
+    void InsertCopy() { Edits.InsertCopy(Dest, DestIndex, Source[SourceIndex()]); }
 
     void InsertOne() {
         InsertCopy();
@@ -251,12 +266,8 @@ private:
         if (!ListsLine(TargetNode, InsertStart)) {
             // Placed before its record: a change the tree would never show. Put the
             // destination back as it was before this run.
-            for (int Count = DestIndex - InsertStart; Count > 0; --Count) {
-                Dest.Delete(InsertStart);
-            }
-            for (int Index = 0; Index < Removed.Count(); ++Index) {
-                Dest.InsertCopy(InsertStart + Index, Removed[Index]);
-            }
+            Edits.RollBack(Dest, RunStart);
+            Replaced = false;
             Session.RebuildDestTree();
             TargetNode = NoNode;
             Session.UserDialogs.Show(Messages::NotListedUnderOwner);
@@ -281,13 +292,16 @@ private:
     TCopySession& Session;
     const TObjectList& Source;
     TObjectList& Dest;
+    // Every change of the destination's lines goes through the press's edit log.
+    TEditLog& Edits;
+    const int RunStart;
     // The copied line as it was when the run began.
     TObjectList HeadLine;
     TTreeNode TargetNode = NoNode;
     // The owner element of an item that the check found.
     TTreeNode OwnerNode = NoNode;
     int DestIndex = 0;
-    TObjectList Removed;
+    bool Replaced = false;
 };
 
 void TCopySession::SourceTreeClick() {
@@ -313,11 +327,15 @@ bool TCopySession::FitsDestination(const TGedLine& Line) const {
 
 void TCopySession::CopyButtonClick() {
     if (CopyEnabled) {
-        RunCopy(true);
+        Press([this] { RunCopy(true); });
     }
 }
 
 void TCopySession::CopyNamedElement(const std::string& Name) {
+    Press([&] { CopyNamedElementInPress(Name); });
+}
+
+void TCopySession::CopyNamedElementInPress(const std::string& Name) {
     const TTreeNode Root = SourceNodes.Root();
     for (TTreeNode Category = Root == NoNode ? NoNode : SourceNodes.FirstChild(Root);
          Category != NoNode; Category = SourceNodes.NextSibling(Category)) {
@@ -338,21 +356,28 @@ void TCopySession::CopyNamedElement(const std::string& Name) {
 }
 
 void TCopySession::RunCopy(bool FromButton) {
-    TCopyRun Run(*this);
-    if (!Run.Execute()) {
+    TCopyStep& Step = *Pressing;
+    TCopyRun Run(*this, Step.Edits);
+    bool Copied = false;
+    try {
+        Copied = Run.Execute();
+    } catch (...) {
+        if (Run.ChangedLines()) {
+            Step.Items.push_back(Run.Item(false));
+        }
+        throw;
+    }
+    if (!Copied) {
+        if (Run.ChangedLines()) {
+            Step.Items.push_back(Run.Item(false));
+        }
         return;
     }
-    if (const TTreeNode Target = Run.Target(); Target != NoNode) {
-        DestNodes.Expand(Target);
-        for (TTreeNode Node = DestNodes.Parent(Target);
-             Node != NoNode && !DestNodes.IsExpanded(Node); Node = DestNodes.Parent(Node)) {
-            DestNodes.Expand(Node);
-        }
-        Revealed = Target;
-    }
+    Step.Items.push_back(Run.Item(true));
+    Reveal(Run.Target());
+    // "Modified" and "Save Changes" follow from the step this press makes.
     CopyEnabled = false;
-    IsModified = true;
-    SaveEnabled = true;
+    Step.DisabledCopy = true;
     if (Run.Head().Tag() == Tags::Record) {
         NewRecords->SetState(Run.Head().XRef(), ftNewRecord);
     }

@@ -43,15 +43,16 @@ void TCopySession::SourceChoiceCancelled() {
 }
 
 bool TCopySession::MayChooseDestination() {
-    return !IsModified || UserDialogs.Show(Messages::AbandonChanges) != TAnswer::No;
+    return !Modified() || UserDialogs.Show(Messages::AbandonChanges) != TAnswer::No;
 }
 
 void TCopySession::DestinationChosen(const std::string& FileName) {
     DestFileName.clear();
     DestState = TFileState();
     DestinationChanged();
-    IsModified = false;
-    SaveEnabled = false;
+    // The copies made before can no longer be undone: without a destination
+    // there would be nothing to save them to, and a new one never had them.
+    History.Clear();
     IsBackedUp = false;
     if (SameFile(SourceFileName, FileName)) {
         UserDialogs.Show(Messages::DestinationSameAsSource);
@@ -84,13 +85,14 @@ void TCopySession::DestinationChosen(const std::string& FileName) {
 }
 
 void TCopySession::DestinationChoiceCancelled() {
-    IsModified = false;
-    SaveEnabled = false;
+    // The changes were abandoned but stay in the lines: from here on they count
+    // as unchanged, and only what is undone or copied after this is a change.
+    History.MarkClean();
     IsBackedUp = false;
 }
 
 bool TCopySession::MayClose() {
-    return !IsModified || UserDialogs.Show(Messages::AbandonChanges) != TAnswer::No;
+    return !Modified() || UserDialogs.Show(Messages::AbandonChanges) != TAnswer::No;
 }
 
 void TCopySession::RebuildDestTree() {
@@ -104,8 +106,9 @@ void TCopySession::RebuildDestTree() {
 }
 
 void TCopySession::ChangesSaved() {
-    IsModified = false;
-    SaveEnabled = false;
+    // The file now holds these lines: the next review compares with them.
+    Dest.RebaseReadPositions();
+    History.Clear();
     DestinationChanged();
 }
 

@@ -1,6 +1,7 @@
 // TCopySession: the state of one source and destination pair, and the copy command.
 #pragma once
 
+#include "CopyHistory.h"
 #include "comparing/Comparison.h"
 #include "copying/FileState.h"
 #include "definitions/GedLine.h"
@@ -9,19 +10,22 @@
 #include "trees/FieldType.h"
 #include "trees/Tree.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Orvinder {
 
 // Everything the main window shows and changes, without the window: the source
 // and destination files, their line lists and trees, the destination's field types
 // and record types copied since the last save, the counts, the flags and the
-// enabled state of "Copy >>" and "Save Changes". The window is a view over it and
-// the command line drives it the same way. It talks to the user only through
-// TDialogs. It does not choose folders (the chooser does) and does not write files
-// (the save does).
+// enabled state of "Copy >>" and "Save Changes", and the copies that can be undone
+// and redone (TCopyHistory). The window is a view over it and the command line
+// drives it the same way. It talks to the user only through TDialogs. It does not
+// choose folders (the chooser does) and does not write or compare files (the save
+// and the review do).
 class TCopySession {
 public:
     explicit TCopySession(TDialogs& Dialogs);
@@ -50,6 +54,21 @@ public:
     // Copies the source group or record of that name, as a run nested in a copy.
     void CopyNamedElement(const std::string& Name);
 
+    // Undo and Redo take back, or make again, the last press of "Copy >>" that
+    // changed the destination, or the last one undone: its lines, the destination's
+    // field types and the record types waiting for data files. The tree is built
+    // again and "Copy >>" judged again; Redo asks nothing. Each does nothing when
+    // there is nothing to undo or redo.
+    bool CanUndo() const { return History.CanUndo(); }
+    bool CanRedo() const { return History.CanRedo(); }
+    void Undo();
+    void Redo();
+    // One line for each press applied since the destination was read or saved.
+    std::vector<std::string> ChangeSummary() const;
+    // Each line of the destination that the applied presses removed and that was
+    // read from its file (or written by the last save), with its place there.
+    void ForEachRemovedReadLine(const std::function<void(int, const TGedLine&)>& Action) const;
+
     // A request to close: asks "Abandon changes?" when there are unsaved changes;
     // false when the user answered No.
     bool MayClose();
@@ -63,10 +82,12 @@ public:
     const TFieldType& NewRecordTypes() const { return *NewRecords; }
     int ReportCount() const { return Reports; }
     int TableCount() const { return Tables; }
-    bool Modified() const { return IsModified; }
+    // Some press is applied since the destination was read or saved (or since its
+    // changes were abandoned): exactly when "Save Changes" is enabled.
+    bool Modified() const { return History.Modified(); }
     bool BackedUp() const { return IsBackedUp; }
     bool CopyButtonEnabled() const { return CopyEnabled; }
-    bool SaveButtonEnabled() const { return SaveEnabled; }
+    bool SaveButtonEnabled() const { return History.Modified(); }
     // The destination's definition file as this session last read or wrote it, so
     // that a save can tell whether another program changed it since.
     const TFileState& DestFileState() const { return DestState; }
@@ -90,7 +111,8 @@ public:
 
     TDialogs& Dialogs() { return UserDialogs; }
 
-    // Used by the save only.
+    // Used by the save only. ChangesSaved: the definition file now holds the lines
+    // as they stand, which are from then on the lines read; the history goes.
     void SetBackedUp() { IsBackedUp = true; }
     void DestFileWritten(const TFileState& Written) { DestState = Written; }
     void ChangesSaved();
@@ -106,9 +128,15 @@ private:
     // The eligibility rule: whether "Copy >>" may copy this source line.
     bool FitsDestination(const TGedLine& Line) const;
     void RunCopy(bool FromButton);
-    // The one point at which every change of the destination (a read, a copy, a
-    // save, and every rebuild of its tree) and every new source reaches the
-    // comparison.
+    void CopyNamedElementInPress(const std::string& Name);
+    // One press of "Copy >>", with every run nested in it, recorded as one step.
+    // Nested in a press under way, Action is part of it.
+    void Press(const std::function<void()>& Action);
+    void EndPress(std::unique_ptr<TCopyStep> Step, bool Stopped);
+    void Reveal(TTreeNode Target);
+    // The one point at which every change of the destination (a read, a copy, an
+    // undo, a redo, a save, and every rebuild of its tree) and every new source
+    // reaches the comparison.
     void DestinationChanged();
 
     TDialogs& UserDialogs;
@@ -122,16 +150,17 @@ private:
     std::unique_ptr<TFieldType> NewRecords;
     int Reports = 0;
     int Tables = 0;
-    bool IsModified = false;
     bool IsBackedUp = false;
     bool CopyEnabled = false;
-    bool SaveEnabled = false;
     std::string ReportLabel;
     std::string TableLabel;
     TMemoryTree SourceNodes;
     TMemoryTree DestNodes;
     TTreeNode Revealed = NoNode;
     std::optional<TComparison> Compared;
+    TCopyHistory History;
+    // The step of the press under way, while one is.
+    std::unique_ptr<TCopyStep> Pressing;
 };
 
 } // namespace Orvinder

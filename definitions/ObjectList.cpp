@@ -27,6 +27,18 @@ int TObjectList::ReadPosition(int Index) const {
     return Line.ReadBy == ReadToken.get() ? Line.ReadIndex : -1;
 }
 
+void TObjectList::RebaseReadPositions() {
+    // A fresh token, as in Clear, so that copies made before are not taken for
+    // lines at the new places.
+    std::unique_ptr<char> Fresh = std::make_unique<char>();
+    ReadToken.swap(Fresh);
+    ReadCount = 0;
+    for (auto& Line : Lines) {
+        Line->ReadBy = ReadToken.get();
+        Line->ReadIndex = ReadCount++;
+    }
+}
+
 void TObjectList::AddFromReader(const TReadGed& Reader) {
     AddLine(Reader.GetLevel(), Reader.GetXRef(), Reader.GetTag(), Reader.GetValue());
     TGedLine& Line = *Lines.back();

@@ -34,6 +34,10 @@ public:
     // line, or a line made with AddLine. A copy of one of this list's own read lines
     // (one removed and put back) keeps its place.
     int ReadPosition(int Index) const;
+    // Makes the lines as they stand the lines read: each one's read place becomes
+    // its index, as if the list had just read a file holding exactly these lines
+    // (a save has written them). Copies taken out before no longer count as read.
+    void RebaseReadPositions();
 
     // Appends the line the reader holds.
     void AddFromReader(const TReadGed& Reader);

@@ -31,6 +31,13 @@ TFieldState TFieldType::GetState(std::string_view Name) const {
     return Index >= 0 ? Entries[static_cast<std::size_t>(Index)].State : ftUnknown;
 }
 
+void TFieldType::RemoveEntriesFrom(int Count) {
+    while (EntryCount() > Count && Count >= 0) {
+        IndexByName.erase(NameKey(Entries.back().Name));
+        Entries.pop_back();
+    }
+}
+
 void TFieldType::CopyIncluded(const TNameAction& CopyNamedElement) {
     // The action may append to this registry, which can move the entries in
     // memory: take a copy of the name before calling it.

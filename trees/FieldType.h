@@ -20,8 +20,9 @@ enum TFieldState : std::uint8_t {
 
 // A table of names, each with a state, in the order the names were first added.
 // Names are compared without regard to the case of a to z; a stored name keeps its
-// first spelling, and entries never move or go away. It grows without limit. It
-// knows nothing of copying or saving: its two walks call back into the caller.
+// first spelling, and entries never move; only an undo takes the newest ones away
+// again. It grows without limit. It knows nothing of copying or saving: its two
+// walks call back into the caller.
 class TFieldType {
 public:
     struct TEntry {
@@ -37,6 +38,9 @@ public:
 
     int EntryCount() const { return static_cast<int>(Entries.size()); }
     const TEntry& Entry(int Index) const { return Entries.at(static_cast<std::size_t>(Index)); }
+
+    // Takes away every entry from Count on, as if they had never been added.
+    void RemoveEntriesFrom(int Count);
 
     using TNameAction = std::function<void(const std::string& Name)>;
 

@@ -209,6 +209,30 @@ TEST(ObjectList, ReadPositionKnowsTheLinesReadHereWhereverTheyMove) {
     EXPECT_EQ(Dest.ReadPosition(1), 0);
 }
 
+TEST(ObjectList, RebasedLinesCountAsReadAtTheirPlacesAndEarlierCopiesNoLonger) {
+    TTempFolder Folder;
+    TObjectList Dest;
+    ReadDefinitionFile(Folder.WriteFile("control.ged", "0 A\r\n0 B\r\n"), Dest);
+    TObjectList Kept;
+    Kept.AddCopy(Dest[0]);
+    Dest.AddLine(0, "", "MADE", "");
+    Dest.InsertCopy(0, Kept[0]);
+    ASSERT_EQ(Tags(Dest), "A A B MADE");
+
+    Dest.RebaseReadPositions();
+    std::vector<int> Positions;
+    for (int Index = 0; Index < Dest.Count(); ++Index) {
+        Positions.push_back(Dest.ReadPosition(Index));
+    }
+    EXPECT_EQ(Positions, (std::vector<int>{0, 1, 2, 3}));
+    Dest.InsertCopy(0, Kept[0]);
+    EXPECT_EQ(Dest.ReadPosition(0), -1) << "a copy taken before the rebase";
+    Kept.AddCopy(Dest[2]);
+    Dest.Delete(2);
+    Dest.InsertCopy(2, Kept[1]);
+    EXPECT_EQ(Dest.ReadPosition(2), 1) << "a copy taken after it keeps its new place";
+}
+
 TEST(ObjectList, ReadingStopsAtFirstLineThatDoesNotParseAndKeepsEarlierLines) {
     TTempFolder Folder;
     TObjectList List;

@@ -1,0 +1,110 @@
+// Registry changes taken back and made again, the summary of a step, and the list of steps.
+#include "CopyHistory.h"
+
+#include "definitions/Elements.h"
+
+namespace Orvinder {
+
+TFieldTypeChanges::TFieldTypeChanges(const TFieldType& Before) : CountBefore(Before.EntryCount()) {
+    StatesBefore.reserve(static_cast<std::size_t>(CountBefore));
+    for (int Index = 0; Index < CountBefore; ++Index) {
+        StatesBefore.push_back(Before.Entry(Index).State);
+    }
+}
+
+void TFieldTypeChanges::Finish(const TFieldType& After) {
+    for (int Index = 0; Index < CountBefore && Index < After.EntryCount(); ++Index) {
+        const TFieldState Before = StatesBefore[static_cast<std::size_t>(Index)];
+        if (After.Entry(Index).State != Before) {
+            Changed.push_back({Index, Before, After.Entry(Index).State});
+        }
+    }
+    for (int Index = CountBefore; Index < After.EntryCount(); ++Index) {
+        Added.push_back(After.Entry(Index));
+    }
+    StatesBefore = {};
+}
+
+void TFieldTypeChanges::TakeBack(TFieldType& Types) const {
+    Types.RemoveEntriesFrom(CountBefore);
+    for (const TChange& Change : Changed) {
+        Types.SetState(Types.Entry(Change.Index).Name, Change.Before);
+    }
+}
+
+void TFieldTypeChanges::MakeAgain(TFieldType& Types) const {
+    for (const TChange& Change : Changed) {
+        Types.SetState(Types.Entry(Change.Index).Name, Change.After);
+    }
+    for (const TFieldType::TEntry& Entry : Added) {
+        Types.SetState(Entry.Name, Entry.State);
+    }
+}
+
+namespace {
+
+std::string_view KindOf(std::string_view Tag) {
+    if (Tag == Tags::Group) {
+        return "group";
+    }
+    if (Tag == Tags::Record) {
+        return "record";
+    }
+    if (Tag == Tags::PlanPicture) {
+        return "plan picture";
+    }
+    if (Tag == Tags::Report) {
+        return "report";
+    }
+    if (Tag == Tags::Table) {
+        return "table";
+    }
+    // Pictures and chart scripts, which the tree lists as pictures by their tag.
+    return "picture";
+}
+
+std::string Describe(const TCopiedItem& Item) {
+    std::string Text = Item.Complete ? "" : "part of ";
+    Text += KindOf(Item.Tag);
+    Text += ' ';
+    Text += Item.Name;
+    if (!Item.Owner.empty()) {
+        Text += " of ";
+        Text += Item.Owner;
+    }
+    return Text;
+}
+
+} // namespace
+
+std::string StepSummary(const TCopyStep& Step) {
+    if (Step.Items.empty()) {
+        return "Changed the destination";
+    }
+    const TCopiedItem& Head = Step.Items.front();
+    std::string Text = Head.Replaced ? "Replaced " : "Copied ";
+    Text += Describe(Head);
+    const std::size_t Count = Step.Items.size();
+    for (std::size_t Index = 1; Index < Count; ++Index) {
+        Text += Index == 1 ? ", with " : Index + 1 == Count ? " and " : ", ";
+        Text += Describe(Step.Items[Index]);
+    }
+    return Text;
+}
+
+void TCopyHistory::Clear() {
+    Steps.clear();
+    Applied = 0;
+    Clean = 0;
+}
+
+void TCopyHistory::Add(std::unique_ptr<TCopyStep> Step) {
+    Steps.resize(static_cast<std::size_t>(Applied));
+    if (Clean > Applied) {
+        Clean = -1;
+    }
+    Steps.push_back(std::move(Step));
+    ++Applied;
+}
+
+} // namespace Orvinder

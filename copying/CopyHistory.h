@@ -1,0 +1,118 @@
+// The copies made since a destination was read or saved, as steps that can be undone and redone.
+#pragma once
+
+#include "EditLog.h"
+#include "trees/FieldType.h"
+#include "trees/Tree.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Orvinder {
+
+// What a series of changes did to one field-type registry: the entries it added
+// and the states it changed. Made from the registry as it stood before and after;
+// it keeps only what differs, not a copy of the registry.
+class TFieldTypeChanges {
+public:
+    // Remembers the registry's count and states before the changes.
+    explicit TFieldTypeChanges(const TFieldType& Before);
+    // Keeps what differs between then and now, and drops the states remembered.
+    void Finish(const TFieldType& After);
+
+    bool Empty() const { return Changed.empty() && Added.empty(); }
+
+    // Puts the registry back as it was before (it must be as the changes left it).
+    void TakeBack(TFieldType& Types) const;
+    // Makes the changes again (the registry must be as TakeBack left it).
+    void MakeAgain(TFieldType& Types) const;
+
+private:
+    struct TChange {
+        int Index;
+        TFieldState Before;
+        TFieldState After;
+    };
+
+    int CountBefore;
+    std::vector<TFieldState> StatesBefore;
+    std::vector<TChange> Changed;
+    std::vector<TFieldType::TEntry> Added;
+};
+
+// One element or item that a press of "Copy >>" copied: the press's own, or a
+// group or record included with it.
+struct TCopiedItem {
+    std::string Tag;   // the tag of its head line
+    std::string Name;  // its name (a chart script's is its tag)
+    std::string Owner; // for an item, report or table: the element it belongs to
+    bool Replaced = false;
+    // False when the copy stopped part-way, after some of its lines went in.
+    bool Complete = true;
+};
+
+// One press of "Copy >>" that changed the destination: its line edits, what it
+// changed in the destination's field types and in the record types waiting for
+// data files, what it copied, and how it left the destination tree and "Copy >>".
+struct TCopyStep {
+    TCopyStep(const TFieldType& DestTypes, const TFieldType& NewRecordTypes)
+        : DestTypesChanges(DestTypes), NewRecordTypesChanges(NewRecordTypes) {}
+
+    TEditLog Edits;
+    TFieldTypeChanges DestTypesChanges;
+    TFieldTypeChanges NewRecordTypesChanges;
+    std::vector<TCopiedItem> Items;
+    // The node the press revealed last, in the tree built from the lines it left.
+    TTreeNode Revealed = NoNode;
+    // Whether the press ended with "Copy >>" disabled, as every copy that is made does.
+    bool DisabledCopy = false;
+
+    bool ChangedAnything() const {
+        return !Edits.Empty() || !DestTypesChanges.Empty() || !NewRecordTypesChanges.Empty();
+    }
+};
+
+// The one line of the review that tells what a step did: "Copied record PLACE,
+// with group COORDINATES", "Replaced picture Portrait of PERSON".
+std::string StepSummary(const TCopyStep& Step);
+
+// The steps since the destination was read or saved, oldest first: those applied,
+// then those undone that can be redone. It marks the point that matches the file
+// (clean): the destination is modified exactly when the applied steps are not
+// those of that point. It only keeps the steps; the session takes them back and
+// makes them again.
+class TCopyHistory {
+public:
+    // Forgets every step; the destination as it stands matches its file.
+    void Clear();
+    // A new step, applied after the others; steps that could be redone are dropped.
+    void Add(std::unique_ptr<TCopyStep> Step);
+
+    bool CanUndo() const { return Applied > 0; }
+    bool CanRedo() const { return Applied < static_cast<int>(Steps.size()); }
+    // The step that Undo takes back, and the step that Redo makes again.
+    TCopyStep& NextToUndo() { return *Steps[static_cast<std::size_t>(Applied - 1)]; }
+    TCopyStep& NextToRedo() { return *Steps[static_cast<std::size_t>(Applied)]; }
+    void Undone() { --Applied; }
+    void Redone() { ++Applied; }
+
+    // The destination as it stands is to be taken as matching its file.
+    void MarkClean() { Clean = Applied; }
+    bool Modified() const { return Applied != Clean; }
+
+    int AppliedCount() const { return Applied; }
+    const TCopyStep& AppliedStep(int Index) const {
+        return *Steps[static_cast<std::size_t>(Index)];
+    }
+
+private:
+    std::vector<std::unique_ptr<TCopyStep>> Steps;
+    int Applied = 0;
+    // The number of applied steps at which the destination matches its file, or
+    // -1 once that point has been dropped with the steps after an undo.
+    int Clean = 0;
+};
+
+} // namespace Orvinder
