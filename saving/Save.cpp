@@ -2,11 +2,11 @@
 // files of new record types.
 #include "Save.h"
 
+#include "RecordTypeFiles.h"
 #include "definitions/Elements.h"
 #include "definitions/GedErrors.h"
 #include "definitions/ObjectList.h"
 #include "dialogs/Messages.h"
-#include "paths/PathRules.h"
 
 #include <array>
 #include <filesystem>
@@ -19,11 +19,6 @@ namespace {
 constexpr std::size_t IndexFileSize = 256;
 constexpr std::size_t DataFileSize = 8064;
 constexpr std::size_t SpaceFileSize = 256;
-
-std::string FolderOf(const std::string& FilePath) {
-    const std::string Folder = std::filesystem::path(FilePath).parent_path().string();
-    return Folder.empty() ? "." : Folder;
-}
 
 std::string BackupFileName(const std::string& DestFile) {
     return std::filesystem::path(DestFile).replace_extension(".gbk").string();
@@ -186,17 +181,19 @@ void SaveButClick(TCopySession& Session, TFileSystem& Files, TOutsideChange OnCh
 }
 
 void CreateRecordTypeFiles(TCopySession& Session, TFileSystem& Files, const std::string& Name) {
-    // The name comes from the source file and could point anywhere.
-    if (!IsPlainFileName(Name)) {
+    const TRecordTypeFiles Plan = PlanRecordTypeFiles(Session.DestFile(), Name, Files);
+    switch (Plan.Outcome) {
+    case TRecordFilesOutcome::InvalidName:
         Session.Dialogs().Show(Messages::InvalidRecordTypeName, {Name});
         return;
-    }
-    const std::string Folder = FolderOf(Session.DestFile());
-    const std::string BaseName = (std::filesystem::path(Folder) / Name).string();
-    if (Files.Exists(BaseName + ".dat")) {
+    case TRecordFilesOutcome::AlreadyExist:
         Session.Dialogs().Show(Messages::RecordFilesExist, {Name});
         return;
+    case TRecordFilesOutcome::Create:
+        break;
     }
+    const std::string Folder = FolderOf(Session.DestFile());
+    const std::string& BaseName = Plan.BaseName;
 
     // Little-endian 16-bit words of -1; the ".spc" file begins with one word 0.
     std::string Buffer(DataFileSize, '\xFF');

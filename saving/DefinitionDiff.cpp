@@ -1,0 +1,364 @@
+// One walk of the line list and the file on disk, and the hunks of a unified diff.
+#include "DefinitionDiff.h"
+
+#include "definitions/GedErrors.h"
+#include "definitions/ReadGed.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <string_view>
+#include <vector>
+
+namespace Orvinder {
+
+TChangedOnDisk::TChangedOnDisk(const std::string& Path)
+    : std::runtime_error(Path + " has been changed by another program since Orvinder read it") {}
+
+namespace {
+
+constexpr std::size_t ContextLines = 3;
+constexpr std::size_t BlockSize = 1 << 18;
+
+enum class TLineEnd { CrLf, Lf, None };
+
+// One line of the file as it stands on disk.
+struct TRawLine {
+    std::string Text; // without its line end
+    TLineEnd End = TLineEnd::CrLf;
+};
+
+// The file's lines as the reader cuts them, at each line feed, but with every byte
+// kept: the reader's lines and these correspond one to one, in order.
+class TRawLines {
+public:
+    explicit TRawLines(const std::string& FilePath) : Path(FilePath), Buffer(BlockSize) {
+        File = std::fopen(FilePath.c_str(), "rb");
+        if (File == nullptr) {
+            throw TInputOutputError::FromErrno("Cannot open", Path, errno);
+        }
+    }
+    ~TRawLines() { std::fclose(File); }
+    TRawLines(const TRawLines&) = delete;
+    TRawLines& operator=(const TRawLines&) = delete;
+
+    bool Next(TRawLine& Line) {
+        Line.Text.clear();
+        for (;;) {
+            if (Position == End && !Fill()) {
+                if (Line.Text.empty()) {
+                    return false;
+                }
+                Line.End = TLineEnd::None;
+                return true;
+            }
+            const char* Start = Buffer.data() + Position;
+            const auto* Feed = static_cast<const char*>(std::memchr(Start, '\n', End - Position));
+            if (Feed == nullptr) {
+                Line.Text.append(Start, End - Position);
+                Position = End;
+                continue;
+            }
+            Line.Text.append(Start, static_cast<std::size_t>(Feed - Start));
+            Position = static_cast<std::size_t>(Feed - Buffer.data()) + 1;
+            if (!Line.Text.empty() && Line.Text.back() == '\r') {
+                Line.Text.pop_back();
+                Line.End = TLineEnd::CrLf;
+            } else {
+                Line.End = TLineEnd::Lf;
+            }
+            return true;
+        }
+    }
+
+private:
+    bool Fill() {
+        Position = 0;
+        End = std::fread(Buffer.data(), 1, Buffer.size(), File);
+        if (End == 0 && std::ferror(File)) {
+            throw TInputOutputError::FromErrno("Cannot read", Path, errno);
+        }
+        return End > 0;
+    }
+
+    std::string Path;
+    std::FILE* File = nullptr;
+    std::vector<char> Buffer;
+    std::size_t Position = 0;
+    std::size_t End = 0;
+};
+
+// Unified diff hunks from a stream of context lines and changes.
+class THunkWriter {
+public:
+    explicit THunkWriter(std::string& Output) : Output(Output) {}
+
+    void Context(const std::string& Text) {
+        ++OldLine;
+        ++NewLine;
+        if (!InHunk) {
+            Before.push_back(Text);
+            if (Before.size() > ContextLines) {
+                Before.pop_front();
+            }
+            return;
+        }
+        if (After < ContextLines) {
+            AddLine(' ', Text);
+            ++OldCount;
+            ++NewCount;
+            ++After;
+            return;
+        }
+        // More context than two hunks' worth between two changes ends the hunk.
+        Held.push_back(Text);
+        if (Held.size() > ContextLines) {
+            CloseHunk();
+        }
+    }
+
+    void Change(const std::vector<TRawLine>& Removed, const std::vector<std::string>& Added) {
+        if (!InHunk) {
+            InHunk = true;
+            OldStart = OldLine - static_cast<int>(Before.size());
+            NewStart = NewLine - static_cast<int>(Before.size());
+            OldCount = NewCount = 0;
+            for (const std::string& Text : Before) {
+                AddLine(' ', Text);
+                ++OldCount;
+                ++NewCount;
+            }
+            Before.clear();
+        } else {
+            for (const std::string& Text : Held) {
+                AddLine(' ', Text);
+                ++OldCount;
+                ++NewCount;
+            }
+            Held.clear();
+        }
+        for (const TRawLine& Line : Removed) {
+            AddLine('-', Line.Text);
+            if (Line.End == TLineEnd::None) {
+                Body += "\\ No newline at end of file\n";
+            }
+        }
+        for (const std::string& Text : Added) {
+            AddLine('+', Text);
+        }
+        OldCount += static_cast<int>(Removed.size());
+        NewCount += static_cast<int>(Added.size());
+        OldLine += static_cast<int>(Removed.size());
+        NewLine += static_cast<int>(Added.size());
+        After = 0;
+    }
+
+    void Finish() {
+        if (InHunk) {
+            CloseHunk();
+        }
+    }
+
+private:
+    void AddLine(char Mark, std::string_view Text) {
+        Body += Mark;
+        Body += Text;
+        Body += '\n';
+    }
+
+    // An empty range is named by the line before it, as diff and patch have it.
+    static std::string Range(int Start, int Count) {
+        return std::to_string(Count > 0 ? Start + 1 : Start) + ',' + std::to_string(Count);
+    }
+
+    void CloseHunk() {
+        Output += "@@ -" + Range(OldStart, OldCount) + " +" + Range(NewStart, NewCount) + " @@\n";
+        Output += Body;
+        Body.clear();
+        InHunk = false;
+        Before.clear();
+        while (Held.size() > ContextLines) {
+            Held.pop_front();
+        }
+        Before.swap(Held);
+    }
+
+    std::string& Output;
+    int OldLine = 0;
+    int NewLine = 0;
+    bool InHunk = false;
+    int OldStart = 0;
+    int NewStart = 0;
+    int OldCount = 0;
+    int NewCount = 0;
+    std::size_t After = 0;
+    std::string Body;
+    std::deque<std::string> Before;
+    std::deque<std::string> Held;
+};
+
+bool SameParts(const TReadGed& Reader, const TGedLine& Line) {
+    return Reader.GetLevel() == Line.Level() && Reader.GetXRef() == Line.XRef() &&
+           Reader.GetTag() == Line.Tag() && Reader.GetValue() == Line.Value();
+}
+
+// The walk: the file's lines in order beside the list's, matched by read place.
+class TDiffWalk {
+public:
+    TDiffWalk(const std::string& Path, const TObjectList& Lines, const TRemovedReadLines& Removed)
+        : Path(Path), Lines(Lines), Removed(Removed), Reader(Path), Raw(Path), Hunks(Output) {}
+
+    std::string Run() {
+        int ReadCount = 0;
+        for (const auto& [Position, Line] : Removed) {
+            ReadCount = std::max(ReadCount, Position + 1);
+        }
+        for (int Index = 0; Index < Lines.Count(); ++Index) {
+            const int Position = Lines.ReadPosition(Index);
+            if (Position < OldIndex) {
+                // Not read from the file, or (were the list ever out of order) its
+                // place is passed: the save writes it here as a new line.
+                Added.push_back(WrittenForm(Lines[Index]));
+                continue;
+            }
+            ReadCount = std::max(ReadCount, Position + 1);
+            while (OldIndex < Position) {
+                NextOldLine();
+                CheckRead(Removed.find(OldIndex) == Removed.end() ? nullptr : Removed.at(OldIndex));
+                RemoveOld();
+            }
+            NextOldLine();
+            CheckRead(&Lines[Index]);
+            std::string Written = WrittenForm(Lines[Index]);
+            if (Old.End == TLineEnd::CrLf && Old.Text == Written) {
+                FlushChange();
+                Hunks.Context(Written);
+                ++OldIndex;
+            } else {
+                RemoveOld();
+                Added.push_back(std::move(Written));
+            }
+        }
+        // What is left of the file: read lines removed since, then whatever the
+        // reading stopped at.
+        while (NextOldLineIfAny()) {
+            if (OldIndex < ReadCount) {
+                CheckRead(Removed.find(OldIndex) == Removed.end() ? nullptr : Removed.at(OldIndex));
+            } else if (Parsed) {
+                throw TChangedOnDisk(Path);
+            }
+            RemoveOld();
+        }
+        if (OldIndex < ReadCount) {
+            throw TChangedOnDisk(Path);
+        }
+        FlushChange();
+        Hunks.Finish();
+        return std::move(Output);
+    }
+
+private:
+    static std::string WrittenForm(const TGedLine& Line) {
+        std::string Text;
+        Line.WriteLine(Text);
+        Text.resize(Text.size() - 2);
+        return Text;
+    }
+
+    bool NextOldLineIfAny() {
+        if (!Raw.Next(Old)) {
+            return false;
+        }
+        Parsed = !ReaderStopped && Reader.ReadLine();
+        ReaderStopped = !Parsed;
+        return true;
+    }
+
+    void NextOldLine() {
+        if (!NextOldLineIfAny()) {
+            throw TChangedOnDisk(Path);
+        }
+    }
+
+    // The old line is one that was read: it must still read as Expected, when the
+    // line is known.
+    void CheckRead(const TGedLine* Expected) {
+        if (!Parsed || (Expected != nullptr && !SameParts(Reader, *Expected))) {
+            throw TChangedOnDisk(Path);
+        }
+    }
+
+    void RemoveOld() {
+        Removals.push_back(std::move(Old));
+        Old = TRawLine();
+        ++OldIndex;
+    }
+
+    // A change block ends at the next context line. Lines at its start or end that
+    // the save writes back byte for byte are context, not change.
+    void FlushChange() {
+        if (Removals.empty() && Added.empty()) {
+            return;
+        }
+        auto Same = [](const TRawLine& Removal, const std::string& Addition) {
+            return Removal.End == TLineEnd::CrLf && Removal.Text == Addition;
+        };
+        std::size_t Lead = 0;
+        while (Lead < Removals.size() && Lead < Added.size() && Same(Removals[Lead], Added[Lead])) {
+            ++Lead;
+        }
+        std::size_t Trail = 0;
+        while (Trail < Removals.size() - Lead && Trail < Added.size() - Lead &&
+               Same(Removals[Removals.size() - 1 - Trail], Added[Added.size() - 1 - Trail])) {
+            ++Trail;
+        }
+        for (std::size_t Index = 0; Index < Lead; ++Index) {
+            Hunks.Context(Added[Index]);
+        }
+        if (Removals.size() > Lead + Trail || Added.size() > Lead + Trail) {
+            const std::vector<TRawLine> ChangedOld(Removals.begin() + static_cast<long>(Lead),
+                                                   Removals.end() - static_cast<long>(Trail));
+            const std::vector<std::string> ChangedNew(Added.begin() + static_cast<long>(Lead),
+                                                      Added.end() - static_cast<long>(Trail));
+            Hunks.Change(ChangedOld, ChangedNew);
+        }
+        for (std::size_t Index = Added.size() - Trail; Index < Added.size(); ++Index) {
+            Hunks.Context(Added[Index]);
+        }
+        Removals.clear();
+        Added.clear();
+    }
+
+    const std::string& Path;
+    const TObjectList& Lines;
+    const TRemovedReadLines& Removed;
+    TReadGed Reader;
+    TRawLines Raw;
+    std::string Output;
+    THunkWriter Hunks;
+
+    TRawLine Old;
+    int OldIndex = 0;
+    bool Parsed = false;
+    bool ReaderStopped = false;
+    std::vector<TRawLine> Removals;
+    std::vector<std::string> Added;
+};
+
+} // namespace
+
+std::string DiffDefinitionFile(const std::string& Path, const TObjectList& Lines,
+                               const TRemovedReadLines& Removed) {
+    return TDiffWalk(Path, Lines, Removed).Run();
+}
+
+std::string WithFileHeaders(const std::string& Path, const std::string& Hunks) {
+    if (Hunks.empty()) {
+        return "";
+    }
+    return "--- " + Path + "\n+++ " + Path + "\n" + Hunks;
+}
+
+} // namespace Orvinder

@@ -1,0 +1,48 @@
+// The unified diff of the definition file as a save would write it, against the file on disk.
+#pragma once
+
+#include "definitions/GedLine.h"
+#include "definitions/ObjectList.h"
+
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+
+namespace Orvinder {
+
+// The definition file no longer holds the lines that were read from it (or that
+// the last save wrote), so the edits cannot be told.
+class TChangedOnDisk : public std::runtime_error {
+public:
+    explicit TChangedOnDisk(const std::string& Path);
+};
+
+// The lines that were read from the file (or written by the last save) and have
+// since been removed from the list, by their place in that file.
+using TRemovedReadLines = std::unordered_map<int, const TGedLine*>;
+
+// The hunks of the unified diff that turns the definition file at Path, as it is on
+// disk, into the bytes a save writes from Lines: "@@ -a,b +c,d @@" headers, three
+// lines of context, and every line marked ' ', '-' or '+' and ended by "\n". A
+// line appears as the file holds it, or as its written form, without its line end;
+// a last line without one is followed by "\ No newline at end of file". Empty when
+// the save would write exactly the bytes the file holds.
+//
+// The edits are known, not guessed: every line that the list read keeps its place
+// in the file (ReadPosition), and a read line that is gone from the list is in
+// Removed. One walk of the list and the file gives the diff. A line of the file
+// whose bytes differ from its line's written form (other spacing, a line end other
+// than CR LF) is shown removed and added, since the save rewrites it. Lines after
+// the point where reading stopped (a line that does not parse, Ctrl-Z) are not in
+// the list and are shown removed: the save drops them. When removed and added lines
+// side by side are the same bytes, they are shown as context.
+//
+// Throws TInputOutputError when the file cannot be read, and TChangedOnDisk when
+// the lines it holds now are not those that were read.
+std::string DiffDefinitionFile(const std::string& Path, const TObjectList& Lines,
+                               const TRemovedReadLines& Removed);
+
+// The diff with its "--- PATH" and "+++ PATH" headers; empty for empty hunks.
+std::string WithFileHeaders(const std::string& Path, const std::string& Hunks);
+
+} // namespace Orvinder

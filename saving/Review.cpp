@@ -1,0 +1,51 @@
+// Gathering the review of a save: the summary, the data files and the diff.
+#include "Review.h"
+
+#include "DefinitionDiff.h"
+#include "definitions/GedErrors.h"
+
+namespace Orvinder {
+
+std::string DefinitionFileDiff(const TCopySession& Session) {
+    TRemovedReadLines Removed;
+    Session.ForEachRemovedReadLine(
+        [&](int Position, const TGedLine& Line) { Removed.emplace(Position, &Line); });
+    return WithFileHeaders(Session.DestFile(),
+                           DiffDefinitionFile(Session.DestFile(), Session.DestLines(), Removed));
+}
+
+TReview ReviewChanges(const TCopySession& Session, TFileSystem& Files) {
+    TReview Review;
+    Review.Summary = Session.ChangeSummary();
+    const TFieldType& Pending = Session.NewRecordTypes();
+    for (int Index = 0; Index < Pending.EntryCount(); ++Index) {
+        if (Pending.Entry(Index).State == ftNewRecord) {
+            Review.DataFiles.push_back(
+                PlanRecordTypeFiles(Session.DestFile(), Pending.Entry(Index).Name, Files));
+        }
+    }
+    try {
+        Review.Diff = DefinitionFileDiff(Session);
+    } catch (const TInputOutputError& Error) {
+        Review.DiffProblem = Error.what();
+    } catch (const TChangedOnDisk& Error) {
+        Review.DiffProblem = Error.what();
+    }
+    return Review;
+}
+
+std::string DescribeDataFiles(const TRecordTypeFiles& Files) {
+    switch (Files.Outcome) {
+    case TRecordFilesOutcome::Create:
+        return "Creates " + Files.Name + std::string(DataFileExtensions[0]) + ", " + Files.Name +
+               std::string(DataFileExtensions[1]) + " and " + Files.Name +
+               std::string(DataFileExtensions[2]);
+    case TRecordFilesOutcome::AlreadyExist:
+        return "Record-type files for " + Files.Name + " already exist: none is made";
+    case TRecordFilesOutcome::InvalidName:
+        return Files.Name + " is no valid record-type name: no data file is made";
+    }
+    return "";
+}
+
+} // namespace Orvinder
