@@ -11,7 +11,7 @@ constexpr std::string_view Usage =
     "Usage:\n"
     "  orvinder-cli show DATABASE [--json]\n"
     "  orvinder-cli copy SOURCE DESTINATION NODE... [--include=ask|yes|no] "
-    "[--replace=ask|yes|no] [--dry-run]\n"
+    "[--replace=ask|yes|no] [--dry-run] [--diff]\n"
     "  orvinder-cli compare SOURCE DESTINATION [--only=STATUS[,STATUS...]] [--json]\n"
     "  orvinder-cli --help | --version\n"
     "\n"
@@ -33,6 +33,8 @@ constexpr std::string_view Usage =
     "  --include=ask|yes|no  answer to \"Include Group/Record ...\" (default: ask)\n"
     "  --replace=ask|yes|no  answer to \"... already exists: replace it?\" (default: ask)\n"
     "  --dry-run             copy and answer everything, but write nothing\n"
+    "  --diff                copy: first print the unified diff of DESTINATION's control.ged\n"
+    "                        as the save writes it (nothing when it would not change)\n"
     "  --only=STATUS,...     compare: print only the nodes of these statuses\n"
     "  --json                print one JSON document instead: for show the tree and its\n"
     "                        counts, for compare an array of nodes\n"
@@ -158,6 +160,8 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
                 Line.Replace = ParsePolicy("--replace", *Replace);
             } else if (Argument == "--dry-run") {
                 Line.DryRun = true;
+            } else if (Argument == "--diff") {
+                Line.Diff = true;
             } else {
                 throw TUsageError("unknown option " + std::string(Argument));
             }

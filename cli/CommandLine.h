@@ -39,6 +39,7 @@ struct TCommandLine {
     bool DryRun = false;
     bool Json = false;                // show, compare
     std::vector<TCompareStatus> Only; // compare: the statuses printed; empty for all
+    bool Diff = false;                // copy
 };
 
 // The usage text, ended by a line end.

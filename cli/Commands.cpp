@@ -4,7 +4,9 @@
 #include "copying/CopySession.h"
 #include "definitions/Elements.h"
 #include "definitions/GedErrors.h"
+#include "saving/DefinitionDiff.h"
 #include "saving/FileSystem.h"
+#include "saving/Review.h"
 #include "saving/Save.h"
 #include "trees/TreeBuilder.h"
 
@@ -157,8 +159,17 @@ int RunCopy(const TCommandLine& Line, TConsole& Console) {
             return 1;
         }
     }
+    if (Line.Diff) {
+        try {
+            Console.Out << DefinitionFileDiff(Session);
+        } catch (const TChangedOnDisk& Error) {
+            Console.Err << "Error: " << Error.what() << "; nothing was written\n";
+            return 1;
+        }
+    }
     if (Line.DryRun) {
-        Console.Out << "Dry run: nothing was written\n";
+        // With a diff, standard output holds the diff alone, ready for a file.
+        (Line.Diff ? Console.Err : Console.Out) << "Dry run: nothing was written\n";
         return 0;
     }
     const int ProblemsBefore = Dialogs.ProblemCount();

@@ -16,7 +16,7 @@ TEST_F(CliTest, HelpPrintsTheUsageOnStandardOutput) {
     EXPECT_EQ(Result.Err, "");
     EXPECT_EQ(OutputLines(Result.Out).at(2),
               "  orvinder-cli copy SOURCE DESTINATION NODE... [--include=ask|yes|no] "
-              "[--replace=ask|yes|no] [--dry-run]");
+              "[--replace=ask|yes|no] [--dry-run] [--diff]");
 }
 
 TEST_F(CliTest, VersionIsTheProjectVersion) {
