@@ -4,6 +4,7 @@
 #include "copying/CopySession.h"
 #include "definitions/Elements.h"
 #include "definitions/GedErrors.h"
+#include "dialogs/Messages.h"
 #include "saving/DefinitionDiff.h"
 #include "saving/FileSystem.h"
 #include "saving/Review.h"
@@ -163,7 +164,9 @@ int RunCopy(const TCommandLine& Line, TConsole& Console) {
         try {
             Console.Out << DefinitionFileDiff(Session);
         } catch (const TChangedOnDisk& Error) {
-            Console.Err << "Error: " << Error.what() << "; nothing was written\n";
+            Session.Dialogs().Show(Error.Removed() ? Messages::RemovedNothingWritten
+                                                   : Messages::ChangedNothingWritten,
+                                   {Session.DestFile()});
             return 1;
         }
     }

@@ -14,8 +14,10 @@
 
 namespace Orvinder {
 
-TChangedOnDisk::TChangedOnDisk(const std::string& Path)
-    : std::runtime_error(Path + " has been changed by another program since Orvinder read it") {}
+TChangedOnDisk::TChangedOnDisk(const std::string& Path, bool Removed)
+    : std::runtime_error(Path + (Removed ? " has been removed" : " has been changed") +
+                         " by another program since Orvinder read it"),
+      WasRemoved(Removed) {}
 
 namespace {
 

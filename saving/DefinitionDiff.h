@@ -11,10 +11,14 @@
 namespace Orvinder {
 
 // The definition file no longer holds the lines that were read from it (or that
-// the last save wrote), so the edits cannot be told.
+// the last save wrote), or is gone, so the edits cannot be told.
 class TChangedOnDisk : public std::runtime_error {
 public:
-    explicit TChangedOnDisk(const std::string& Path);
+    explicit TChangedOnDisk(const std::string& Path, bool Removed = false);
+    bool Removed() const { return WasRemoved; }
+
+private:
+    bool WasRemoved;
 };
 
 // The lines that were read from the file (or written by the last save) and have

@@ -2,16 +2,28 @@
 #include "Review.h"
 
 #include "DefinitionDiff.h"
+#include "copying/FileState.h"
 #include "definitions/GedErrors.h"
+
+#include <filesystem>
 
 namespace Orvinder {
 
 std::string DefinitionFileDiff(const TCopySession& Session) {
+    const std::string& Path = Session.DestFile();
+    std::error_code Ignored;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(Path, Ignored))) {
+        throw TChangedOnDisk(Path, true);
+    }
+    // The walk below checks every line it can against what was read; the bytes as a
+    // whole tell also a change in spacing or after the point where reading stopped.
+    if (TFileState::Read(Path) != Session.DestFileState()) {
+        throw TChangedOnDisk(Path);
+    }
     TRemovedReadLines Removed;
     Session.ForEachRemovedReadLine(
         [&](int Position, const TGedLine& Line) { Removed.emplace(Position, &Line); });
-    return WithFileHeaders(Session.DestFile(),
-                           DiffDefinitionFile(Session.DestFile(), Session.DestLines(), Removed));
+    return WithFileHeaders(Path, DiffDefinitionFile(Path, Session.DestLines(), Removed));
 }
 
 TReview ReviewChanges(const TCopySession& Session, TFileSystem& Files) {

@@ -28,8 +28,9 @@ struct TReview {
 
 TReview ReviewChanges(const TCopySession& Session, TFileSystem& Files);
 
-// The diff alone, with its headers. Throws TInputOutputError or TChangedOnDisk
-// when it cannot be made.
+// The diff alone, with its headers, against the definition file as the session
+// read or last wrote it. Throws TChangedOnDisk when the file's bytes are no longer
+// those, or it is gone, and TInputOutputError when it cannot be read.
 std::string DefinitionFileDiff(const TCopySession& Session);
 
 // What the save does about one record type's data files, in a sentence:

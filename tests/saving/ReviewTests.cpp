@@ -179,6 +179,7 @@ TEST_F(Review, AFileChangedOrGoneSinceItWasReadHasNoDiff) {
         const char* What;
         const char* Bytes;
     } Cases[] = {
+        {"spacing changed", "0 HEAD \r\n0  @OLD@ RECORD \r\n1 FIELD text\r\n0 @SEX@ CHOICE \r\n"},
         {"a line changed", "0 HEAD \r\n0 @OLD@ RECORD \r\n1 FIELD date\r\n0 @SEX@ CHOICE \r\n"},
         {"a line put in before",
          "0 HEAD \r\n0 HEAD \r\n0 @OLD@ RECORD \r\n1 FIELD text\r\n0 @SEX@ CHOICE \r\n"},
@@ -207,17 +208,22 @@ TEST_F(Review, AFileChangedOrGoneSinceItWasReadHasNoDiff) {
 
     std::filesystem::remove(DestPath);
     const TReview Gone = ReviewChanges(Session, Files);
-    EXPECT_EQ(Gone.DiffProblem, "Cannot open file " + DestPath + ": No such file or directory");
+    EXPECT_EQ(Gone.DiffProblem,
+              DestPath + " has been removed by another program since Orvinder read it");
     EXPECT_EQ(Gone.Summary, Strings{"Copied group GAMMA"}) << "the rest of the review stands";
 }
 
-TEST_F(Review, ChangesAfterTheLineWhereTheReadStoppedAreShownAsTheyNowAre) {
+TEST_F(Review, TheWalkAloneTellsChangesWhereLinesWereRead) {
     LoadBytes(Written + "stop here\r\n");
     Copy("Groups/GAMMA");
+    TRemovedReadLines None;
+    const std::string Before = DiffDefinitionFile(DestPath, Session.DestLines(), None);
+    EXPECT_NE(Before.find("\n-stop here\n"), std::string::npos) << Before;
     Folder.WriteFile("Dest/control.ged", Written + "stop here\r\nand more\r\n");
-    const std::string Hunks = Diff();
-    EXPECT_NE(Hunks.find("-stop here\n-and more\n"), std::string::npos) << Hunks;
-    ExpectDiffMakesTheSavedBytes();
+    EXPECT_THROW((void)Diff(), TChangedOnDisk) << "a change after the stop, told by the bytes";
+    const std::string After = DiffDefinitionFile(DestPath, Session.DestLines(), None);
+    EXPECT_NE(After.find("\n-stop here\n-and more\n"), std::string::npos)
+        << "the walk shows what the file holds beyond the lines read: " << After;
 }
 
 TEST_F(Review, SummaryAndDataFilesFollowTheSavesRule) {
