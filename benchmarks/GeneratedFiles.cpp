@@ -64,21 +64,32 @@ std::string Generate(int LineCount) {
     return Text;
 }
 
+const TFolder& BenchFolder() {
+    static TFolder Folder;
+    return Folder;
+}
+
 } // namespace
 
+std::string WrittenFile(const std::string& Name, const std::string& Bytes) {
+    const std::filesystem::path Path = BenchFolder().Path / Name;
+    std::filesystem::create_directories(Path.parent_path());
+    std::ofstream Stream(Path, std::ios::binary);
+    Stream << Bytes;
+    if (!Stream) {
+        throw std::runtime_error("cannot write " + Path.string());
+    }
+    return Path.string();
+}
+
 const std::string& GeneratedFile(int LineCount) {
-    static TFolder Folder;
     static std::map<int, std::string> Files;
     auto Found = Files.find(LineCount);
     if (Found == Files.end()) {
-        const std::string Path =
-            (Folder.Path / ("lines-" + std::to_string(LineCount) + ".ged")).string();
-        std::ofstream Stream(Path, std::ios::binary);
-        Stream << Generate(LineCount);
-        if (!Stream) {
-            throw std::runtime_error("cannot write " + Path);
-        }
-        Found = Files.emplace(LineCount, Path).first;
+        Found = Files
+                    .emplace(LineCount, WrittenFile("lines-" + std::to_string(LineCount) + ".ged",
+                                                    Generate(LineCount)))
+                    .first;
     }
     return Found->second;
 }

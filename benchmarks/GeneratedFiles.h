@@ -9,4 +9,7 @@ namespace Orvinder::Benchmarks {
 // records, tables, reports, charts), one record per 20 lines; made once per run.
 const std::string& GeneratedFile(int LineCount);
 
+// A file Name with these bytes in the same folder; its path.
+std::string WrittenFile(const std::string& Name, const std::string& Bytes);
+
 } // namespace Orvinder::Benchmarks
