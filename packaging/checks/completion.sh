@@ -96,11 +96,12 @@ expect "orvinder-cli copy --dry-run $scratch/Heritage $scratch/P" "$scratch/Pari
 expect "orvinder-cli copy --include=yes $scratch/H" "$scratch/Heritage"
 expect "orvinder-cli copy $scratch/Heritage $scratch/Parish "
 expect "orvinder-cli copy $scratch/Heritage $scratch/Parish Records/PERSON "
-expect "orvinder-cli copy -" --include= --replace= --dry-run --
-expect "orvinder-cli copy a b Records/PERSON --" --include= --replace= --dry-run --
+expect "orvinder-cli copy -" --include= --replace= --dry-run --diff --
+expect "orvinder-cli copy a b Records/PERSON --" --include= --replace= --dry-run --diff --
 expect "orvinder-cli copy a b Records/PERSON --in" --include=
 expect_option "--in" "-o nospace"
-expect "orvinder-cli copy a b Records/PERSON --d" --dry-run
+expect "orvinder-cli copy a b Records/PERSON --d" --dry-run --diff
+expect "orvinder-cli copy a b Records/PERSON --di" --diff
 expect "orvinder-cli copy a b Records/PERSON --include=" ask yes no
 expect "orvinder-cli copy --replace=" ask yes no
 expect "orvinder-cli copy a b Records/PERSON --replace=y" yes
