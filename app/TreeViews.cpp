@@ -1,8 +1,10 @@
 // The main window: layout, the handlers of its buttons and trees, placement and closing.
 #include "TreeViews.h"
 
+#include "ReviewDialog.h"
 #include "Text.h"
 #include "WindowFont.h"
+#include "saving/Review.h"
 #include "saving/Save.h"
 
 #include <QApplication>
@@ -12,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStringList>
 #include <QStyle>
 #include <QTimer>
@@ -92,6 +95,12 @@ TTreeForm::TTreeForm(const std::string& SettingsPath, const TTreeFormServices& S
       Tables(MakeLabel(this, "Tables", "Tables", {320, 384})),
       RepStats(MakeLabel(this, "RepStats", "", {368, 360})),
       TblStats(MakeLabel(this, "TblStats", "", {368, 384})),
+      UndoBut(MakeButton(this, "UndoBut", "Undo", {24, 360, 57, 25})),
+      RedoBut(MakeButton(this, "RedoBut", "Redo", {88, 360, 57, 25})),
+      ReviewBut(MakeButton(this, "ReviewBut", "Review...", {152, 360, 81, 25})),
+      UndoKey(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this)),
+      RedoKey(new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), this)),
+      RedoKeyY(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y), this)),
       SourceModel(std::make_unique<TTreeModel>(CopySession->SourceTree(), TreeImages)),
       DestModel(std::make_unique<TTreeModel>(CopySession->DestTree(), TreeImages)) {
     setObjectName(QStringLiteral("TreeForm"));
@@ -107,6 +116,9 @@ TTreeForm::TTreeForm(const std::string& SettingsPath, const TTreeFormServices& S
     setTabOrder(GetDestBut, SaveBut);
     setTabOrder(SaveBut, HelpBut);
     setTabOrder(HelpBut, QuitBut);
+    setTabOrder(QuitBut, UndoBut);
+    setTabOrder(UndoBut, RedoBut);
+    setTabOrder(RedoBut, ReviewBut);
 
     // The source keeps its selection in view when another control has the focus,
     // also while the window is inactive.
@@ -128,6 +140,13 @@ TTreeForm::TTreeForm(const std::string& SettingsPath, const TTreeFormServices& S
     connect(SaveBut, &QPushButton::clicked, this, [this] { Handle([&] { SaveButClick(); }); });
     connect(HelpBut, &QPushButton::clicked, this, [this] { Handle([&] { HelpButClick(); }); });
     connect(QuitBut, &QPushButton::clicked, this, [this] { QuitButClick(); });
+    connect(UndoBut, &QPushButton::clicked, this, [this] { Handle([&] { UndoButClick(); }); });
+    connect(RedoBut, &QPushButton::clicked, this, [this] { Handle([&] { RedoButClick(); }); });
+    connect(ReviewBut, &QPushButton::clicked, this, [this] { Handle([&] { ReviewButClick(); }); });
+    // The keys do what the buttons do, and only while the buttons are enabled.
+    connect(UndoKey, &QShortcut::activated, UndoBut, &QPushButton::click);
+    connect(RedoKey, &QShortcut::activated, RedoBut, &QPushButton::click);
+    connect(RedoKeyY, &QShortcut::activated, RedoBut, &QPushButton::click);
     ConnectTree(*SourceTree, *SourceModel, CopySession->SourceTree());
     ConnectTree(*DestTree, *DestModel, CopySession->DestTree());
     connect(SourceTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -184,6 +203,12 @@ void TTreeForm::Handle(THandler&& Handler) {
 void TTreeForm::ShowSession() {
     CopyButton->setEnabled(CopySession->CopyButtonEnabled());
     SaveBut->setEnabled(CopySession->SaveButtonEnabled());
+    UndoBut->setEnabled(CopySession->CanUndo());
+    RedoBut->setEnabled(CopySession->CanRedo());
+    ReviewBut->setEnabled(CopySession->Modified());
+    UndoKey->setEnabled(UndoBut->isEnabled());
+    RedoKey->setEnabled(RedoBut->isEnabled());
+    RedoKeyY->setEnabled(RedoBut->isEnabled());
     RepStats->setText(ToQString(CopySession->RepStatsText()));
     RepStats->adjustSize();
     TblStats->setText(ToQString(CopySession->TblStatsText()));
@@ -250,6 +275,28 @@ void TTreeForm::CopyButtonClick() {
 
 void TTreeForm::SaveButClick() {
     Orvinder::SaveButClick(*CopySession, Services.Files);
+}
+
+void TTreeForm::UndoButClick() {
+    CopySession->Undo();
+}
+
+void TTreeForm::RedoButClick() {
+    const unsigned Generation = CopySession->DestTree().Generation();
+    CopySession->Redo();
+    RevealPending = CopySession->DestTree().Generation() != Generation;
+}
+
+void TTreeForm::ReviewButClick() {
+    if (!CopySession->Modified()) {
+        return;
+    }
+    TReviewDialog Dialog(this, ReviewChanges(*CopySession, Services.Files), [this] {
+        // The main window's own button, with its error report and its update.
+        Handle([&] { SaveButClick(); });
+        return CopySession->Modified();
+    });
+    Dialog.exec();
 }
 
 void TTreeForm::HelpButClick() {

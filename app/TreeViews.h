@@ -18,6 +18,7 @@
 
 class QLabel;
 class QPushButton;
+class QShortcut;
 class QModelIndex;
 class QTreeView;
 
@@ -70,6 +71,9 @@ private:
     void SaveButClick();
     void HelpButClick();
     void QuitButClick();
+    void UndoButClick();
+    void RedoButClick();
+    void ReviewButClick();
     void TreeChange(TMemoryTree& Tree, const QModelIndex& Index, bool Expanded);
     void ConnectTree(QTreeView& View, TTreeModel& Model, TMemoryTree& Tree);
 
@@ -99,6 +103,12 @@ private:
     QLabel* Tables;
     QLabel* RepStats;
     QLabel* TblStats;
+    QPushButton* UndoBut;
+    QPushButton* RedoBut;
+    QPushButton* ReviewBut;
+    QShortcut* UndoKey;
+    QShortcut* RedoKey;
+    QShortcut* RedoKeyY;
 
     // After the session, which holds their trees, and after the images.
     std::unique_ptr<TTreeModel> SourceModel;

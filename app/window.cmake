@@ -9,6 +9,8 @@ qt_add_library(orvinder_window STATIC
     ${CMAKE_CURRENT_LIST_DIR}/IniFile.h
     ${CMAKE_CURRENT_LIST_DIR}/MessageBoxes.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MessageBoxes.h
+    ${CMAKE_CURRENT_LIST_DIR}/ReviewDialog.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ReviewDialog.h
     ${CMAKE_CURRENT_LIST_DIR}/Settings.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Settings.h
     ${CMAKE_CURRENT_LIST_DIR}/Text.h

@@ -19,6 +19,7 @@ inline constexpr int Chooser = 90;
 inline constexpr int Questions = 100;
 inline constexpr int Warnings = 110;
 inline constexpr int Errors = 120;
+inline constexpr int Review = 130;
 } // namespace HelpContexts
 
 // One message of the program: its text (with %s or %d for the parts filled in),

@@ -40,6 +40,7 @@ private slots:
     void ContextShowsItsTopic_data();
     void ContextShowsItsTopic();
     void DefaultTopic();
+    void MainWindowTopicExplainsUndoRedoAndReview();
     void UnknownContextShowsDefaultTopic();
     void StyleSheetComesFromTheHelpFile();
     void EveryMessageInTheTopicOfItsContext_data();
@@ -67,6 +68,9 @@ void THelpFileTests::ContextShowsItsTopic_data() {
     QTest::newRow("errors") << HelpContexts::Errors << "errors.html"
                             << "Errors"
                             << "Errors reported by the system";
+    QTest::newRow("review") << HelpContexts::Review << "review.html"
+                            << "Review Changes"
+                            << "Definition file";
 }
 
 void THelpFileTests::ContextShowsItsTopic() {
@@ -97,6 +101,15 @@ void THelpFileTests::DefaultTopic() {
           "Reports, tables and the limit of 20", "Saving, the back-up and the data files",
           "control.gbk", ".ind", ".dat", ".spc"}) {
         QVERIFY2(Under.PageText().contains(QLatin1String(Section)), Section);
+    }
+}
+
+void THelpFileTests::MainWindowTopicExplainsUndoRedoAndReview() {
+    THelpUnderTest Under;
+    Under.Help().ShowContext(HelpContexts::MainWindow);
+    for (const char* Part :
+         {"Undo and Redo", "Ctrl+Z", "Ctrl+Shift+Z", "Ctrl+Y", "Review...", "Review Changes"}) {
+        QVERIFY2(Under.PageText().contains(QLatin1String(Part)), Part);
     }
 }
 

@@ -5,19 +5,24 @@
 #include "TreeModel.h"
 #include "TreeViews.h"
 #include "dialogs/Messages.h"
+#include "saving/Review.h"
 #include "support/GedBuilder.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
 #include "support/TreeText.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTreeView>
 #include <filesystem>
 
@@ -217,6 +222,10 @@ private slots:
     void HelpButtonAndClosingForGood();
     void OneWholeCopyAndSave();
     void CopyScrollsToTheNewNode();
+    void UndoRedoButtonsAndKeys();
+    void UndoAndRedoTakeTheViewsAlong();
+    void ReviewShowsWhatTheSaveWillWrite();
+    void ReviewSavesAsTheMainWindowDoesOrClosesWithNothingDone();
     void CommandLine_data();
     void CommandLine();
 };
@@ -253,6 +262,9 @@ void TTreeFormTests::Layout() {
         {"Tables", "QLabel", "Tables", {320, 384, 0, 0}, 8, true},
         {"RepStats", "QLabel", "", {368, 360, 0, 0}, 8, true},
         {"TblStats", "QLabel", "", {368, 384, 0, 0}, 8, true},
+        {"UndoBut", "QPushButton", "Undo", {24, 360, 57, 25}, 8, false},
+        {"RedoBut", "QPushButton", "Redo", {88, 360, 57, 25}, 8, false},
+        {"ReviewBut", "QPushButton", "Review...", {152, 360, 81, 25}, 8, false},
     };
     for (const TComponent& Component : Components) {
         QWidget& Widget = Rig.Find(Component.Name);
@@ -272,7 +284,8 @@ void TTreeFormTests::Layout() {
         }
     }
     const QStringList TabOrder = {"SourceTree", "DestTree", "CopyButton", "GetSrcBut",
-                                  "GetDestBut", "SaveBut",  "HelpBut",    "QuitBut"};
+                                  "GetDestBut", "SaveBut",  "HelpBut",    "QuitBut",
+                                  "UndoBut",    "RedoBut",  "ReviewBut"};
     QCOMPARE(Testing::TabOrder(Window, TabOrder), TabOrder);
     for (const char* Name : {"SourceTree", "DestTree"}) {
         QTreeView& Tree = Rig.Tree(Name);
@@ -291,8 +304,8 @@ void TTreeFormTests::Layout() {
 void TTreeFormTests::CaptionsFit() {
     TWindowRig Rig;
     Rig.OpenAndShow();
-    for (const char* Name :
-         {"CopyButton", "GetSrcBut", "GetDestBut", "SaveBut", "HelpBut", "QuitBut"}) {
+    for (const char* Name : {"CopyButton", "GetSrcBut", "GetDestBut", "SaveBut", "HelpBut",
+                             "QuitBut", "UndoBut", "RedoBut", "ReviewBut"}) {
         QPushButton& Button = Rig.Button(Name);
         const int Margin = Button.style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, &Button);
         QVERIFY2(Button.fontMetrics().horizontalAdvance(Button.text()) + Margin <= Button.width(),
@@ -790,6 +803,210 @@ void TTreeFormTests::CopyScrollsToTheNewNode() {
     QVERIFY(Address.isValid());
     QVERIFY(View.viewport()->rect().contains(View.visualRect(Address)));
     QVERIFY(View.verticalScrollBar()->value() > 0);
+}
+
+// The enabled states of Undo, Redo, Review... and Save Changes.
+static QString Buttons(TWindowRig& Rig) {
+    QString States;
+    for (const char* Name : {"UndoBut", "RedoBut", "ReviewBut", "SaveBut"}) {
+        States += Rig.Button(Name).isEnabled() ? QString("+") : QString("-");
+    }
+    return States;
+}
+
+void TTreeFormTests::UndoRedoButtonsAndKeys() {
+    TWindowRig Rig;
+    Rig.OpenAndShow();
+    const Strings Original = Testing::Dump(Testing::Lines(ElementDestination));
+    auto Lines = [&] { return Testing::Dump(Rig.Window->Session().DestLines()); };
+    auto Key = [&](Qt::Key Which, Qt::KeyboardModifiers Modifiers) {
+        QTest::keyClick(Rig.Window.get(), Which, Modifiers);
+    };
+    QCOMPARE(Buttons(Rig), QString("----"));
+    Rig.ChooseSource(Rig.Database("Source", ElementSource));
+    Rig.ChooseDestination(Rig.Database("Destination", ElementDestination));
+    QCOMPARE(Buttons(Rig), QString("----"));
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    Key(Qt::Key_Y, Qt::ControlModifier);
+    // The keys do nothing while there is nothing to do.
+    QCOMPARE(Lines(), Original);
+
+    Rig.SelectSource("Groups/ADDRESS");
+    Rig.Click("CopyButton");
+    const Strings Copied = Lines();
+    QVERIFY(Copied != Original);
+    QCOMPARE(Buttons(Rig), QString("+-++"));
+
+    Rig.Tree("SourceTree").setFocus();
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Lines(), Original);
+    QCOMPARE(Buttons(Rig), QString("-+--"));
+    QVERIFY2(Rig.Button("CopyButton").isEnabled(), "judged again: ADDRESS can go in again");
+    Key(Qt::Key_Z, Qt::ShiftModifier | Qt::ControlModifier);
+    QCOMPARE(Lines(), Copied);
+    QCOMPARE(Buttons(Rig), QString("+-++"));
+    QVERIFY(!Rig.Button("CopyButton").isEnabled());
+    Rig.Click("UndoBut");
+    QCOMPARE(Lines(), Original);
+    Key(Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(Lines(), Copied);
+    Rig.Click("UndoBut");
+    Rig.Click("RedoBut");
+    QCOMPARE(Lines(), Copied);
+    Key(Qt::Key_Y, Qt::ControlModifier);
+    // Nothing left to redo.
+    QCOMPARE(Lines(), Copied);
+
+    Rig.Click("SaveBut");
+    // A save ends what can be undone.
+    QCOMPARE(Buttons(Rig), QString("----"));
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Lines(), Copied);
+    QVERIFY(Rig.Errors.Texts.empty());
+    QVERIFY(Rig.Dialogs.Shown().empty());
+}
+
+void TTreeFormTests::UndoAndRedoTakeTheViewsAlong() {
+    TWindowRig Rig;
+    Rig.OpenAndShow();
+    Rig.ChooseSource(Rig.Database("Source", ElementSource));
+    Rig.ChooseDestination(Rig.Database("Destination", ElementDestination));
+    const TMemoryTree& Core = Rig.Window->Session().DestTree();
+    const Strings Before = Testing::TreeLines(Core);
+    Rig.SelectSource("Records/FAMILY");
+    Rig.Dialogs.Answer({TAnswer::Yes});
+    Rig.Click("CopyButton");
+    const Strings After = ViewLines(Rig.Tree("DestTree"), Core);
+    QCOMPARE(After, Testing::TreeLines(Core));
+    Rig.Click("UndoBut");
+    QCOMPARE(ViewLines(Rig.Tree("DestTree"), Core), Before);
+    QCOMPARE(Rig.Label("RepStats"), QString("0/20"));
+    Rig.Click("RedoBut");
+    // The same nodes open as after the copy.
+    QCOMPARE(ViewLines(Rig.Tree("DestTree"), Core), After);
+    const QModelIndex House = TWindowRig::IndexAt(Rig.Tree("DestTree"), "Groups/HOUSE");
+    QVERIFY(
+        Rig.Tree("DestTree").viewport()->rect().intersects(Rig.Tree("DestTree").visualRect(House)));
+    // Undoing everything leaves nothing to abandon.
+    Rig.Click("UndoBut");
+    QVERIFY(Rig.Window->close());
+    // Only the include question of the copy.
+    QCOMPARE(Rig.Dialogs.Shown().size(), 1u);
+}
+
+// The colours the highlighter gave the block of the view's line Number.
+static QPair<QColor, QColor> LineColours(QPlainTextEdit& View, int Number) {
+    const QTextBlock Block = View.document()->findBlockByNumber(Number);
+    const QList<QTextLayout::FormatRange> Formats = Block.layout()->formats();
+    if (Formats.isEmpty()) {
+        return {};
+    }
+    return {Formats.front().format.foreground().color(),
+            Formats.front().format.background().color()};
+}
+
+void TTreeFormTests::ReviewShowsWhatTheSaveWillWrite() {
+    TWindowRig Rig;
+    Rig.OpenAndShow();
+    Rig.ChooseSource(Rig.Database("Source", ElementSource));
+    Rig.ChooseDestination(Rig.Database("Destination", ElementDestination));
+    Rig.SelectSource("Records/FAMILY");
+    Rig.Dialogs.Answer({TAnswer::Yes});
+    Rig.Click("CopyButton");
+    const std::string Diff = DefinitionFileDiff(Rig.Window->Session());
+    QVERIFY(!Diff.empty());
+
+    bool Checked = false;
+    // The checks run in a function of their own, so that the dialog is closed
+    // also when one fails.
+    const auto CheckReview = [&](QWidget& Modal) {
+        QCOMPARE(Modal.windowTitle(), QString("Review Changes"));
+        QCOMPARE(Modal.property(HelpContextProperty), QVariant(130));
+        QCOMPARE(Modal.parentWidget(), static_cast<QWidget*>(Rig.Window.get()));
+        auto* Summary = Modal.findChild<QPlainTextEdit*>("Summary");
+        auto* DataFiles = Modal.findChild<QPlainTextEdit*>("DataFiles");
+        auto* Shown = Modal.findChild<QPlainTextEdit*>("Diff");
+        QVERIFY(Summary && DataFiles && Shown);
+        QCOMPARE(Summary->toPlainText(), QString("Copied record FAMILY, with group HOUSE"));
+        QCOMPARE(DataFiles->toPlainText(),
+                 QString("Creates FAMILY.ind, FAMILY.dat and FAMILY.spc"));
+        QCOMPARE(Shown->toPlainText() + "\n", ToQ(Diff));
+        QVERIFY(Shown->isReadOnly());
+        QVERIFY(QFontInfo(Shown->font()).fixedPitch());
+        // The destination's lines lack the space a save writes after a tag: its
+        // header lines are removed and added, with their colours.
+        const QStringList DiffLines = Shown->toPlainText().split('\n');
+        const int Removed = static_cast<int>(DiffLines.indexOf("-0 HEAD"));
+        const int Added = static_cast<int>(DiffLines.indexOf("+0 HEAD "));
+        const int Context = static_cast<int>(DiffLines.indexOf(" 1 FIELD text"));
+        QVERIFY(Removed > 0 && Added > 0 && Context > 0);
+        QCOMPARE(LineColours(*Shown, Removed),
+                 (QPair<QColor, QColor>(QColor(0x82, 0x07, 0x1e), QColor(0xff, 0xeb, 0xe9))));
+        QCOMPARE(LineColours(*Shown, Added),
+                 (QPair<QColor, QColor>(QColor(0x05, 0x5d, 0x20), QColor(0xda, 0xfb, 0xe1))));
+        QCOMPARE(LineColours(*Shown, Context), (QPair<QColor, QColor>()));
+        auto* Save = Modal.findChild<QPushButton*>("SaveBut");
+        auto* Close = Modal.findChild<QPushButton*>("CloseBut");
+        QVERIFY(Save && Close);
+        QCOMPARE(Save->text(), QString("Save Changes"));
+        QCOMPARE(Close->text(), QString("Close"));
+        QVERIFY(Close->isDefault());
+        Checked = true;
+    };
+    Testing::WhenModalOpens([&](QWidget& Modal) {
+        CheckReview(Modal);
+        QTest::keyClick(&Modal, Qt::Key_Escape);
+    });
+    Rig.Click("ReviewBut");
+    QVERIFY(Checked);
+    QVERIFY2(Rig.Window->Session().Modified(), "closing the review changes nothing");
+
+    // Nothing left to save: nothing to review.
+    Rig.Click("UndoBut");
+    QVERIFY(!Rig.Button("ReviewBut").isEnabled());
+}
+
+void TTreeFormTests::ReviewSavesAsTheMainWindowDoesOrClosesWithNothingDone() {
+    TWindowRig Rig;
+    Rig.OpenAndShow();
+    const std::string Destination = Rig.Database("Destination", ElementDestination);
+    Rig.ChooseSource(Rig.Database("Source", ElementSource));
+    Rig.ChooseDestination(Destination);
+    Rig.SelectSource("Groups/ADDRESS");
+    Rig.Click("CopyButton");
+    const std::string Written = WriteLines(Rig.Window->Session().DestLines());
+
+    Testing::WhenModalOpens([](QWidget& Modal) {
+        QTest::mouseClick(Modal.findChild<QPushButton*>("CloseBut"), Qt::LeftButton);
+    });
+    Rig.Click("ReviewBut");
+    QCOMPARE(ReadWholeFile(Destination), FileBytes(ElementDestination));
+
+    // Another program changes the file: the review cannot tell the diff, and its
+    // save asks as the main window's does; Cancel leaves the dialog open.
+    Rig.Folder.WriteFile("Destination/control.ged", "0 HEAD\r\n");
+    bool SawProblem = false;
+    bool OpenAfterCancel = false;
+    Testing::WhenModalOpens([&](QWidget& Modal) {
+        SawProblem = Modal.findChild<QPlainTextEdit*>("Diff")->toPlainText().contains(
+            "has been changed by another program since Orvinder read it");
+        Rig.Dialogs.Answer({TAnswer::Cancel});
+        QTest::mouseClick(Modal.findChild<QPushButton*>("SaveBut"), Qt::LeftButton);
+        OpenAfterCancel = Modal.isVisible();
+        Rig.Dialogs.Answer({TAnswer::Ok});
+        QTest::mouseClick(Modal.findChild<QPushButton*>("SaveBut"), Qt::LeftButton);
+    });
+    Rig.Click("ReviewBut");
+    QVERIFY(SawProblem);
+    QVERIFY(OpenAfterCancel);
+    QCOMPARE(Rig.Dialogs.Shown(),
+             (std::vector{Expected(Messages::ChangedByAnotherProgram, {Destination}),
+                          Expected(Messages::ChangedByAnotherProgram, {Destination})}));
+    QCOMPARE(ReadWholeFile(Destination), Written);
+    QVERIFY(!Rig.Button("SaveBut").isEnabled());
+    QVERIFY(!Rig.Button("ReviewBut").isEnabled());
+    QVERIFY2(QApplication::activeModalWidget() == nullptr, "the review closed once saved");
+    QVERIFY(Rig.Errors.Texts.empty());
 }
 
 void TTreeFormTests::CommandLine_data() {

@@ -33,6 +33,7 @@ private slots:
     void F1InTheChooserShowsItsTopic();
     void F1InAMessageBoxShowsTheTopicOfItsContext();
     void ChangedDefinitionFileIsAskedAboutInABox();
+    void F1InTheReviewShowsItsTopic();
     void ClosingTheWindowClosesHelp();
 
 private:
@@ -179,6 +180,39 @@ void TWindowHelpTests::ChangedDefinitionFileIsAskedAboutInABox() {
     QCOMPARE(ReadWholeFile(Dest), OtherProgramsFile);
     QVERIFY(!std::filesystem::exists(Folder->Path() / "Dest" / "control.gbk"));
     QVERIFY2(SaveBut->isEnabled(), "Cancel keeps the copies unsaved");
+    QVERIFY(Errors.Texts.empty());
+}
+
+void TWindowHelpTests::F1InTheReviewShowsItsTopic() {
+    OpenWindow();
+    const std::string Source = Folder->WriteFile(
+        "Source/control.ged", FileBytes({"0 HEAD", "0 @A@ GROUP", "1 FIELD text"}));
+    const std::string Dest =
+        Folder->WriteFile("Dest/control.ged", FileBytes({"0 HEAD", "0 @SEX@ CHOICE"}));
+    Window->OpenDatabases({QString::fromStdString(Source), QString::fromStdString(Dest)});
+    auto* SourceTree = Window->findChild<QTreeView*>("SourceTree");
+    const QAbstractItemModel& Model = *SourceTree->model();
+    const QModelIndexList Found =
+        Model.match(Model.index(0, 0), Qt::DisplayRole, QStringLiteral("A"), -1,
+                    Qt::MatchExactly | Qt::MatchRecursive);
+    QCOMPARE(Found.size(), 1);
+    SourceTree->setCurrentIndex(Found.front());
+    QTest::mouseClick(Window->findChild<QPushButton*>("CopyButton"), Qt::LeftButton);
+
+    QString Title;
+    QString Shown;
+    bool StillOpen = false;
+    WhenModalOpens([&](QWidget& Modal) {
+        Title = Modal.windowTitle();
+        QTest::keyClick(&Modal, Qt::Key_F1);
+        Shown = Help->PageName();
+        StillOpen = Modal.isVisible();
+        QTest::keyClick(&Modal, Qt::Key_Escape);
+    });
+    QTest::mouseClick(Window->findChild<QPushButton*>("ReviewBut"), Qt::LeftButton);
+    QCOMPARE(Title, QStringLiteral("Review Changes"));
+    QCOMPARE(Shown, QStringLiteral("review.html"));
+    QVERIFY2(StillOpen, "F1 leaves the review open");
     QVERIFY(Errors.Texts.empty());
 }
 

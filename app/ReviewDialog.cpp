@@ -1,0 +1,136 @@
+// The review dialog: its parts, the colours of the diff, and its two buttons.
+#include "ReviewDialog.h"
+
+#include "HelpSystem.h"
+#include "Text.h"
+#include "WindowFont.h"
+
+#include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSyntaxHighlighter>
+#include <QVBoxLayout>
+
+namespace Orvinder {
+
+namespace {
+
+// Colours of the diff's lines, each set with its own background so that they read
+// the same in a light and a dark palette.
+class TDiffHighlighter final : public QSyntaxHighlighter {
+public:
+    using QSyntaxHighlighter::QSyntaxHighlighter;
+
+protected:
+    void highlightBlock(const QString& Text) override {
+        if (Text.isEmpty()) {
+            return;
+        }
+        QTextCharFormat Format;
+        if (Text.startsWith(QLatin1String("+++")) || Text.startsWith(QLatin1String("---"))) {
+            Format.setFontWeight(QFont::Bold);
+        } else if (Text.startsWith('+')) {
+            Format.setForeground(QColor(0x05, 0x5d, 0x20));
+            Format.setBackground(QColor(0xda, 0xfb, 0xe1));
+        } else if (Text.startsWith('-')) {
+            Format.setForeground(QColor(0x82, 0x07, 0x1e));
+            Format.setBackground(QColor(0xff, 0xeb, 0xe9));
+        } else if (Text.startsWith(QLatin1String("@@"))) {
+            Format.setForeground(QColor(0x05, 0x50, 0xae));
+            Format.setBackground(QColor(0xdd, 0xf4, 0xff));
+        } else {
+            return;
+        }
+        setFormat(0, static_cast<int>(Text.size()), Format);
+    }
+};
+
+QLabel* Heading(const char* Text, QWidget* Parent) {
+    auto* Label = new QLabel(QString::fromLatin1(Text), Parent);
+    QFont Font = WindowFont();
+    Font.setBold(true);
+    Label->setFont(Font);
+    return Label;
+}
+
+QPlainTextEdit* TextView(const char* Name, const QString& Text, QWidget* Parent) {
+    auto* View = new QPlainTextEdit(Text, Parent);
+    View->setObjectName(QString::fromLatin1(Name));
+    View->setReadOnly(true);
+    View->setLineWrapMode(QPlainTextEdit::NoWrap);
+    return View;
+}
+
+QString Lines(const std::vector<std::string>& Texts) {
+    QStringList Lines;
+    for (const std::string& Text : Texts) {
+        Lines << ToQString(Text);
+    }
+    return Lines.join('\n');
+}
+
+} // namespace
+
+TReviewDialog::TReviewDialog(QWidget* Owner, const TReview& Review, std::function<bool()> Save)
+    : QDialog(Owner), Save(std::move(Save)) {
+    setObjectName(QStringLiteral("ReviewDialog"));
+    setWindowTitle(QStringLiteral("Review Changes"));
+    setFont(WindowFont());
+    setProperty(HelpContextProperty, HelpContexts::Review);
+    setModal(true);
+    resize(640, 540);
+
+    auto* Layout = new QVBoxLayout(this);
+    Layout->addWidget(Heading("Changes", this));
+    auto* Summary = TextView("Summary", Lines(Review.Summary), this);
+    Summary->setMaximumHeight(96);
+    Layout->addWidget(Summary);
+
+    Layout->addWidget(Heading("Data files", this));
+    std::vector<std::string> Files;
+    for (const TRecordTypeFiles& Plan : Review.DataFiles) {
+        Files.push_back(DescribeDataFiles(Plan));
+    }
+    if (Files.empty()) {
+        Files.emplace_back("No data files are made.");
+    }
+    auto* DataFiles = TextView("DataFiles", Lines(Files), this);
+    DataFiles->setMaximumHeight(64);
+    Layout->addWidget(DataFiles);
+
+    Layout->addWidget(Heading("Definition file", this));
+    QString DiffText = ToQString(Review.Diff);
+    if (!Review.DiffProblem.empty()) {
+        DiffText = ToQString(Review.DiffProblem) +
+                   QStringLiteral(": what the save would change in it cannot be shown.");
+    } else if (DiffText.isEmpty()) {
+        DiffText = QStringLiteral("The definition file would not change.");
+    } else if (DiffText.endsWith('\n')) {
+        DiffText.chop(1);
+    }
+    auto* Diff = TextView("Diff", DiffText, this);
+    Diff->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    if (Review.DiffProblem.empty()) {
+        new TDiffHighlighter(Diff->document());
+    }
+    Layout->addWidget(Diff, 1);
+
+    auto* Buttons = new QDialogButtonBox(this);
+    auto* SaveBut =
+        Buttons->addButton(QStringLiteral("Save Changes"), QDialogButtonBox::AcceptRole);
+    SaveBut->setObjectName(QStringLiteral("SaveBut"));
+    auto* CloseBut = Buttons->addButton(QStringLiteral("Close"), QDialogButtonBox::RejectRole);
+    CloseBut->setObjectName(QStringLiteral("CloseBut"));
+    CloseBut->setDefault(true);
+    Layout->addWidget(Buttons);
+    connect(SaveBut, &QPushButton::clicked, this, [this] {
+        if (!this->Save()) {
+            accept();
+        }
+    });
+    connect(CloseBut, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+} // namespace Orvinder

@@ -1,0 +1,31 @@
+// TReviewDialog: "Review Changes", what "Save Changes" is about to write, shown before it does.
+#pragma once
+
+#include "saving/Review.h"
+
+#include <QDialog>
+#include <functional>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace Orvinder {
+
+// A modal dialog over a review made by the caller: one line for each press since
+// the destination was read or saved, the data files the save will make or report,
+// and the diff of the definition file in a fixed-width font, added and removed
+// lines coloured as well as marked by their sign. "Save Changes" calls the save the
+// caller gives (the main window's own handler) and closes the dialog once nothing
+// is left unsaved; "Close" and Esc close it. It reads and changes nothing itself.
+class TReviewDialog final : public QDialog {
+    Q_OBJECT
+public:
+    // Save runs the main window's "Save Changes" and tells whether changes remain.
+    TReviewDialog(QWidget* Owner, const TReview& Review, std::function<bool()> Save);
+
+private:
+    std::function<bool()> Save;
+};
+
+} // namespace Orvinder
