@@ -167,6 +167,7 @@ int RunBare() {
     Widget.resize(TTreeForm::OuterWidth, TTreeForm::OuterHeight);
     WaitShown(Widget);
     PaintNow(Widget);
+    PrintFigures(Memory());
     return 0;
 }
 
@@ -183,8 +184,12 @@ int RunWindow(const QStringList& Databases) {
 int RunCopy(const QString& Source, const QString& Dest, const QString& NodePath, int Copies) {
     TFigures Figures;
     {
+        // What one list and its tree add to the resident memory, roughly.
+        const double Before = Memory().at("VmRSS");
         TObjectList Lines;
         ReadDefinitionFile((Dest + "/control.ged").toStdString(), Lines);
+        const double WithLines = Memory().at("VmRSS");
+        Figures["lines"] = WithLines - Before;
         std::vector<double> Builds;
         TMemoryTree Tree;
         for (int Round = 0; Round < 3; ++Round) {
@@ -192,6 +197,9 @@ int RunCopy(const QString& Source, const QString& Dest, const QString& NodePath,
             const auto Start = TClock::now();
             BuildTree(Tree, (Dest + "/control.ged").toStdString(), Lines, Types);
             Builds.push_back(SecondsSince(Start));
+            if (Round == 0) {
+                Figures["tree"] = Memory().at("VmRSS") - WithLines;
+            }
         }
         Figures["build"] = Median(Builds);
         Figures["nodes"] = Tree.NodeCount();
@@ -315,7 +323,11 @@ int RunDriver(const std::vector<std::string>& Programs) {
     const std::string Heritage = std::string(ORVINDER_EXAMPLES) + "/Heritage";
     const std::string Parish = std::string(ORVINDER_EXAMPLES) + "/Parish";
     const char* Platform = std::getenv("QT_QPA_PLATFORM");
-    std::cout << "Window figures on " << (Platform != nullptr ? Platform : "the default platform")
+    const char* Display = std::getenv("DISPLAY");
+    std::cout << "Window figures on "
+              << (Platform != nullptr  ? std::string(Platform)
+                  : Display != nullptr ? "the display " + std::string(Display)
+                                       : std::string("the default platform"))
               << "; medians; generated files of " << Lines << " lines, "
               << std::filesystem::file_size(std::filesystem::path(Source) / "control.ged")
               << " bytes\n";
@@ -327,9 +339,11 @@ int RunDriver(const std::vector<std::string>& Programs) {
     };
     constexpr int StartRounds = 15;
     std::vector<double> Bare;
+    std::vector<TRun> BareRuns;
     std::map<std::string, std::vector<double>> Starts;
     for (int Round = 0; Round < StartRounds; ++Round) {
-        Bare.push_back(Child(Programs[0], {"bare"}).Seconds);
+        BareRuns.push_back(Child(Programs[0], {"bare"}));
+        Bare.push_back(BareRuns.back().Seconds);
         for (const std::string& Program : Programs) {
             Starts[Program].push_back(Child(Program, {"window", Heritage, Parish}).Seconds);
         }
@@ -353,7 +367,8 @@ int RunDriver(const std::vector<std::string>& Programs) {
         }
         return Median(Values);
     };
-    std::printf("bare window start-up: %.1f ms\n", Median(Bare) * 1000);
+    std::printf("bare window start-up: %.1f ms, %.0f MiB resident\n", Median(Bare) * 1000,
+                MedianOf(BareRuns, "VmRSS"));
     std::printf("figures of each build; start-up and memory are medians of fresh processes\n");
     for (const std::string& Program : Programs) {
         const TRun& Copy = Copies[Program].front();
@@ -364,6 +379,13 @@ int RunDriver(const std::vector<std::string>& Programs) {
                     MedianOf(SourceOnly[Program], "VmRSS"), MedianOf(SourceOnly[Program], "VmHWM"));
         std::printf("  1M source and 1M destination shown: %.0f MiB resident, %.0f MiB peak\n",
                     MedianOf(Both[Program], "VmRSS"), MedianOf(Both[Program], "VmHWM"));
+        const double Lists = Copy.Figures.at("lines");
+        const double Trees = Copy.Figures.at("tree");
+        std::printf("    of which roughly: bare window %.0f, each 1M-line list %.0f, each core "
+                    "tree %.0f, the rest (views and models) %.0f MiB\n",
+                    MedianOf(BareRuns, "VmRSS"), Lists, Trees,
+                    MedianOf(Both[Program], "VmRSS") - MedianOf(BareRuns, "VmRSS") -
+                        2 * (Lists + Trees));
         std::printf("  copy into the 1M destination (median of %.0f): %.0f ms; one tree build "
                     "(%.0f nodes): %.0f ms; %.2f times\n",
                     Copy.Figures.at("copies"), Copy.Figures.at("copy") * 1000,
