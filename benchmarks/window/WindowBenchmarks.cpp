@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <malloc.h>
 #include <map>
 #include <spawn.h>
 #include <sstream>
@@ -184,11 +185,16 @@ int RunWindow(const QStringList& Databases) {
 int RunCopy(const QString& Source, const QString& Dest, const QString& NodePath, int Copies) {
     TFigures Figures;
     {
-        // What one list and its tree add to the resident memory, roughly.
-        const double Before = Memory().at("VmRSS");
+        // What one list and its tree add to the resident memory, with the memory that
+        // reading and building freed again given back first.
+        const auto Resident = [] {
+            malloc_trim(0);
+            return Memory().at("VmRSS");
+        };
+        const double Before = Resident();
         TObjectList Lines;
         ReadDefinitionFile((Dest + "/control.ged").toStdString(), Lines);
-        const double WithLines = Memory().at("VmRSS");
+        const double WithLines = Resident();
         Figures["lines"] = WithLines - Before;
         std::vector<double> Builds;
         TMemoryTree Tree;
@@ -198,7 +204,7 @@ int RunCopy(const QString& Source, const QString& Dest, const QString& NodePath,
             BuildTree(Tree, (Dest + "/control.ged").toStdString(), Lines, Types);
             Builds.push_back(SecondsSince(Start));
             if (Round == 0) {
-                Figures["tree"] = Memory().at("VmRSS") - WithLines;
+                Figures["tree"] = Resident() - WithLines;
             }
         }
         Figures["build"] = Median(Builds);
