@@ -26,6 +26,9 @@ void TCopySession::SourceChosen(const std::string& FileName) {
         return;
     }
     SourceFileName = FileName;
+    // The tree holds views of the lines' texts: it is emptied before the lines go,
+    // and shown again only once it is built from the new ones.
+    const TTreeRebuild Rebuild(SourceNodes);
     try {
         ReadLines(FileName, Source);
     } catch (...) {
@@ -60,6 +63,7 @@ void TCopySession::DestinationChosen(const std::string& FileName) {
         return;
     }
     DestFileName = FileName;
+    const TTreeRebuild Rebuild(DestNodes);
     DestinationTypes = std::make_unique<TFieldType>();
     // Copies abandoned with the destination read before must not bring data files
     // into this one.

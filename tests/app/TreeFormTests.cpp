@@ -668,10 +668,10 @@ void TTreeFormTests::ViewsFollowTheCoreTreesThroughEveryRebuild() {
     Check("another destination", 1, 7);
     const std::string Missing = (Rig.Folder.Path() / "Gone" / "control.ged").string();
     Rig.ChooseDestination(Missing);
-    Check("destination unreadable", 1, 9);
+    Check("destination unreadable", 1, 8);
     QCOMPARE(Rig.Tree("DestTree").model()->rowCount(), 0);
     Rig.ChooseSource(Missing);
-    Check("source unreadable", 2, 9);
+    Check("source unreadable", 2, 8);
     QCOMPARE(Rig.Tree("SourceTree").model()->rowCount(), 0);
     QCOMPARE(Rig.Errors.Texts.size(), 2u);
 }
