@@ -164,8 +164,14 @@ std::string SetProfileValue(std::string_view Text, std::string_view Section, std
     if (!Result.empty() && Result.back() != '\n') {
         Result += NewLine;
     }
-    Result +=
-        "[" + std::string(Section) + "]" + std::string(NewLine) + KeyLine + std::string(NewLine);
+    // Appended piece by piece: GCC 12 at -O3 takes "[" + std::string for an
+    // overlapping copy and fails the build on its own warning.
+    Result += '[';
+    Result += Section;
+    Result += ']';
+    Result += NewLine;
+    Result += KeyLine;
+    Result += NewLine;
     return Result;
 }
 
