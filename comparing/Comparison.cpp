@@ -136,6 +136,26 @@ std::string_view KindWord(TCopyKind Kind) {
     return {};
 }
 
+std::string StatusTip(const TNodeStatus& Status, std::string_view Destination) {
+    const std::string Dest(Destination);
+    switch (Status.Status) {
+    case TCompareStatus::New:
+        // The one new node that the copy cannot bring: it only ever replaces the
+        // chart script of the same tag.
+        return Status.Kind == TCopyKind::ChartScript
+                   ? "Not in " + Dest +
+                         "\n\"Copy >>\" cannot add it: it only replaces the script of its tag"
+                   : "Not in " + Dest;
+    case TCompareStatus::Same:
+        return "Same as in " + Dest;
+    case TCompareStatus::Differs:
+        return "Differs from " + Dest;
+    case TCompareStatus::NoOwner:
+        return Dest + " has no " + Status.Owner;
+    }
+    return {};
+}
+
 const TNodeStatus* TComparison::StatusOf(TTreeNode SourceNode) const {
     if (SourceNode < 0 || static_cast<std::size_t>(SourceNode) >= EntryOfNode.size()) {
         return nullptr;

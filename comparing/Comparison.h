@@ -33,6 +33,12 @@ struct TNodeStatus {
     std::string Owner;
 };
 
+// What the status of a node means, in the words of the window's tooltip: "Not in
+// DEST", "Differs from DEST", "Same as in DEST" or "DEST has no OWNER", with DEST
+// the destination's root text and OWNER the status's owner. A new chart script
+// adds on a second line that "Copy >>" cannot add it.
+std::string StatusTip(const TNodeStatus& Status, std::string_view Destination);
+
 // The statuses of one source tree against one destination tree, in source tree
 // order: one for every group and record node, and every picture, plan picture,
 // chart script, report and table node. The counterpart is what the copy command

@@ -118,13 +118,12 @@ void TCopySession::ChangesSaved() {
 
 void TCopySession::DestinationChanged() {
     Compared.reset();
+    ++ComparedGeneration;
 }
 
 const TComparison& TCopySession::Comparison() {
     if (!Compared) {
-        Compared = SourceFileName.empty() || DestFileName.empty()
-                       ? TComparison()
-                       : Compare(SourceNodes, Source, DestNodes, Dest);
+        Compared = Compares() ? Compare(SourceNodes, Source, DestNodes, Dest) : TComparison();
     }
     return *Compared;
 }

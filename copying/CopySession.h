@@ -108,6 +108,12 @@ public:
     // stands; no statuses while a source or a destination is missing. Worked out
     // anew when first asked for after a change of either.
     const TComparison& Comparison();
+    // Whether there is anything to compare: a source and a destination are chosen.
+    bool Compares() const { return !SourceFileName.empty() && !DestFileName.empty(); }
+    // Changes at every change that may change the comparison (of the destination,
+    // and every new source), so that a view can tell when to show it anew without
+    // working it out first.
+    unsigned ComparisonGeneration() const { return ComparedGeneration; }
 
     TDialogs& Dialogs() { return UserDialogs; }
 
@@ -158,6 +164,7 @@ private:
     TMemoryTree DestNodes;
     TTreeNode Revealed = NoNode;
     std::optional<TComparison> Compared;
+    unsigned ComparedGeneration = 0;
     TCopyHistory History;
     // The step of the press under way, while one is.
     std::unique_ptr<TCopyStep> Pressing;

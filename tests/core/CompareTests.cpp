@@ -369,5 +369,81 @@ TEST_F(CopyFixture, TheComparisonFollowsEveryChangeOfEitherDatabase) {
     EXPECT_EQ(Dialogs.Texts(), (Strings{"Source may not be same as Destination"}));
 }
 
+TEST_F(CopyFixture, EachStatusIsTold) {
+    const Strings Source = {"0 HEAD",
+                            "0 @R@ RECORD",
+                            "1 @Photo@ PICTURE p",
+                            "1 @Card@ PICTURE c",
+                            "0 @Gone@ RECORD",
+                            "1 @Label@ PICTURE l",
+                            "0 ACHART",
+                            "1 NORMAL n",
+                            "1 BRIEF b"};
+    const Strings Dest = {"0 HEAD", "0 @R@ RECORD", "1 @Photo@ PICTURE q", "0 ACHART",
+                          "1 NORMAL n"};
+    Load(Source, Dest);
+    const std::string Root = std::string(Session.DestTree().Text(Session.DestTree().Root()));
+    ASSERT_EQ(Root, "Dest");
+    struct TTip {
+        std::string Path;
+        std::string Tip;
+        bool operator==(const TTip&) const = default;
+    };
+    std::vector<TTip> Tips;
+    for (const TNodeStatus& Entry : Session.Comparison().Statuses()) {
+        Tips.push_back({PathOf(Session.SourceTree(), Entry.Node), StatusTip(Entry, Root)});
+    }
+    EXPECT_EQ(Tips, (std::vector<TTip>{
+                        {"Records/R", "Differs from Dest"},
+                        {"Records/R/Pictures/Photo", "Differs from Dest"},
+                        {"Records/R/Pictures/Card", "Not in Dest"},
+                        {"Records/Gone", "Not in Dest"},
+                        {"Records/Gone/Pictures/Label", "Dest has no Gone"},
+                        {"Charts/Ancestor Chart/Pictures/NORMAL", "Same as in Dest"},
+                        {"Charts/Ancestor Chart/Pictures/BRIEF",
+                         "Not in Dest\n\"Copy >>\" cannot add it: it only replaces the script "
+                         "of its tag"},
+                    }));
+}
+
+TEST_F(CopyFixture, TheComparisonsGenerationTellsAViewWhenToShowItAnew) {
+    const Strings Source = {"0 HEAD", "0 @R@ RECORD", "1 @Pic@ PICTURE p"};
+    const Strings Dest = {"0 HEAD", "0 @R@ RECORD", "0 ACHART"};
+    unsigned Seen = Session.ComparisonGeneration();
+    // Whether the generation moved since the last look.
+    const auto Moved = [&] {
+        const bool Changed = Session.ComparisonGeneration() != Seen;
+        Seen = Session.ComparisonGeneration();
+        return Changed;
+    };
+    SourcePath = Folder.WriteFile("Source/control.ged", Testing::FileBytes(Source));
+    DestPath = Folder.WriteFile("Dest/control.ged", Testing::FileBytes(Dest));
+    Session.SourceChosen(SourcePath);
+    EXPECT_TRUE(Moved());
+    EXPECT_FALSE(Session.Compares());
+    Session.DestinationChosen(DestPath);
+    EXPECT_TRUE(Moved());
+    EXPECT_TRUE(Session.Compares());
+    // Neither a click nor working out the comparison changes it.
+    EXPECT_TRUE(Click("Records/R/Pictures/Pic"));
+    EXPECT_EQ(Session.Comparison().StatusOf(Session.SourceTree().Selected())->Status,
+              TCompareStatus::New);
+    EXPECT_FALSE(Moved());
+    Session.CopyButtonClick();
+    EXPECT_EQ(Dialogs.Texts(), Strings{});
+    EXPECT_TRUE(Moved());
+    EXPECT_EQ(Session.Comparison()
+                  .StatusOf(NodeAt(Session.SourceTree(), "Records/R/Pictures/Pic"))
+                  ->Status,
+              TCompareStatus::Same);
+    Session.DestinationChoiceCancelled();
+    EXPECT_FALSE(Moved());
+    // A destination refused as the source leaves nothing to compare.
+    Session.DestinationChosen(SourcePath);
+    EXPECT_TRUE(Moved());
+    EXPECT_FALSE(Session.Compares());
+    EXPECT_TRUE(Session.Comparison().Statuses().empty());
+}
+
 } // namespace
 } // namespace Orvinder
