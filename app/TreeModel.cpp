@@ -3,6 +3,8 @@
 
 #include "Text.h"
 
+#include <vector>
+
 namespace Orvinder {
 
 namespace {
@@ -40,6 +42,26 @@ void TTreeModel::SetRoleProvider(TRoleProvider Provider) {
 void TTreeModel::NodeChanged(TTreeNode Node) {
     if (const QModelIndex Index = IndexOf(Node); Index.isValid()) {
         emit dataChanged(Index, Index);
+    }
+}
+
+void TTreeModel::ShownNodesChanged(const QList<int>& Roles) {
+    std::vector<TTreeNode> Parents = {NoNode};
+    while (!Parents.empty()) {
+        const TTreeNode Parent = Parents.back();
+        Parents.pop_back();
+        const int Count = Tree.ChildCount(Parent);
+        if (Count == 0) {
+            continue;
+        }
+        emit dataChanged(IndexOf(Tree.ChildAt(Parent, 0)), IndexOf(Tree.ChildAt(Parent, Count - 1)),
+                         Roles);
+        for (int Row = 0; Row < Count; ++Row) {
+            if (const TTreeNode Child = Tree.ChildAt(Parent, Row);
+                Tree.IsExpanded(Child) && Tree.HasChildren(Child)) {
+                Parents.push_back(Child);
+            }
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // The main window: layout, the handlers of its buttons and trees, placement and closing.
 #include "TreeViews.h"
 
+#include "CompareLegend.h"
 #include "ReviewDialog.h"
 #include "Text.h"
 #include "WindowFont.h"
@@ -76,6 +77,17 @@ QTreeView* MakeTree(QWidget* Parent, const char* Name, QRect Geometry) {
     return Tree;
 }
 
+// The legend of the source tree's marks, in the free room under the source tree
+// and below the row of buttons there.
+TCompareLegend* MakeLegend(QWidget* Parent) {
+    auto* Legend = new TCompareLegend(Parent);
+    Legend->setObjectName(QStringLiteral("CompareLegend"));
+    Legend->setFont(WindowFont());
+    Legend->setGeometry(24, 396, 209, 17);
+    Legend->hide();
+    return Legend;
+}
+
 } // namespace
 
 TTreeForm::TTreeForm(const std::string& SettingsPath, const TTreeFormServices& Services)
@@ -101,6 +113,7 @@ TTreeForm::TTreeForm(const std::string& SettingsPath, const TTreeFormServices& S
       UndoKey(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this)),
       RedoKey(new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), this)),
       RedoKeyY(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y), this)),
+      CompareLegend(MakeLegend(this)),
       SourceModel(std::make_unique<TTreeModel>(CopySession->SourceTree(), TreeImages)),
       DestModel(std::make_unique<TTreeModel>(CopySession->DestTree(), TreeImages)) {
     setObjectName(QStringLiteral("TreeForm"));
@@ -128,6 +141,13 @@ TTreeForm::TTreeForm(const std::string& SettingsPath, const TTreeFormServices& S
                                SourcePalette.color(QPalette::Active, Role));
     }
     SourceTree->setPalette(SourcePalette);
+    // The marks' colours follow the source tree's palette, light or dark.
+    ColourMarks();
+    SourceTree->installEventFilter(this);
+    SourceTree->setItemDelegate(new TMarkDelegate(Marks, SourceTree));
+    SourceModel->SetRoleProvider([this](TTreeNode Node, int Role, const QVariant& Standard) {
+        return Marks.Data(CopySession->SourceTree(), Node, Role, Standard);
+    });
     // The destination shows its selection only while it has the focus.
     DestTree->installEventFilter(this);
     ShowDestinationSelection(false);
@@ -201,6 +221,9 @@ void TTreeForm::Handle(THandler&& Handler) {
 }
 
 void TTreeForm::ShowSession() {
+    if (CopySession->ComparisonGeneration() != ShownComparison) {
+        ShowComparison();
+    }
     CopyButton->setEnabled(CopySession->CopyButtonEnabled());
     SaveBut->setEnabled(CopySession->SaveButtonEnabled());
     UndoBut->setEnabled(CopySession->CanUndo());
@@ -220,6 +243,27 @@ void TTreeForm::ShowSession() {
             DestTree->scrollTo(Revealed);
         }
     }
+}
+
+void TTreeForm::ShowComparison() {
+    // Taken first, so that a comparison that fails is reported once, not after
+    // every later handler.
+    ShownComparison = CopySession->ComparisonGeneration();
+    Marks.Clear();
+    if (CopySession->Compares()) {
+        const TMemoryTree& Dest = CopySession->DestTree();
+        Marks.Show(CopySession->SourceTree(), CopySession->Comparison(),
+                   Dest.Root() != NoNode ? std::string(Dest.Text(Dest.Root())) : std::string());
+    }
+    CompareLegend->setVisible(Marks.Showing());
+    SourceModel->ShownNodesChanged(TCompareMarks::Roles);
+}
+
+void TTreeForm::ColourMarks() {
+    const QPalette& Palette = SourceTree->palette();
+    Marks.SetColours(Palette.color(QPalette::Active, QPalette::Base),
+                     Palette.color(QPalette::Active, QPalette::Text));
+    SourceModel->ShownNodesChanged(TCompareMarks::Roles);
 }
 
 void TTreeForm::GetSrcButClick() {
@@ -376,6 +420,9 @@ void TTreeForm::ShowDestinationSelection(bool Visible) {
 }
 
 bool TTreeForm::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Watched == SourceTree && Event->type() == QEvent::PaletteChange) {
+        RunHandler(Services.Errors, [&] { ColourMarks(); });
+    }
     if (Watched == DestTree &&
         (Event->type() == QEvent::FocusIn || Event->type() == QEvent::FocusOut)) {
         ShowDestinationSelection(Event->type() == QEvent::FocusIn);

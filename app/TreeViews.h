@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ChooseDBase.h"
+#include "CompareMarks.h"
 #include "ErrorReport.h"
 #include "HelpSystem.h"
 #include "Settings.h"
@@ -24,6 +25,8 @@ class QTreeView;
 
 namespace Orvinder {
 
+class TCompareLegend;
+
 // What the window uses and does not own.
 struct TTreeFormServices {
     TDialogs& Dialogs;
@@ -40,6 +43,10 @@ struct TTreeFormServices {
 // the default error report, so no exception reaches the event loop. Each tree view
 // shows its core tree through a TTreeModel, which follows the tree as the session
 // rebuilds it; the user's expand, collapse and selection go to the core tree.
+// While a source and a destination are chosen, the source tree shows each node's
+// status against the destination (TCompareMarks, from the session's comparison,
+// taken anew whenever the session says it may have changed) and a legend of the
+// marks lies under it.
 class TTreeForm final : public QWidget {
     Q_OBJECT
 public:
@@ -81,6 +88,8 @@ private:
     template <typename THandler>
     void Handle(THandler&& Handler);
     void ShowSession();
+    void ShowComparison();
+    void ColourMarks();
     void ShowDestinationSelection(bool Visible);
     void FitOuterSize();
 
@@ -88,6 +97,7 @@ private:
     std::unique_ptr<TCopySession> CopySession;
     std::unique_ptr<TSettings> IniFile;
     TTreeImages TreeImages;
+    TCompareMarks Marks;
 
     QTreeView* SourceTree;
     QTreeView* DestTree;
@@ -109,11 +119,14 @@ private:
     QShortcut* UndoKey;
     QShortcut* RedoKey;
     QShortcut* RedoKeyY;
+    TCompareLegend* CompareLegend;
 
     // After the session, which holds their trees, and after the images.
     std::unique_ptr<TTreeModel> SourceModel;
     std::unique_ptr<TTreeModel> DestModel;
     bool RevealPending = false;
+    // The session's comparison generation that the marks show.
+    unsigned ShownComparison = 0;
     bool OuterSizeFitted = false;
 };
 

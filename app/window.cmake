@@ -3,6 +3,10 @@
 qt_add_library(orvinder_window STATIC
     ${CMAKE_CURRENT_LIST_DIR}/ChooseDBase.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ChooseDBase.h
+    ${CMAKE_CURRENT_LIST_DIR}/CompareLegend.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CompareLegend.h
+    ${CMAKE_CURRENT_LIST_DIR}/CompareMarks.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CompareMarks.h
     ${CMAKE_CURRENT_LIST_DIR}/ErrorReport.h
     ${CMAKE_CURRENT_LIST_DIR}/ExecutablePaths.h
     ${CMAKE_CURRENT_LIST_DIR}/IniFile.cpp

@@ -1,0 +1,106 @@
+// The legend of the source tree's marks: emblems and words in the status colours.
+#include "CompareLegend.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QStringList>
+
+namespace Orvinder {
+
+namespace {
+
+// The emblem's side and the room between an emblem and its word, in pixels.
+constexpr int EmblemSize = 9;
+constexpr int EmblemGap = 3;
+
+} // namespace
+
+QString LegendWord(TCompareStatus Status) {
+    switch (Status) {
+    case TCompareStatus::New:
+        return QStringLiteral("new");
+    case TCompareStatus::Differs:
+        return QStringLiteral("differs");
+    case TCompareStatus::Same:
+        return QStringLiteral("same");
+    case TCompareStatus::NoOwner:
+        return QStringLiteral("no owner");
+    }
+    return {};
+}
+
+TCompareLegend::TCompareLegend(QWidget* Parent)
+    : QWidget(Parent),
+      Style(palette().color(QPalette::Window), palette().color(QPalette::WindowText)) {
+    QStringList Words;
+    for (const TCompareStatus Status : TStatusStyle::Statuses) {
+        Words << LegendWord(Status);
+    }
+    setAccessibleName(QStringLiteral("Marks: ") + Words.join(QStringLiteral(", ")));
+    Restyle();
+}
+
+int TCompareLegend::WidthFor(const QFont& Font, int Space) const {
+    const QFontMetrics Metrics(Font);
+    int Width = 0;
+    for (const TCompareStatus Status : TStatusStyle::Statuses) {
+        Width += EmblemSize + EmblemGap + Metrics.horizontalAdvance(LegendWord(Status));
+    }
+    return Width + Space * (static_cast<int>(TStatusStyle::Statuses.size()) - 1);
+}
+
+int TCompareLegend::ContentWidth() const {
+    return WidthFor(TextFont, Gap());
+}
+
+QSize TCompareLegend::sizeHint() const {
+    return {ContentWidth(), std::max(EmblemSize, QFontMetrics(TextFont).height())};
+}
+
+void TCompareLegend::Restyle() {
+    Style = TStatusStyle(palette().color(QPalette::Window), palette().color(QPalette::WindowText));
+    // The narrowest setting that needs no squeezing, as the window's fixed
+    // buttons fit their captions.
+    TextFont = font();
+    Tight = false;
+    for (const int Stretch : {QFont::SemiCondensed, QFont::Condensed}) {
+        if (WidthFor(TextFont, Gap()) <= width()) {
+            break;
+        }
+        TextFont.setStretch(Stretch);
+    }
+    Tight = WidthFor(TextFont, Gap()) > width();
+    update();
+}
+
+void TCompareLegend::changeEvent(QEvent* Event) {
+    if (Event->type() == QEvent::PaletteChange || Event->type() == QEvent::FontChange) {
+        Restyle();
+    }
+    QWidget::changeEvent(Event);
+}
+
+void TCompareLegend::resizeEvent(QResizeEvent* Event) {
+    QWidget::resizeEvent(Event);
+    Restyle();
+}
+
+void TCompareLegend::paintEvent(QPaintEvent*) {
+    QPainter Painter(this);
+    Painter.setFont(TextFont);
+    const QFontMetrics Metrics(TextFont);
+    int Left = 0;
+    for (const TCompareStatus Status : TStatusStyle::Statuses) {
+        Style.PaintEmblem(
+            Painter, QRectF(Left, (height() - EmblemSize) / 2.0, EmblemSize, EmblemSize), Status);
+        Left += EmblemSize + EmblemGap;
+        const QString Word = LegendWord(Status);
+        Painter.setPen(Style.Colour(Status));
+        Painter.drawText(QRect(Left, 0, Metrics.horizontalAdvance(Word), height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, Word);
+        Left += Metrics.horizontalAdvance(Word) + Gap();
+    }
+}
+
+} // namespace Orvinder
