@@ -32,7 +32,7 @@ QString LegendWord(TCompareStatus Status) {
 
 TCompareLegend::TCompareLegend(QWidget* Parent)
     : QWidget(Parent),
-      Style(palette().color(QPalette::Window), palette().color(QPalette::WindowText)) {
+      Look(palette().color(QPalette::Window), palette().color(QPalette::WindowText)) {
     QStringList Words;
     for (const TCompareStatus Status : TStatusStyle::Statuses) {
         Words << LegendWord(Status);
@@ -59,7 +59,7 @@ QSize TCompareLegend::sizeHint() const {
 }
 
 void TCompareLegend::Restyle() {
-    Style = TStatusStyle(palette().color(QPalette::Window), palette().color(QPalette::WindowText));
+    Look = TStatusStyle(palette().color(QPalette::Window), palette().color(QPalette::WindowText));
     // The narrowest setting that needs no squeezing, as the window's fixed
     // buttons fit their captions.
     TextFont = font();
@@ -92,11 +92,11 @@ void TCompareLegend::paintEvent(QPaintEvent*) {
     const QFontMetrics Metrics(TextFont);
     int Left = 0;
     for (const TCompareStatus Status : TStatusStyle::Statuses) {
-        Style.PaintEmblem(
+        Look.PaintEmblem(
             Painter, QRectF(Left, (height() - EmblemSize) / 2.0, EmblemSize, EmblemSize), Status);
         Left += EmblemSize + EmblemGap;
         const QString Word = LegendWord(Status);
-        Painter.setPen(Style.Colour(Status));
+        Painter.setPen(Look.Colour(Status));
         Painter.drawText(QRect(Left, 0, Metrics.horizontalAdvance(Word), height()),
                          Qt::AlignLeft | Qt::AlignVCenter, Word);
         Left += Metrics.horizontalAdvance(Word) + Gap();

@@ -21,6 +21,8 @@ public:
     // The width of what it draws, which fits its own width when it can.
     int ContentWidth() const;
     QSize sizeHint() const override;
+    // The colours it draws in, for its own background.
+    const TStatusStyle& Style() const { return Look; }
 
 protected:
     void paintEvent(QPaintEvent* Event) override;
@@ -32,7 +34,7 @@ private:
     int Gap() const { return Tight ? 5 : 9; }
     int WidthFor(const QFont& Font, int Space) const;
 
-    TStatusStyle Style;
+    TStatusStyle Look;
     QFont TextFont;
     bool Tight = false;
 };

@@ -25,3 +25,4 @@ orvinder_window_test(window_message_box_tests ${CMAKE_CURRENT_LIST_DIR}/MessageB
 orvinder_window_test(window_chooser_tests ${CMAKE_CURRENT_LIST_DIR}/ChooseDBTests.cpp)
 orvinder_window_test(window_form_tests ${CMAKE_CURRENT_LIST_DIR}/TreeFormTests.cpp)
 orvinder_window_test(window_tree_model_tests ${CMAKE_CURRENT_LIST_DIR}/TreeModelTests.cpp)
+orvinder_window_test(window_compare_marks_tests ${CMAKE_CURRENT_LIST_DIR}/CompareMarksTests.cpp)

@@ -1,0 +1,484 @@
+// The source tree's marks against the destination: statuses, colours, emblems, tooltips, the
+// legend.
+#include "AppTestSupport.h"
+#include "CompareLegend.h"
+#include "CompareMarks.h"
+#include "TreeModel.h"
+#include "TreeViews.h"
+#include "support/GedBuilder.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempFolder.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTreeView>
+#include <functional>
+#include <map>
+
+namespace Orvinder {
+
+using Testing::FileBytes;
+using Testing::ToQ;
+using Strings = std::vector<std::string>;
+
+namespace {
+
+const Strings Master = {
+    "0 HEAD",
+    "0 @ADDRESS@ GROUP",
+    "1 FIELD text",
+    "1 @Label@ PICTURE l",
+    "0 @COORDS@ GROUP",
+    "1 FIELD text",
+    "0 @PERSON@ RECORD",
+    "1 FIELD text",
+    "1 @Photo@ PICTURE p",
+    "1 @Card@ PICTURE c",
+    "0 @PLACE@ RECORD",
+    "1 FIELD text",
+    "1 @Map@ PICTURE m",
+    "0 ACHART",
+    "1 BRIEF b",
+};
+const Strings Parish = {
+    "0 HEAD",       "0 @ADDRESS@ GROUP", "1 FIELD text", "1 @Label@ PICTURE k", "0 @COORDS@ GROUP",
+    "1 FIELD text", "0 @PERSON@ RECORD", "1 FIELD date", "1 @Photo@ PICTURE p", "0 ACHART",
+};
+const Strings Chapel = {"0 HEAD", "0 @PLACE@ RECORD", "1 FIELD text", "1 @Map@ PICTURE n"};
+
+const QString CannotAddChartScript =
+    "\n\"Copy >>\" cannot add it: it only replaces the script of its tag";
+
+// One window with scripted services in a folder of its own, the databases in it.
+struct TMarksRig {
+    TMarksRig() {
+        Window = std::make_unique<TTreeForm>(
+            (Folder.Path() / "orvinder.INI").string(),
+            TTreeFormServices{Dialogs, Errors, Choosers, Files, nullptr});
+        Tester = std::make_unique<QAbstractItemModelTester>(
+            Source().model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        Window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Window.get()));
+    }
+
+    std::string Database(const std::string& Name, const Strings& Lines) {
+        return Folder.WriteFile(Name + "/control.ged", FileBytes(Lines));
+    }
+    QTreeView& Source() { return *Window->findChild<QTreeView*>("SourceTree"); }
+    TCompareLegend& Legend() { return *Window->findChild<TCompareLegend*>("CompareLegend"); }
+    void Click(const char* Name) {
+        QTest::mouseClick(Window->findChild<QPushButton*>(Name), Qt::LeftButton);
+    }
+    void ChooseSource(const std::string& FileName) {
+        Choosers.Result(FileName);
+        Click("GetSrcBut");
+    }
+    void ChooseDestination(const std::string& FileName) {
+        Choosers.Result(FileName);
+        Click("GetDestBut");
+    }
+
+    // The source node reached from the root by texts joined with "/".
+    QModelIndex At(const QString& Path) {
+        const QAbstractItemModel& Model = *Source().model();
+        QModelIndex Index = Model.index(0, 0);
+        for (const QString& Text : Path.split('/', Qt::SkipEmptyParts)) {
+            QModelIndex Next;
+            for (int Row = 0; Index.isValid() && Row < Model.rowCount(Index); ++Row) {
+                if (Model.index(Row, 0, Index).data().toString() == Text) {
+                    Next = Model.index(Row, 0, Index);
+                }
+            }
+            Index = Next;
+        }
+        return Index;
+    }
+
+    // Every source node with a status, in tree order, as "PATH STATUS: TOOLTIP";
+    // every other node is checked to have no mark at all.
+    QStringList Marks() {
+        QStringList Lines;
+        const QAbstractItemModel& Model = *Source().model();
+        const std::function<void(const QModelIndex&, const QString&)> Walk =
+            [&](const QModelIndex& Parent, const QString& Path) {
+                for (int Row = 0; Row < Model.rowCount(Parent); ++Row) {
+                    const QModelIndex Index = Model.index(Row, 0, Parent);
+                    const QString Here = Parent.isValid() ? Path + (Path.isEmpty() ? "" : "/") +
+                                                                Index.data().toString()
+                                                          : QString();
+                    const QVariant Status = Index.data(TCompareMarks::StatusRole);
+                    if (Status.isValid()) {
+                        Lines << Here + " " +
+                                     ToQ(std::string(
+                                         StatusWord(static_cast<TCompareStatus>(Status.toInt())))) +
+                                     ": " + Index.data(Qt::ToolTipRole).toString();
+                        QCOMPARE(Index.data(Qt::AccessibleDescriptionRole),
+                                 Index.data(Qt::ToolTipRole));
+                        QVERIFY(Index.data(Qt::ForegroundRole).isValid());
+                    } else {
+                        QCOMPARE(Index.data(Qt::ToolTipRole), QVariant());
+                        QCOMPARE(Index.data(Qt::ForegroundRole), QVariant());
+                    }
+                    Walk(Index, Here);
+                }
+            };
+        Walk(QModelIndex(), QString());
+        return Lines;
+    }
+
+    QColor Colour(const QString& Path) {
+        return At(Path).data(Qt::ForegroundRole).value<QBrush>().color();
+    }
+
+    void Expand(const QStringList& Paths) {
+        for (const QString& Path : Paths) {
+            Source().setExpanded(At(Path), true);
+        }
+    }
+
+    // The geometry of every control of the window but the legend; of a label, which
+    // sizes itself to its text, its place.
+    std::map<QString, QRect> Controls() {
+        std::map<QString, QRect> Geometries;
+        for (const QWidget* Widget : Window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (Widget != &Legend()) {
+                Geometries[Widget->objectName()] = qobject_cast<const QLabel*>(Widget) != nullptr
+                                                       ? QRect(Widget->pos(), QSize())
+                                                       : Widget->geometry();
+            }
+        }
+        return Geometries;
+    }
+
+    Testing::TTempFolder Folder;
+    Testing::TScriptedDialogs Dialogs;
+    Testing::TRecordedErrors Errors;
+    Testing::TScriptedChoosers Choosers;
+    TPosixFileSystem Files;
+    std::unique_ptr<TTreeForm> Window;
+    std::unique_ptr<QAbstractItemModelTester> Tester;
+};
+
+// The image part of a node's row as the view paints it: what lies left of its text.
+QImage ImagePart(QTreeView& View, const QModelIndex& Index) {
+    View.scrollTo(Index);
+    const QRect Row = View.visualRect(Index);
+    return View.viewport()->grab(QRect(Row.left(), Row.top(), 20, Row.height())).toImage();
+}
+
+// The pixels in which two pictures of the same size differ.
+QImage Difference(const QImage& Before, const QImage& After) {
+    QImage Mask(Before.size(), QImage::Format_Mono);
+    Mask.fill(0);
+    for (int Y = 0; Y < Before.height(); ++Y) {
+        for (int X = 0; X < Before.width(); ++X) {
+            if (Before.pixel(X, Y) != After.pixel(X, Y)) {
+                Mask.setPixel(X, Y, 1);
+            }
+        }
+    }
+    return Mask;
+}
+
+bool HasColourNear(const QImage& Image, const QColor& Colour) {
+    for (int Y = 0; Y < Image.height(); ++Y) {
+        for (int X = 0; X < Image.width(); ++X) {
+            const QColor Pixel = Image.pixelColor(X, Y);
+            if (std::abs(Pixel.red() - Colour.red()) + std::abs(Pixel.green() - Colour.green()) +
+                    std::abs(Pixel.blue() - Colour.blue()) <
+                40) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+QPalette MakePalette(const QColor& Window, const QColor& WindowText, const QColor& Base,
+                     const QColor& Text) {
+    QPalette Palette = QApplication::palette();
+    for (const QPalette::ColorGroup Group :
+         {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        Palette.setColor(Group, QPalette::Window, Window);
+        Palette.setColor(Group, QPalette::WindowText, WindowText);
+        Palette.setColor(Group, QPalette::Base, Base);
+        Palette.setColor(Group, QPalette::Text, Text);
+    }
+    return Palette;
+}
+
+} // namespace
+
+class TCompareMarksTests : public QObject {
+    Q_OBJECT
+private slots:
+    void NoDestinationNoMarksAndNoLegend();
+    void MarksAfterBothDatabasesAreRead();
+    void EmblemsTellTheStatusesApartByShape();
+    void ColoursReadInALightAndADarkPalette_data();
+    void ColoursReadInALightAndADarkPalette();
+    void TheLegendFitsItsRoomAndMovesNothing();
+    void ACopiedNodeBecomesSameAfterTheCopyAndTheSave();
+    void MarksFollowAnotherDestinationAndAnotherSource();
+};
+
+void TCompareMarksTests::NoDestinationNoMarksAndNoLegend() {
+    TMarksRig Rig;
+    QVERIFY(!Rig.Legend().isVisible());
+    Rig.ChooseSource(Rig.Database("Master", Master));
+    QVERIFY(Rig.At("Records/PERSON/Pictures/Card").isValid());
+    QCOMPARE(Rig.Marks(), QStringList());
+    QVERIFY(!Rig.Legend().isVisible());
+    // A destination refused as the source itself: still none.
+    Rig.ChooseDestination(Rig.Database("Master", Master));
+    QCOMPARE(Rig.Dialogs.Texts(), Strings{"Destination may not be same as Source"});
+    QCOMPARE(Rig.Marks(), QStringList());
+    QVERIFY(!Rig.Legend().isVisible());
+    // A destination only, and no source.
+    TMarksRig Other;
+    Other.ChooseDestination(Other.Database("Parish", Parish));
+    QCOMPARE(Other.Marks(), QStringList());
+    QVERIFY(!Other.Legend().isVisible());
+}
+
+void TCompareMarksTests::MarksAfterBothDatabasesAreRead() {
+    TMarksRig Rig;
+    Rig.ChooseSource(Rig.Database("Master", Master));
+    Rig.ChooseDestination(Rig.Database("Parish", Parish));
+    QCOMPARE(Rig.Marks(),
+             (QStringList{
+                 "Groups/ADDRESS differs: Differs from Parish",
+                 "Groups/ADDRESS/Pictures/Label differs: Differs from Parish",
+                 "Groups/COORDS same: Same as in Parish",
+                 "Records/PERSON differs: Differs from Parish",
+                 "Records/PERSON/Pictures/Photo same: Same as in Parish",
+                 "Records/PERSON/Pictures/Card new: Not in Parish",
+                 "Records/PLACE new: Not in Parish",
+                 "Records/PLACE/Pictures/Map no-owner: Parish has no PLACE",
+                 "Charts/Ancestor Chart/Pictures/BRIEF new: Not in Parish" + CannotAddChartScript,
+             }));
+    QVERIFY(Rig.Legend().isVisible());
+    QCOMPARE(Rig.Legend().accessibleName(), QString("Marks: new, differs, same, no owner"));
+    // New and differs in colours of their own, same and no-owner greyed alike.
+    const QColor New = Rig.Colour("Records/PLACE");
+    const QColor Differs = Rig.Colour("Groups/ADDRESS");
+    const QColor Grey = Rig.Colour("Groups/COORDS");
+    QCOMPARE(Rig.Colour("Records/PERSON/Pictures/Card"), New);
+    QCOMPARE(Rig.Colour("Records/PERSON"), Differs);
+    QCOMPARE(Rig.Colour("Records/PLACE/Pictures/Map"), Grey);
+    const QColor Text = Rig.Source().palette().color(QPalette::Text);
+    for (const QColor& Colour : {New, Differs, Grey}) {
+        QVERIFY(Colour != Text);
+    }
+    QVERIFY(New != Differs && New != Grey && Differs != Grey);
+    // The marks are the view's: the core tree's texts are untouched.
+    QCOMPARE(Rig.At("Records/PLACE").data().toString(), QString("PLACE"));
+    QCOMPARE(Rig.Errors.Texts, Strings{});
+}
+
+void TCompareMarksTests::EmblemsTellTheStatusesApartByShape() {
+    TMarksRig Rig;
+    Rig.ChooseSource(Rig.Database("Master", Master));
+    Rig.Expand({"Groups/ADDRESS", "Groups/ADDRESS/Pictures", "Records/PERSON",
+                "Records/PERSON/Pictures", "Records/PLACE", "Records/PLACE/Pictures"});
+    // Four pages: differs, same, new, no-owner.
+    const QStringList Pages = {"Groups/ADDRESS/Pictures/Label", "Records/PERSON/Pictures/Photo",
+                               "Records/PERSON/Pictures/Card", "Records/PLACE/Pictures/Map"};
+    std::vector<QImage> Plain;
+    for (const QString& Page : Pages) {
+        Plain.push_back(ImagePart(Rig.Source(), Rig.At(Page)));
+        QCOMPARE(Plain.back(), Plain.front());
+    }
+    Rig.ChooseDestination(Rig.Database("Parish", Parish));
+    std::vector<QImage> Emblems;
+    for (qsizetype Index = 0; Index < Pages.size(); ++Index) {
+        const QImage& Before = Plain[static_cast<std::size_t>(Index)];
+        const QImage Marked = ImagePart(Rig.Source(), Rig.At(Pages[Index]));
+        Emblems.push_back(Difference(Before, Marked));
+        QVERIFY2(Emblems.back() != Difference(Before, Before),
+                 qPrintable(Pages[Index] + " shows no emblem"));
+    }
+    // Where the emblems lie, not only their colours, differs from status to status;
+    // same and no-owner share their grey.
+    for (std::size_t First = 0; First < Emblems.size(); ++First) {
+        for (std::size_t Second = First + 1; Second < Emblems.size(); ++Second) {
+            QVERIFY2(Emblems[First] != Emblems[Second],
+                     qPrintable(Pages[static_cast<qsizetype>(First)] + " and " +
+                                Pages[static_cast<qsizetype>(Second)]));
+        }
+    }
+}
+
+void TCompareMarksTests::ColoursReadInALightAndADarkPalette_data() {
+    QTest::addColumn<QPalette>("Palette");
+    QTest::newRow("light") << MakePalette(QColor(0xef, 0xef, 0xef), Qt::black, Qt::white,
+                                          Qt::black);
+    QTest::newRow("dark") << MakePalette(QColor(0x35, 0x35, 0x35), Qt::white,
+                                         QColor(0x23, 0x23, 0x23), QColor(0xe0, 0xe0, 0xe0));
+    QTest::newRow("tinted light") << MakePalette(QColor(0xf6, 0xf1, 0xe4), QColor(0x20, 0x20, 0x30),
+                                                 QColor(0xff, 0xfb, 0xee),
+                                                 QColor(0x30, 0x30, 0x30));
+    QTest::newRow("dark blue") << MakePalette(QColor(0x1b, 0x2b, 0x44), QColor(0xdd, 0xe6, 0xf0),
+                                              QColor(0x10, 0x1c, 0x30), QColor(0xf0, 0xf0, 0xf0));
+}
+
+void TCompareMarksTests::ColoursReadInALightAndADarkPalette() {
+    QFETCH(QPalette, Palette);
+    TMarksRig Rig;
+    Rig.ChooseSource(Rig.Database("Master", Master));
+    Rig.ChooseDestination(Rig.Database("Parish", Parish));
+    // As when the desktop changes its colours: every control takes the new palette.
+    Rig.Window->setPalette(Palette);
+    const QColor Base = Rig.Source().palette().color(QPalette::Base);
+    const QColor Text = Rig.Source().palette().color(QPalette::Text);
+    QCOMPARE(Base, Palette.color(QPalette::Base));
+    const QColor New = Rig.Colour("Records/PLACE");
+    const QColor Differs = Rig.Colour("Groups/ADDRESS");
+    const QColor Grey = Rig.Colour("Groups/COORDS");
+    for (const QColor& Colour : {New, Differs, Grey}) {
+        QVERIFY2(ContrastRatio(Colour, Base) >= 4.5,
+                 qPrintable(Colour.name() + " on " + Base.name() + ": " +
+                            QString::number(ContrastRatio(Colour, Base))));
+        QVERIFY(Colour != Text);
+    }
+    QVERIFY(New != Differs);
+    // Greyed: less contrast than the text has.
+    QVERIFY(ContrastRatio(Grey, Base) < ContrastRatio(Text, Base));
+
+    // The legend on the window's own background.
+    const TCompareLegend& Legend = Rig.Legend();
+    const QColor Background = Legend.palette().color(QPalette::Window);
+    QCOMPARE(Legend.Style().Background(), Background);
+    for (const TCompareStatus Status : TStatusStyle::Statuses) {
+        QVERIFY(ContrastRatio(Legend.Style().Colour(Status), Background) >= 4.5);
+    }
+    const QImage Drawn = Rig.Legend().grab().toImage();
+    QVERIFY(HasColourNear(Drawn, Legend.Style().Colour(TCompareStatus::New)));
+    QVERIFY(HasColourNear(Drawn, Legend.Style().Colour(TCompareStatus::Differs)));
+    QVERIFY(HasColourNear(Drawn, Legend.Style().Colour(TCompareStatus::Same)));
+}
+
+void TCompareMarksTests::TheLegendFitsItsRoomAndMovesNothing() {
+    TMarksRig Rig;
+    const std::map<QString, QRect> AtStart = Rig.Controls();
+    QCOMPARE(AtStart.size(), std::size_t(14));
+    Rig.ChooseSource(Rig.Database("Master", Master));
+    Rig.ChooseDestination(Rig.Database("Parish", Parish));
+    QVERIFY(Rig.Legend().isVisible());
+    QCOMPARE(Rig.Controls(), AtStart);
+    // Left 24, its top in the free room under the row of buttons there, one line no
+    // wider than the source tree.
+    const QRect Room = Rig.Legend().geometry();
+    QCOMPARE(Room.left(), 24);
+    QVERIFY2(Room.top() >= 392 && Room.top() <= 416, qPrintable(QString::number(Room.top())));
+    QVERIFY(Room.width() <= 209);
+    QVERIFY2(Rig.Legend().ContentWidth() <= Room.width(),
+             qPrintable(QString::number(Rig.Legend().ContentWidth())));
+    QVERIFY(Room.height() >= Rig.Legend().fontMetrics().height());
+    QVERIFY(Room.bottom() < Rig.Window->height());
+    QCOMPARE(Rig.Legend().focusPolicy(), Qt::NoFocus);
+    for (const auto& [Name, Geometry] : AtStart) {
+        QVERIFY2(!Geometry.intersects(Room), qPrintable(Name));
+    }
+    // A larger font is set narrower, never wider than the room.
+    QFont Larger = Rig.Legend().font();
+    Larger.setPointSize(9);
+    Rig.Legend().setFont(Larger);
+    QVERIFY(Rig.Legend().ContentWidth() <= Room.width());
+    QCOMPARE(Rig.Legend().geometry(), Room);
+}
+
+void TCompareMarksTests::ACopiedNodeBecomesSameAfterTheCopyAndTheSave() {
+    TMarksRig Rig;
+    Rig.ChooseSource(Rig.Database("Master", Master));
+    Rig.Expand({"Records/PERSON", "Records/PERSON/Pictures"});
+    Rig.ChooseDestination(Rig.Database("Parish", Parish));
+    const std::map<QString, QRect> Before = Rig.Controls();
+    const QModelIndex Card = Rig.At("Records/PERSON/Pictures/Card");
+    QCOMPARE(Card.data(Qt::ToolTipRole).toString(), QString("Not in Parish"));
+    const QImage NewLook = ImagePart(Rig.Source(), Card);
+
+    Rig.Source().setCurrentIndex(Card);
+    QSignalSpy Changed(Rig.Source().model(), &QAbstractItemModel::dataChanged);
+    Rig.Click("CopyButton");
+    QVERIFY(Rig.Window->Session().Modified());
+    QCOMPARE(Rig.Dialogs.Texts(), Strings{});
+    // The source tree was not rebuilt, and its view was told of the open nodes.
+    QVERIFY(Card.isValid());
+    const bool Told = std::any_of(Changed.begin(), Changed.end(), [&](const QList<QVariant>& Args) {
+        const QModelIndex First = Args[0].toModelIndex();
+        const QModelIndex Last = Args[1].toModelIndex();
+        return First.parent() == Card.parent() && First.row() <= Card.row() &&
+               Last.row() >= Card.row() &&
+               Args[2].value<QList<int>>().contains(TCompareMarks::StatusRole);
+    });
+    QVERIFY(Told);
+    QCOMPARE(Card.data(Qt::ToolTipRole).toString(), QString("Same as in Parish"));
+    QCOMPARE(Card.data(TCompareMarks::StatusRole).toInt(), static_cast<int>(TCompareStatus::Same));
+    QCOMPARE(Rig.Colour("Records/PERSON/Pictures/Card"), Rig.Colour("Groups/COORDS"));
+    QVERIFY(ImagePart(Rig.Source(), Card) != NewLook);
+    QVERIFY(Rig.Legend().isVisible());
+    QCOMPARE(Rig.Controls(), Before);
+
+    // Saving changes nothing of what is shown.
+    const QStringList AfterCopy = Rig.Marks();
+    Rig.Click("SaveBut");
+    QVERIFY(!Rig.Window->Session().Modified());
+    QCOMPARE(Rig.Marks(), AfterCopy);
+    QVERIFY(AfterCopy.contains("Records/PERSON/Pictures/Card same: Same as in Parish"));
+    QCOMPARE(Rig.Errors.Texts, Strings{});
+}
+
+void TCompareMarksTests::MarksFollowAnotherDestinationAndAnotherSource() {
+    TMarksRig Rig;
+    Rig.ChooseSource(Rig.Database("Master", Master));
+    Rig.Expand({"Records/PLACE", "Records/PLACE/Pictures"});
+    Rig.ChooseDestination(Rig.Database("Parish", Parish));
+    QCOMPARE(Rig.At("Records/PLACE/Pictures/Map").data(Qt::ToolTipRole).toString(),
+             QString("Parish has no PLACE"));
+    const std::map<QString, QRect> Before = Rig.Controls();
+
+    Rig.ChooseDestination(Rig.Database("Chapel", Chapel));
+    QCOMPARE(Rig.Marks(), (QStringList{
+                              "Groups/ADDRESS new: Not in Chapel",
+                              "Groups/ADDRESS/Pictures/Label no-owner: Chapel has no ADDRESS",
+                              "Groups/COORDS new: Not in Chapel",
+                              "Records/PERSON new: Not in Chapel",
+                              "Records/PERSON/Pictures/Photo no-owner: Chapel has no PERSON",
+                              "Records/PERSON/Pictures/Card no-owner: Chapel has no PERSON",
+                              "Records/PLACE differs: Differs from Chapel",
+                              "Records/PLACE/Pictures/Map differs: Differs from Chapel",
+                              "Charts/Ancestor Chart/Pictures/BRIEF no-owner: Chapel has no "
+                              "Ancestor Chart",
+                          }));
+    QVERIFY(Rig.Legend().isVisible());
+    QCOMPARE(Rig.Controls(), Before);
+
+    // A destination that cannot be read leaves none: no marks, no legend.
+    Rig.ChooseDestination((Rig.Folder.Path() / "Missing/control.ged").string());
+    QCOMPARE(Rig.Errors.Texts.size(), std::size_t(1));
+    QCOMPARE(Rig.Marks(), QStringList());
+    QVERIFY(!Rig.Legend().isVisible());
+
+    // Another source against the destination chosen again.
+    Rig.ChooseDestination(Rig.Database("Chapel", Chapel));
+    Rig.ChooseSource(Rig.Database("Parish", Parish));
+    QCOMPARE(Rig.Marks(), (QStringList{
+                              "Groups/ADDRESS new: Not in Chapel",
+                              "Groups/ADDRESS/Pictures/Label no-owner: Chapel has no ADDRESS",
+                              "Groups/COORDS new: Not in Chapel",
+                              "Records/PERSON new: Not in Chapel",
+                              "Records/PERSON/Pictures/Photo no-owner: Chapel has no PERSON",
+                          }));
+    QVERIFY(Rig.Legend().isVisible());
+    QCOMPARE(Rig.Controls(), Before);
+}
+
+} // namespace Orvinder
+
+QTEST_MAIN(Orvinder::TCompareMarksTests)
+#include "CompareMarksTests.moc"
