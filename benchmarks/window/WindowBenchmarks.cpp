@@ -373,6 +373,14 @@ int RunDriver(const std::vector<std::string>& Programs) {
         }
         return Median(Values);
     };
+    // The whole life of the process: start-up, reading, building, comparing, painting.
+    const auto SecondsOf = [](const std::vector<TRun>& Runs) {
+        std::vector<double> Values;
+        for (const TRun& Run : Runs) {
+            Values.push_back(Run.Seconds);
+        }
+        return Median(Values);
+    };
     std::printf("bare window start-up: %.1f ms, %.0f MiB resident\n", Median(Bare) * 1000,
                 MedianOf(BareRuns, "VmRSS"));
     std::printf("figures of each build; start-up and memory are medians of fresh processes\n");
@@ -381,14 +389,17 @@ int RunDriver(const std::vector<std::string>& Programs) {
         std::printf("\n%s\n", Program.c_str());
         std::printf("  start-up on the examples: %.1f ms, %.2f times the bare window\n",
                     Median(Starts[Program]) * 1000, Median(Starts[Program]) / Median(Bare));
-        std::printf("  1M source shown: %.0f MiB resident, %.0f MiB peak\n",
-                    MedianOf(SourceOnly[Program], "VmRSS"), MedianOf(SourceOnly[Program], "VmHWM"));
-        std::printf("  1M source and 1M destination shown: %.0f MiB resident, %.0f MiB peak\n",
-                    MedianOf(Both[Program], "VmRSS"), MedianOf(Both[Program], "VmHWM"));
+        std::printf("  1M source shown: %.0f MiB resident, %.0f MiB peak; %.0f ms start to exit\n",
+                    MedianOf(SourceOnly[Program], "VmRSS"), MedianOf(SourceOnly[Program], "VmHWM"),
+                    SecondsOf(SourceOnly[Program]) * 1000);
+        std::printf("  1M source and 1M destination shown: %.0f MiB resident, %.0f MiB peak; %.0f "
+                    "ms start to exit\n",
+                    MedianOf(Both[Program], "VmRSS"), MedianOf(Both[Program], "VmHWM"),
+                    SecondsOf(Both[Program]) * 1000);
         const double Lists = Copy.Figures.at("lines");
         const double Trees = Copy.Figures.at("tree");
         std::printf("    of which roughly: bare window %.0f, each 1M-line list %.0f, each core "
-                    "tree %.0f, the rest (views and models) %.0f MiB\n",
+                    "tree %.0f, the rest (views, models, comparisons) %.0f MiB\n",
                     MedianOf(BareRuns, "VmRSS"), Lists, Trees,
                     MedianOf(Both[Program], "VmRSS") - MedianOf(BareRuns, "VmRSS") -
                         2 * (Lists + Trees));
