@@ -223,6 +223,7 @@ private slots:
     void ColoursReadInALightAndADarkPalette();
     void TheLegendFitsItsRoomAndMovesNothing();
     void ACopiedNodeBecomesSameAfterTheCopyAndTheSave();
+    void MarksFollowUndoAndRedo();
     void MarksFollowAnotherDestinationAndAnotherSource();
 };
 
@@ -365,7 +366,10 @@ void TCompareMarksTests::ColoursReadInALightAndADarkPalette() {
 void TCompareMarksTests::TheLegendFitsItsRoomAndMovesNothing() {
     TMarksRig Rig;
     const std::map<QString, QRect> AtStart = Rig.Controls();
-    QCOMPARE(AtStart.size(), std::size_t(14));
+    for (const char* Name : {"SourceTree", "DestTree", "SaveBut", "UndoBut", "RedoBut", "ReviewBut",
+                             "HelpBut", "QuitBut", "TblStats"}) {
+        QVERIFY2(AtStart.count(Name) == 1, Name);
+    }
     Rig.ChooseSource(Rig.Database("Master", Master));
     Rig.ChooseDestination(Rig.Database("Parish", Parish));
     QVERIFY(Rig.Legend().isVisible());
@@ -430,6 +434,30 @@ void TCompareMarksTests::ACopiedNodeBecomesSameAfterTheCopyAndTheSave() {
     QVERIFY(!Rig.Window->Session().Modified());
     QCOMPARE(Rig.Marks(), AfterCopy);
     QVERIFY(AfterCopy.contains("Records/PERSON/Pictures/Card same: Same as in Parish"));
+    QCOMPARE(Rig.Errors.Texts, Strings{});
+}
+
+void TCompareMarksTests::MarksFollowUndoAndRedo() {
+    TMarksRig Rig;
+    Rig.ChooseSource(Rig.Database("Master", Master));
+    Rig.Expand({"Records/PERSON", "Records/PERSON/Pictures"});
+    Rig.ChooseDestination(Rig.Database("Parish", Parish));
+    const QStringList Read = Rig.Marks();
+    const QModelIndex Card = Rig.At("Records/PERSON/Pictures/Card");
+    Rig.Source().setCurrentIndex(Card);
+    Rig.Click("CopyButton");
+    const QStringList Copied = Rig.Marks();
+    QVERIFY(Copied.contains("Records/PERSON/Pictures/Card same: Same as in Parish"));
+    // Each is one handler after which the view is told of the open nodes.
+    for (const auto& [Button, Expected] :
+         {std::pair{"UndoBut", Read}, std::pair{"RedoBut", Copied}, std::pair{"UndoBut", Read}}) {
+        QSignalSpy Changed(Rig.Source().model(), &QAbstractItemModel::dataChanged);
+        Rig.Click(Button);
+        QCOMPARE(Rig.Marks(), Expected);
+        QVERIFY2(!Changed.isEmpty(), Button);
+    }
+    QCOMPARE(Card.data(Qt::ToolTipRole).toString(), QString("Not in Parish"));
+    QVERIFY(Rig.Legend().isVisible());
     QCOMPARE(Rig.Errors.Texts, Strings{});
 }
 
