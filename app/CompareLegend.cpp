@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStringList>
+#include <algorithm>
 
 namespace Orvinder {
 
@@ -60,8 +61,8 @@ QSize TCompareLegend::sizeHint() const {
 
 void TCompareLegend::Restyle() {
     Look = TStatusStyle(palette().color(QPalette::Window), palette().color(QPalette::WindowText));
-    // The narrowest setting that needs no squeezing, as the window's fixed
-    // buttons fit their captions.
+    // The widest setting of the font that fits, as the window's fixed buttons fit
+    // their captions; where even the narrowest does not, less room between entries.
     TextFont = font();
     Tight = false;
     for (const int Stretch : {QFont::SemiCondensed, QFont::Condensed}) {
