@@ -1,7 +1,8 @@
 # Orvinder: one command to run the program, one to run every test.
 #   make run    install what is missing, build, start the window on the example databases
 #   make test   install what is missing, build, run every test, then the core tests again
-#               under AddressSanitizer and UndefinedBehaviorSanitizer
+#               under AddressSanitizer and UndefinedBehaviorSanitizer, and built for
+#               Windows under Wine (make test-windows)
 #   make bench  build and run the benchmarks, the window's figures too (bench-window)
 #   make package        build build/orvinder_VERSION_ARCH.deb
 #   make package-check  build the package, run lintian on it and check what it installs
@@ -10,10 +11,11 @@ BUILD_DIR    ?= build
 SANITIZE_DIR ?= build-sanitize
 BENCH_DIR    ?= build-bench
 BENCH_WINDOW_DIR ?= build-bench-window
+WINDOWS_DIR  ?= build-windows
 JOBS         ?= $(shell nproc 2>/dev/null || echo 2)
 DEMO_DIR     := $(BUILD_DIR)/demo
 
-.PHONY: all deps build run test test-main test-sanitize bench bench-window clean format
+.PHONY: all deps build run test test-main test-sanitize test-windows bench bench-window clean format
 
 all: build
 
@@ -27,7 +29,7 @@ build: deps
 run: build
 	@bash scripts/run-demo.sh $(BUILD_DIR)
 
-test: test-main test-sanitize
+test: test-main test-sanitize test-windows
 
 test-main: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure --parallel $(JOBS)
@@ -38,6 +40,14 @@ test-sanitize: deps
 	cmake --build $(SANITIZE_DIR) --parallel $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	    ctest --test-dir $(SANITIZE_DIR) --output-on-failure --parallel $(JOBS)
+
+# The core, orvinder-cli and their tests cross-built with MinGW-w64 and run under Wine.
+test-windows: deps
+	cmake -S . -B $(WINDOWS_DIR) -G Ninja --toolchain cmake/MinGW-w64.cmake \
+	    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVINDER_BUILD_APP=OFF \
+	    -DORVINDER_GOOGLETEST_SOURCE=/usr/src/googletest
+	cmake --build $(WINDOWS_DIR) --parallel $(JOBS)
+	bash scripts/test-windows.sh $(WINDOWS_DIR) $(JOBS)
 
 bench: deps
 	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
@@ -68,4 +78,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(BENCH_DIR) $(BENCH_WINDOW_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(BENCH_DIR) $(BENCH_WINDOW_DIR) $(WINDOWS_DIR)

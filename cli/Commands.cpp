@@ -5,8 +5,9 @@
 #include "definitions/Elements.h"
 #include "definitions/GedErrors.h"
 #include "dialogs/Messages.h"
+#include "platform/Platform.h"
 #include "saving/DefinitionDiff.h"
-#include "saving/FileSystem.h"
+#include "saving/HostFileSystem.h"
 #include "saving/Review.h"
 #include "saving/Save.h"
 #include "trees/TreeBuilder.h"
@@ -176,7 +177,7 @@ int RunCopy(const TCommandLine& Line, TConsole& Console) {
         return 0;
     }
     const int ProblemsBefore = Dialogs.ProblemCount();
-    TPosixFileSystem Files;
+    THostFileSystem Files;
     // Nobody is there to weigh another program's change to the destination: it is
     // never saved over.
     SaveButClick(Session, Files, TOutsideChange::Refuse);
@@ -219,8 +220,9 @@ int RunParsed(const TCommandLine& Line, TConsole& Console) {
 std::string DefinitionFileOf(const std::string& Argument) {
     namespace fs = std::filesystem;
     std::error_code Ignored;
-    fs::path Path =
-        Argument.empty() ? fs::path() : fs::absolute(Argument, Ignored).lexically_normal();
+    fs::path Path = Argument.empty()
+                        ? fs::path()
+                        : fs::absolute(FileSystemPath(Argument), Ignored).lexically_normal();
     if (!Path.empty() && fs::is_directory(Path, Ignored)) {
         Path /= DefinitionFileName;
     }
@@ -228,7 +230,7 @@ std::string DefinitionFileOf(const std::string& Argument) {
         throw TInputOutputError("not a database: " + Argument +
                                 " (a database is a folder that holds control.ged)");
     }
-    return Path.string();
+    return PathString(Path);
 }
 
 TTreeNode FindNodeByPath(const TTree& Tree, const std::vector<std::string>& Texts) {

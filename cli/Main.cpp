@@ -2,6 +2,27 @@
 #include "Commands.h"
 
 #include <iostream>
+
+#ifdef _WIN32
+#include "platform/WindowsText.h"
+
+#include <windows.h>
+
+// Windows hands the arguments over as UTF-16; inside the program paths are
+// UTF-8, so a folder name in any script reaches the files unchanged.
+int wmain(int ArgumentCount, wchar_t** ArgumentValues) {
+    std::vector<std::string> Arguments;
+    for (int Index = 1; Index < ArgumentCount; ++Index) {
+        Arguments.push_back(Orvinder::Utf8FromWide(ArgumentValues[Index]));
+    }
+    // Standard input is a console when the user can type the answers; a file,
+    // a pipe or the NUL device is not (the C library counts NUL as a terminal).
+    DWORD Mode = 0;
+    const bool Terminal = ::GetConsoleMode(::GetStdHandle(STD_INPUT_HANDLE), &Mode) != 0;
+    Orvinder::TConsole Console{std::cin, std::cout, std::cerr, Terminal};
+    return Orvinder::RunCommandLine(Arguments, Console);
+}
+#else
 #include <unistd.h>
 
 int main(int ArgumentCount, char** ArgumentValues) {
@@ -9,3 +30,4 @@ int main(int ArgumentCount, char** ArgumentValues) {
     Orvinder::TConsole Console{std::cin, std::cout, std::cerr, isatty(STDIN_FILENO) == 1};
     return Orvinder::RunCommandLine(Arguments, Console);
 }
+#endif

@@ -7,7 +7,12 @@ namespace Orvinder {
 
 TInputOutputError TInputOutputError::FromErrno(const std::string& Action, const std::string& Path,
                                                int ErrorNumber) {
-    return TInputOutputError(Action + " file " + Path + ": " + std::strerror(ErrorNumber));
+    return WithReason(Action, Path, std::strerror(ErrorNumber));
+}
+
+TInputOutputError TInputOutputError::WithReason(const std::string& Action, const std::string& Path,
+                                                const std::string& Reason) {
+    return TInputOutputError(Action + " file " + Path + ": " + Reason);
 }
 
 TListIndexError::TListIndexError(long long Index, long long Count)

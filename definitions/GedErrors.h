@@ -15,6 +15,9 @@ public:
     // "<Action> file <Path>: <reason from errno>".
     static TInputOutputError FromErrno(const std::string& Action, const std::string& Path,
                                        int ErrorNumber);
+    // "<Action> file <Path>: <Reason>", for reasons that the system words itself.
+    static TInputOutputError WithReason(const std::string& Action, const std::string& Path,
+                                        const std::string& Reason);
 };
 
 // An index outside a line list. The list is left unchanged.

@@ -2,6 +2,7 @@
 #include "ReadGed.h"
 
 #include "GedErrors.h"
+#include "platform/Platform.h"
 
 #include <cerrno>
 
@@ -17,7 +18,7 @@ constexpr std::size_t BlockSize = 1 << 18;
 } // namespace
 
 TReadGed::TReadGed(const std::string& FilePath) : Path(FilePath), Buffer(BlockSize) {
-    File = std::fopen(FilePath.c_str(), "rb");
+    File = OpenForReading(FilePath);
     if (File == nullptr) {
         throw TInputOutputError::FromErrno("Cannot open", Path, errno);
     }

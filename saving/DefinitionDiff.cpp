@@ -3,6 +3,7 @@
 
 #include "definitions/GedErrors.h"
 #include "definitions/ReadGed.h"
+#include "platform/Platform.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -37,7 +38,7 @@ struct TRawLine {
 class TRawLines {
 public:
     explicit TRawLines(const std::string& FilePath) : Path(FilePath), Buffer(BlockSize) {
-        File = std::fopen(FilePath.c_str(), "rb");
+        File = OpenForReading(FilePath);
         if (File == nullptr) {
             throw TInputOutputError::FromErrno("Cannot open", Path, errno);
         }

@@ -1,6 +1,7 @@
 // The file operations of a save on POSIX systems.
 #include "FileSystem.h"
 
+#include "TemporaryName.h"
 #include "definitions/GedErrors.h"
 
 #include <cerrno>
@@ -10,10 +11,6 @@
 
 namespace Orvinder {
 namespace {
-
-// Attempts at a free temporary name before giving up; six letters or digits
-// leave 56 billion names, so a clash more than once means something else is wrong.
-constexpr int TemporaryNameAttempts = 100;
 
 constexpr int CreationBits = 0666; // less the creation mask, as other programs create files
 
@@ -139,14 +136,7 @@ std::unique_ptr<TOutputFile> TPosixFileSystem::Create(const std::string& Path, T
 }
 
 std::string TPosixFileSystem::TemporaryName(const std::string& Prefix) {
-    static constexpr std::string_view Characters =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    std::uniform_int_distribution<std::size_t> Pick(0, Characters.size() - 1);
-    std::string Name = Prefix;
-    for (int Count = 0; Count < 6; ++Count) {
-        Name += Characters[Pick(Random)];
-    }
-    return Name;
+    return RandomTemporaryName(Prefix, Random);
 }
 
 std::unique_ptr<TOutputFile> TPosixFileSystem::CreateTemporary(const std::string& Prefix) {

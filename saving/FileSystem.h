@@ -19,7 +19,8 @@ public:
     virtual const std::string& Name() const = 0;
     // Writes all of Bytes.
     virtual void Write(std::string_view Bytes) = 0;
-    // Gives the file exactly these permission bits, whatever the creation mask.
+    // Gives the file exactly these permission bits, whatever the creation mask
+    // (on Windows the attributes that Permissions reports).
     virtual void SetPermissions(unsigned Bits) = 0;
     // Puts the content written so far on the disk.
     virtual void Flush() = 0;
@@ -41,7 +42,9 @@ public:
 
     // Whether anything, a dangling symbolic link included, has that name.
     virtual bool Exists(const std::string& Path) = 0;
-    // The permission bits of the file, or nothing when there is no such file.
+    // The permission bits of the file, or nothing when there is no such file. On
+    // Windows, which has no such bits, the attributes that a file replacing it
+    // takes over: read-only, hidden, system and not indexed.
     virtual std::optional<unsigned> Permissions(const std::string& Path) = 0;
     virtual std::string ReadAll(const std::string& Path) = 0;
     // New files get the system's usual permission bits.

@@ -2,23 +2,27 @@
 #include "RecordTypeFiles.h"
 
 #include "paths/PathRules.h"
+#include "platform/Platform.h"
 
-#include <filesystem>
+#include <optional>
 
 namespace Orvinder {
 
 std::string FolderOf(const std::string& DestFile) {
-    const std::string Folder = std::filesystem::path(DestFile).parent_path().string();
+    const std::string Folder = PathString(FileSystemPath(DestFile).parent_path());
     return Folder.empty() ? "." : Folder;
 }
 
 TRecordTypeFiles PlanRecordTypeFiles(const std::string& DestFile, const std::string& Name,
                                      TFileSystem& Files) {
-    // The name comes from the source file and could point anywhere.
-    if (!IsPlainFileName(Name)) {
+    // The name comes from the source file and could point anywhere. It is judged
+    // as the file system will see it, after any change of code page.
+    const std::optional<std::string> FileName = FileNameText(Name);
+    if (!FileName || !IsPlainFileName(*FileName)) {
         return {Name, TRecordFilesOutcome::InvalidName, ""};
     }
-    std::string BaseName = (std::filesystem::path(FolderOf(DestFile)) / Name).string();
+    std::string BaseName =
+        PathString(FileSystemPath(FolderOf(DestFile)) / FileSystemPath(*FileName));
     const bool DataFileExists = Files.Exists(BaseName + ".dat");
     return {Name, DataFileExists ? TRecordFilesOutcome::AlreadyExist : TRecordFilesOutcome::Create,
             std::move(BaseName)};

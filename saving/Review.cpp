@@ -4,6 +4,7 @@
 #include "DefinitionDiff.h"
 #include "copying/FileState.h"
 #include "definitions/GedErrors.h"
+#include "platform/Platform.h"
 
 #include <filesystem>
 
@@ -12,7 +13,7 @@ namespace Orvinder {
 std::string DefinitionFileDiff(const TCopySession& Session) {
     const std::string& Path = Session.DestFile();
     std::error_code Ignored;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(Path, Ignored))) {
+    if (!std::filesystem::exists(std::filesystem::symlink_status(FileSystemPath(Path), Ignored))) {
         throw TChangedOnDisk(Path, true);
     }
     // The walk below checks every line it can against what was read; the bytes as a

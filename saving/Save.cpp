@@ -7,9 +7,8 @@
 #include "definitions/GedErrors.h"
 #include "definitions/ObjectList.h"
 #include "dialogs/Messages.h"
+#include "platform/Platform.h"
 
-#include <array>
-#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -21,7 +20,7 @@ constexpr std::size_t DataFileSize = 8064;
 constexpr std::size_t SpaceFileSize = 256;
 
 std::string BackupFileName(const std::string& DestFile) {
-    return std::filesystem::path(DestFile).replace_extension(".gbk").string();
+    return PathString(FileSystemPath(DestFile).replace_extension(".gbk"));
 }
 
 // Cleaning up after a failure must not hide the failure itself.

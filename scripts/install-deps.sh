@@ -12,6 +12,7 @@ packages=(
     # The installed files, the Debian package and their checks
     librsvg2-bin desktop-file-utils appstream groff-base bash-completion
     dpkg-dev file lintian
+    g++-mingw-w64-x86-64 wine wine64 googletest  # make test-windows
 )
 
 missing=()

@@ -2,8 +2,10 @@
 #pragma once
 
 #include "RunProgram.h"
+#include "platform/Platform.h"
 #include "support/TempFolder.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
@@ -31,16 +33,19 @@ protected:
 
     // Writes Name/control.ged with the lines, each ended by CR LF; returns the folder.
     std::string Database(const std::string& Name, const Strings& Lines) const {
-        return std::filesystem::path(Folder.WriteFile(Name + "/control.ged", Joined(Lines)))
-            .parent_path()
-            .string();
+        return PathString(
+            FileSystemPath(Folder.WriteFile(Name + "/control.ged", Joined(Lines))).parent_path());
     }
 
-    std::string Path(const std::string& Name) const { return (Folder.Path() / Name).string(); }
+    // Name below the folder, with the system's own separators as the program
+    // writes paths.
+    std::string Path(const std::string& Name) const {
+        return PathString((Folder.Path() / FileSystemPath(Name)).make_preferred());
+    }
 
     // The lines of a file, split at CR LF; the file must end with one.
     Strings LinesOf(const std::string& Name) const {
-        const std::string Bytes = ReadWholeFile(Folder.Path() / Name);
+        const std::string Bytes = ReadWholeFile(Folder.Path() / FileSystemPath(Name));
         Strings Lines;
         std::size_t Start = 0;
         for (std::size_t End; (End = Bytes.find("\r\n", Start)) != std::string::npos;
@@ -56,8 +61,10 @@ protected:
         std::map<std::string, std::string> Files;
         for (const auto& Entry : std::filesystem::recursive_directory_iterator(Folder.Path())) {
             if (Entry.is_regular_file()) {
-                Files[std::filesystem::relative(Entry.path(), Folder.Path()).string()] =
-                    ReadWholeFile(Entry.path());
+                std::string Name =
+                    PathString(std::filesystem::relative(Entry.path(), Folder.Path()));
+                std::replace(Name.begin(), Name.end(), '\\', '/'); // as on POSIX
+                Files[Name] = ReadWholeFile(Entry.path());
             }
         }
         return Files;

@@ -1,6 +1,7 @@
 // orvinder-cli's usage, version, database arguments and the show command, run end to end.
 #include "CliFixture.h"
 #include "cli/CommandLine.h"
+#include "paths/PathRules.h"
 
 namespace Orvinder {
 namespace {
@@ -102,6 +103,9 @@ TEST_F(CliTest, ArgumentsThatNameNoDefinitionFileAreRefused) {
 }
 
 TEST_F(CliTest, DefinitionFileThatCannotBeReadIsAnError) {
+    if (HostPathStyle == TPathStyle::Windows) {
+        GTEST_SKIP() << "Windows has no /proc; a locked definition file stands in for it there";
+    }
     // Reading /proc/self/mem from its start fails with an input/output error, for
     // root too.
     std::filesystem::create_directories(Folder.Path() / "Broken");
@@ -137,10 +141,29 @@ TEST_F(CliTest, ShowOfAnEmptyDefinitionFileIsTheRootAlone) {
     EXPECT_EQ(Result.Out, "Blank\nReports 0/20\nTables 0/20\n");
 }
 
+// The working folder, put back at the end of the test.
+class TWorkingFolder {
+public:
+    TWorkingFolder() : Saved(std::filesystem::current_path()) {}
+    ~TWorkingFolder() { std::filesystem::current_path(Saved); }
+    TWorkingFolder(const TWorkingFolder&) = delete;
+    TWorkingFolder& operator=(const TWorkingFolder&) = delete;
+
+private:
+    std::filesystem::path Saved;
+};
+
 TEST_F(CliTest, RootTextIsTheFolderNameHoweverTheDatabaseIsWritten) {
     Database("Parish", {"0 HEAD"});
-    const std::string Relative =
-        std::filesystem::relative(Path("Parish"), std::filesystem::current_path()).string();
+    const TWorkingFolder Working;
+    std::string Relative = PathString(
+        std::filesystem::relative(FileSystemPath(Path("Parish")), std::filesystem::current_path()));
+    if (Relative.empty()) {
+        // No relative path leads to another drive (Wine runs the tests on Z:,
+        // with the temporary folder on C:): the program starts beside it instead.
+        std::filesystem::current_path(Folder.Path());
+        Relative = "Parish";
+    }
     for (const std::string& Argument :
          {Path("Parish"), Path("Parish/"), Path("Parish/."), Path("Parish/control.ged"),
           Path("Parish/../Parish"), Relative}) {

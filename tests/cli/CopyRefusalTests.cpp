@@ -122,6 +122,9 @@ struct TTerminalCase {
 // On a terminal each question is asked until it gets an answer; Enter takes the
 // default button and the end of input counts as Esc.
 TEST_F(CopyTest, QuestionsAreAskedOnTheTerminal) {
+    if (!Testing::TerminalInputAvailable()) {
+        GTEST_SKIP() << "no console for typed input can be made here (Wine without a display)";
+    }
     const std::string Place = "Confirm: Include Group/Record PLACE";
     const std::string Coordinates = "Confirm: Include Group/Record COORDINATES";
     const std::vector<TTerminalCase> Cases = {

@@ -282,5 +282,29 @@ TEST_F(CliTest, RecordTypeNameThatIsNoFileNameGetsNoDataFiles) {
               2);
 }
 
+// Folder names beyond ASCII reach the files as they are, from the arguments
+// (UTF-16 on Windows) through the reading and the save to the data files.
+TEST_F(CliTest, DatabasesInAFolderWithAnAccentedName) {
+    const std::string Home = "Users/Zo\xC3\xAB/Quorvale/";
+    const std::string From =
+        Database(Home + "H\xC3\xA9ritage", {"0 HEAD", "0 @PLACE@ RECORD", "1 FIELD text"});
+    const std::string To = Database(Home + "Paroisse", {"0 HEAD", "0 @R@ RECORD ", "0 TRLR "});
+    const auto Shown = Cli({"show", From});
+    EXPECT_EQ(Shown.Status, 0);
+    EXPECT_EQ(OutputLines(Shown.Out), (Strings{"H\xC3\xA9ritage", "  Records", "    PLACE",
+                                               "Reports 0/20", "Tables 0/20"}));
+
+    const auto Copied = Cli({"copy", From, To, "Records/PLACE"});
+    EXPECT_EQ(Copied.Status, 0);
+    EXPECT_EQ(Copied.Err, "");
+    EXPECT_EQ(
+        LinesOf(Home + "Paroisse/control.ged"),
+        (Strings{"0 HEAD ", "0 @R@ RECORD ", "0 @PLACE@ RECORD ", "1 FIELD text", "0 TRLR "}));
+    EXPECT_EQ(ReadWholeFile(FileSystemPath(Path(Home + "Paroisse/control.gbk"))),
+              "0 HEAD\r\n0 @R@ RECORD \r\n0 TRLR \r\n");
+    EXPECT_EQ(ReadWholeFile(FileSystemPath(Path(Home + "Paroisse/PLACE.dat"))),
+              std::string(8064, '\xFF'));
+}
+
 } // namespace
 } // namespace Orvinder

@@ -1,4 +1,5 @@
-// Child processes for end-to-end tests: posix_spawn with files or a pseudo-terminal.
+// Child processes for end-to-end tests on POSIX systems: posix_spawn with files or a
+// pseudo-terminal.
 #include "RunProgram.h"
 
 #include "support/TempFolder.h"
@@ -99,6 +100,10 @@ int WaitWithTimeout(pid_t Child) {
 }
 
 } // namespace
+
+bool TerminalInputAvailable() {
+    return true;
+}
 
 TProgramResult RunProgram(const std::string& Program, const std::vector<std::string>& Arguments,
                           const std::string& Input, TInputKind Kind) {

@@ -18,6 +18,10 @@ enum class TInputKind {
     Terminal, // a pseudo-terminal that has the input typed in, then end of input
 };
 
+// Whether RunProgram can give a child a terminal to type into: everywhere but on
+// a Windows without a console window to make (Wine without a display).
+bool TerminalInputAvailable();
+
 // Runs Program with Arguments, standard input given by Input, and waits for it
 // (killing it after a minute). Status is the exit status; a child ended by a
 // signal fails the calling test.

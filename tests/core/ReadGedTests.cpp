@@ -2,6 +2,7 @@
 #include "definitions/GedErrors.h"
 #include "definitions/ReadGed.h"
 #include "support/TempFolder.h"
+#include "paths/PathRules.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -163,6 +164,7 @@ TEST(ReadGedErrors, MissingFileNamesFileAndReason) {
     }
 }
 
+// POSIX opens a folder and fails at the read; Windows refuses to open it.
 TEST(ReadGedErrors, ReadingAFolderIsAnInputOutputError) {
     TTempFolder Folder;
     const std::string Path = Folder.Path().string();
@@ -171,8 +173,20 @@ TEST(ReadGedErrors, ReadingAFolderIsAnInputOutputError) {
         Reader.ReadLine();
         FAIL() << "reading a folder must throw";
     } catch (const TInputOutputError& Error) {
-        EXPECT_EQ(std::string(Error.what()), "Cannot read file " + Path + ": Is a directory");
+        EXPECT_EQ(std::string(Error.what()),
+                  HostPathStyle == TPathStyle::Windows
+                      ? "Cannot open file " + Path + ": Permission denied"
+                      : "Cannot read file " + Path + ": Is a directory");
     }
+}
+
+// Paths are UTF-8 inside the program, whatever the system's code page.
+TEST(ReadGedErrors, FileInAFolderWithAnAccentedNameIsRead) {
+    TTempFolder Folder;
+    TReadGed Reader(Folder.WriteFile("Zo\xC3\xAB/Quorvale/control.ged", "0 @A@ GROUP\r\n"));
+    ASSERT_TRUE(Reader.ReadLine());
+    EXPECT_EQ(Reader.GetXRef(), "A");
+    EXPECT_FALSE(Reader.ReadLine());
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "support/TreeText.h"
 #include "trees/TreeBuilder.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
@@ -18,6 +19,16 @@ using Testing::Lines;
 using Testing::NodeAt;
 using Testing::TreeLines;
 using Strings = std::vector<std::string>;
+
+// A path written the POSIX way, as the host writes it: on Windows on drive C:
+// with backslashes.
+std::string HostPath(std::string Path) {
+    if (HostPathStyle == TPathStyle::Windows) {
+        std::replace(Path.begin(), Path.end(), '/', '\\');
+        Path.insert(0, "C:");
+    }
+    return Path;
+}
 
 TEST(BuildTree, ListsElementsAndItemsInListOrder) {
     TObjectList List = Lines({
@@ -48,7 +59,7 @@ TEST(BuildTree, ListsElementsAndItemsInListOrder) {
         "0 TREE",              // 24
     });
     TMemoryTree Tree;
-    BuildTree(Tree, "/data/Family/control.ged", List);
+    BuildTree(Tree, HostPath("/data/Family/control.ged"), List);
     EXPECT_EQ(TreeLines(Tree),
               (Strings{
                   "Family [0]+",        "  Groups [0]+",           "    ADDRESS [1]",
@@ -74,7 +85,7 @@ TEST(BuildTree, SourceBuildTouchesNoRegistryAndDestinationBuildCounts) {
                               "0 @T1@ TABLE", "1 X P"});
     TMemoryTree Tree;
     TFieldType Types;
-    const TDestinationCounts Counts = BuildTree(Tree, "/x/control.ged", List, Types);
+    const TDestinationCounts Counts = BuildTree(Tree, HostPath("/x/control.ged"), List, Types);
     EXPECT_EQ(Counts.ReportCount, 1);
     EXPECT_EQ(Counts.TableCount, 1);
     EXPECT_EQ(Types.GetState("p"), ftPresent);
@@ -87,7 +98,8 @@ TEST(BuildTree, EmptyListGivesTheRootAlone) {
     TObjectList List;
     TMemoryTree Tree;
     TFieldType Types;
-    const TDestinationCounts Counts = BuildTree(Tree, "/db/Empty/control.ged", List, Types);
+    const TDestinationCounts Counts =
+        BuildTree(Tree, HostPath("/db/Empty/control.ged"), List, Types);
     EXPECT_EQ(TreeLines(Tree), (Strings{"Empty [0]+"}));
     EXPECT_EQ(CountLabel(Counts.ReportCount), "0/20");
     EXPECT_EQ(CountLabel(Counts.TableCount), "0/20");
@@ -97,7 +109,7 @@ TEST(BuildTree, OnlyChoicesGiveTheRootAloneAndRegisterTheChoices) {
     TObjectList List = Lines({"0 @SEX@ CHOICE", "1 VALUE m", "0 @Rank@ CHOICE"});
     TMemoryTree Tree;
     TFieldType Types;
-    BuildTree(Tree, "/db/C/control.ged", List, Types);
+    BuildTree(Tree, HostPath("/db/C/control.ged"), List, Types);
     EXPECT_EQ(TreeLines(Tree), (Strings{"C [0]+"}));
     ASSERT_EQ(Types.EntryCount(), 5);
     EXPECT_EQ(Types.Entry(3).Name, "SEX");
@@ -107,7 +119,7 @@ TEST(BuildTree, OnlyChoicesGiveTheRootAloneAndRegisterTheChoices) {
 TEST(BuildTree, CategoriesAppearInTheOrderOfTheirFirstElement) {
     TObjectList List = Lines({"0 TREE", "0 @P@ RECORD", "0 @G@ GROUP"});
     TMemoryTree Tree;
-    BuildTree(Tree, "/d/control.ged", List);
+    BuildTree(Tree, HostPath("/d/control.ged"), List);
     EXPECT_EQ(TreeLines(Tree),
               (Strings{"d [0]+", "  Charts [0]+", "    Trees [0]", "  Records [0]+", "    P [1]",
                        "  Groups [0]+", "    G [2]"}));
@@ -118,7 +130,7 @@ TEST(BuildTree, ReportAfterTwoRecordsOfOneNameIsListedAndCountedTwice) {
                               "0 @PERSON@ RECORD", "0 @R1@ REPORT", "1 X person", "0 @R2@ REPORT"});
     TMemoryTree Tree;
     TFieldType Types;
-    const TDestinationCounts Counts = BuildTree(Tree, "/d/control.ged", List, Types);
+    const TDestinationCounts Counts = BuildTree(Tree, HostPath("/d/control.ged"), List, Types);
     EXPECT_EQ(TreeLines(Tree),
               (Strings{"d [0]+", "  Records [0]+", "    Person [2]", "      Reports [0]",
                        "        R1 [4]", "    PERSON [3]", "      Reports [0]", "        R1 [4]"}))
@@ -137,13 +149,14 @@ TEST(BuildTree, CountsAboveTheLimitAreShownUnchanged) {
     TObjectList List = Lines(Text);
     TMemoryTree Tree;
     TFieldType Types;
-    EXPECT_EQ(CountLabel(BuildTree(Tree, "/d/control.ged", List, Types).ReportCount), "23/20");
+    EXPECT_EQ(CountLabel(BuildTree(Tree, HostPath("/d/control.ged"), List, Types).ReportCount),
+              "23/20");
 }
 
 TEST(BuildTree, ElementWithoutItemsShowsAPage) {
     TObjectList List = Lines({"0 @G@ GROUP", "1 FIELD text"});
     TMemoryTree Tree;
-    BuildTree(Tree, "/d/control.ged", List);
+    BuildTree(Tree, HostPath("/d/control.ged"), List);
     const TTreeNode Group = NodeAt(Tree, "Groups/G");
     ASSERT_NE(Group, NoNode);
     EXPECT_EQ(TreeImageIndex(Tree.HasChildren(Group), Tree.IsExpanded(Group)), 2);
@@ -161,11 +174,11 @@ TEST(TreeImageIndex, FollowsChildrenAndExpansion) {
 TEST(BuildTree, RebuildReplacesTheWholeTree) {
     TObjectList List = Lines({"0 @G@ GROUP", "1 @P@ PICTURE"});
     TMemoryTree Tree;
-    BuildTree(Tree, "/d/control.ged", List);
+    BuildTree(Tree, HostPath("/d/control.ged"), List);
     Tree.Expand(NodeAt(Tree, "Groups/G"));
     Tree.Select(NodeAt(Tree, "Groups/G/Pictures/P"));
     const unsigned Before = Tree.Generation();
-    BuildTree(Tree, "/d/control.ged", List);
+    BuildTree(Tree, HostPath("/d/control.ged"), List);
     EXPECT_NE(Tree.Generation(), Before);
     EXPECT_EQ(Tree.Selected(), NoNode);
     EXPECT_FALSE(Tree.IsExpanded(NodeAt(Tree, "Groups/G")));
@@ -174,7 +187,7 @@ TEST(BuildTree, RebuildReplacesTheWholeTree) {
 
 class Lookups : public testing::Test {
 protected:
-    void SetUp() override { BuildTree(Tree, "/d/control.ged", List, Types); }
+    void SetUp() override { BuildTree(Tree, HostPath("/d/control.ged"), List, Types); }
 
     TObjectList List =
         Lines({"0 @Shared@ GROUP", "1 @Pic@ PICTURE", "0 @OnlyGroup@ GROUP", "0 @Person@ RECORD",

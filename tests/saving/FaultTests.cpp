@@ -22,7 +22,7 @@ enum class TBackUp { OldBackUp, PreviousFile };
 
 struct TFaultCase {
     int Step;
-    const char* StepText; // "write control.ged.~" stands for the write of any size
+    std::string StepText; // "write control.ged.~" stands for the write of any size
     TOutcome Outcome;
     bool BackedUp;
     bool Modified;
@@ -44,7 +44,8 @@ const TFaultCase FaultCases[] = {
     {2, "read control.ged", Thrown, false, true, false, OldBackUp},
     {3, "create-temporary control.ged.~", Thrown, false, true, false, OldBackUp},
     {4, "write control.ged.~", Thrown, false, true, false, OldBackUp},
-    {5, "set-permissions control.ged.~ 0640", Thrown, false, true, false, OldBackUp},
+    {5, "set-permissions control.ged.~ " + std::string(Testing::DestBits), Thrown, false, true,
+     false, OldBackUp},
     {6, "flush control.ged.~", Thrown, false, true, false, OldBackUp},
     {7, "close control.ged.~", Thrown, false, true, false, OldBackUp},
     // Without a link the back-up is made by copying, and the save goes on.
@@ -171,7 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
         TFaultCase{9, "read control.ged", Warned, false, true, false, OldBackUp},
         TFaultCase{10, "create-temporary control.gbk.~", Warned, false, true, false, OldBackUp},
         TFaultCase{11, "write control.gbk.~", Warned, false, true, false, OldBackUp},
-        TFaultCase{12, "set-permissions control.gbk.~ 0640", Warned, false, true, false, OldBackUp},
+        TFaultCase{12, "set-permissions control.gbk.~ " + std::string(Testing::DestBits), Warned,
+                   false, true, false, OldBackUp},
         TFaultCase{13, "flush control.gbk.~", Warned, false, true, false, OldBackUp},
         TFaultCase{14, "close control.gbk.~", Warned, false, true, false, OldBackUp},
         TFaultCase{15, "rename control.gbk.~ to control.gbk", Warned, false, true, false,

@@ -118,7 +118,7 @@ TEST_F(OutsideChangeFixture, OnOkTheBackUpIsMadeAgainAfterThisSessionMadeOne) {
                          "read control.ged",
                          "create-temporary control.ged.~",
                          "write control.ged.~ " + std::to_string(SavedAlphaAndBeta.size()),
-                         "set-permissions control.ged.~ 0640",
+                         "set-permissions control.ged.~ " + std::string(Testing::DestBits),
                          "flush control.ged.~",
                          "close control.ged.~",
                          "link control.ged as control.gbk.~",

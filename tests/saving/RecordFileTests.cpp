@@ -76,6 +76,9 @@ TEST_F(SaveFixture, ExistingDataFileIsReportedAndItsRecordTypeLeftAlone) {
 }
 
 TEST_F(SaveFixture, DanglingLinkCountsAsAnExistingDataFile) {
+    if (HostPathStyle == TPathStyle::Windows) {
+        GTEST_SKIP() << "symbolic links need a privilege on Windows that users lack";
+    }
     Load();
     fs::create_symlink(Folder.Path() / "elsewhere.dat", InDest("ALPHA.dat"));
     Copy("Records/ALPHA");

@@ -2,6 +2,7 @@
 #include "RecordingFileSystem.h"
 
 #include "definitions/GedErrors.h"
+#include "paths/PathRules.h"
 
 #include <cstdio>
 
@@ -72,7 +73,12 @@ std::string TRecordingFileSystem::Shown(const std::string& Path) const {
     if (Path == WatchedFolder) {
         return ".";
     }
-    if (Path.starts_with(WatchedFolder + "/")) {
+    // Windows paths may have either separator after the folder.
+    const bool InFolder =
+        Path.size() > WatchedFolder.size() && Path.starts_with(WatchedFolder) &&
+        (Path[WatchedFolder.size()] == '/' ||
+         (HostPathStyle == TPathStyle::Windows && Path[WatchedFolder.size()] == '\\'));
+    if (InFolder) {
         return Path.substr(WatchedFolder.size() + 1);
     }
     return Path;

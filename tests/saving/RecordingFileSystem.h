@@ -1,7 +1,7 @@
 // TRecordingFileSystem: real files, with every step written down and any step made to fail.
 #pragma once
 
-#include "saving/FileSystem.h"
+#include "saving/HostFileSystem.h"
 
 #include <map>
 #include <string>
@@ -10,7 +10,7 @@
 namespace Orvinder::Testing {
 
 // Passes every operation, and every write, flush and close of the files it hands
-// out, to the real POSIX file system, recording each as one step. A step chosen to
+// out, to the real file system of the host, recording each as one step. A step chosen to
 // fail is recorded and throws TInputOutputError("Injected failure: <step>") instead
 // of being carried out. Names in steps are relative to the watched folder, and
 // the six random characters of a temporary name are written "~", so that steps
@@ -45,7 +45,7 @@ public:
 
 private:
     std::string WatchedFolder;
-    TPosixFileSystem Real;
+    THostFileSystem Real;
     std::vector<std::string> Recorded;
     std::map<std::string, std::string> TemporaryNames; // real name to shown name
     int FailingStep = 0;

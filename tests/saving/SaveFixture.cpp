@@ -1,18 +1,18 @@
 // Listing the destination's folder, and the steps of one record type's data files.
 #include "SaveFixture.h"
 
+#include "support/HostFiles.h"
+
 #include <algorithm>
 #include <filesystem>
-#include <stdexcept>
-#include <sys/stat.h>
 #include <tuple>
 
 namespace Orvinder::Testing {
 
 Strings SaveFixture::DestNames() const {
     Strings Names;
-    for (const auto& Entry : std::filesystem::directory_iterator(DestFolder())) {
-        Names.push_back(Entry.path().filename().string());
+    for (const auto& Entry : std::filesystem::directory_iterator(FileSystemPath(DestFolder()))) {
+        Names.push_back(PathString(Entry.path().filename()));
     }
     std::sort(Names.begin(), Names.end());
     return Names;
@@ -32,11 +32,7 @@ Strings RecordTypeSteps(const std::string& Name) {
 }
 
 unsigned long long SaveFixture::FileNumber(const std::string& Name) const {
-    struct stat Status {};
-    if (::stat(InDest(Name).c_str(), &Status) != 0) {
-        throw std::runtime_error("cannot examine " + Name);
-    }
-    return Status.st_ino;
+    return Testing::FileNumber(InDest(Name));
 }
 
 } // namespace Orvinder::Testing

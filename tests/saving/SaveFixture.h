@@ -3,6 +3,7 @@
 
 #include "RecordingFileSystem.h"
 #include "copying/CopySession.h"
+#include "platform/Platform.h"
 #include "saving/Save.h"
 #include "support/GedBuilder.h"
 #include "support/ScriptedDialogs.h"
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Orvinder::Testing {
@@ -58,7 +60,7 @@ protected:
 
     void Save() { SaveButClick(Session, Files); }
 
-    std::string DestFolder() const { return (Folder.Path() / "Dest").string(); }
+    std::string DestFolder() const { return PathString(Folder.Path() / "Dest"); }
     std::string InDest(const std::string& Name) const { return DestFolder() + "/" + Name; }
     std::string ReadDest(const std::string& Name) const { return ReadWholeFile(InDest(Name)); }
     // The names in the destination's folder, sorted.
@@ -69,10 +71,15 @@ protected:
     TTempFolder Folder;
     TScriptedDialogs Dialogs;
     TCopySession Session{Dialogs};
-    TRecordingFileSystem Files{(Folder.Path() / "Dest").string()};
+    TRecordingFileSystem Files{PathString(Folder.Path() / "Dest")};
     std::string SourcePath;
     std::string DestPath;
 };
+
+// What Permissions reports for the destination's definition file as Load leaves
+// it, as steps show it: the bits 0640 on POSIX; on Windows its attributes, of
+// which a new file takes over none.
+inline constexpr std::string_view DestBits = HostPathStyle == TPathStyle::Windows ? "0000" : "0640";
 
 // SaveDest as a save writes it after a copy of ALPHA, and after one of BETA or
 // GAMMA behind that.

@@ -3,13 +3,13 @@
 #include "SaveFixture.h"
 #include "definitions/GedErrors.h"
 #include "dialogs/Messages.h"
-
-#include <unistd.h>
+#include "support/HostFiles.h"
 
 namespace Orvinder {
 namespace {
 
 using Testing::DataBytes;
+using Testing::DestBits;
 using Testing::FileBytes;
 using Testing::RecordTypeSteps;
 using Testing::SavedAlpha;
@@ -21,7 +21,7 @@ using Testing::TreeLines;
 namespace fs = std::filesystem;
 
 unsigned PermissionBits(const std::string& Path) {
-    return static_cast<unsigned>(fs::status(Path).permissions() & fs::perms::mask);
+    return static_cast<unsigned>(fs::status(FileSystemPath(Path)).permissions() & fs::perms::mask);
 }
 
 TEST_F(SaveFixture, FirstSaveReplacesAnOldBackUpWithThePreviousFileItself) {
@@ -59,7 +59,7 @@ TEST_F(SaveFixture, FirstSaveRunsTheseStepsInThisOrder) {
                                  "read control.ged",
                                  "create-temporary control.ged.~",
                                  "write control.ged.~ " + Size,
-                                 "set-permissions control.ged.~ 0640",
+                                 "set-permissions control.ged.~ " + std::string(DestBits),
                                  "flush control.ged.~",
                                  "close control.ged.~",
                                  "link control.ged as control.gbk.~",
@@ -103,7 +103,7 @@ TEST_F(SaveFixture, LaterSaveRewritesTheFileAndLeavesTheBackUpAlone) {
         "read control.ged",
         "create-temporary control.ged.~",
         "write control.ged.~ " + std::to_string(SavedAlphaAndBeta.size()),
-        "set-permissions control.ged.~ 0640",
+        "set-permissions control.ged.~ " + std::string(DestBits),
         "flush control.ged.~",
         "close control.ged.~",
         "rename control.ged.~ to control.ged",
@@ -169,6 +169,9 @@ TEST_F(SaveFixture, NothingHappensWithoutADestination) {
 class PermissionFixture : public SaveFixture, public testing::WithParamInterface<unsigned> {};
 
 TEST_P(PermissionFixture, NewFileAndBackUpKeepThePermissionBits) {
+    if (HostPathStyle == TPathStyle::Windows) {
+        GTEST_SKIP() << "Windows has no permission bits; its attributes are tested on their own";
+    }
     Load();
     fs::permissions(DestPath, fs::perms(GetParam()));
     Copy("Records/ALPHA");
@@ -254,7 +257,10 @@ TEST_F(SaveFixture, OldBackUpThatCannotBeDeletedStopsTheSave) {
 }
 
 TEST_F(SaveFixture, ReadOnlyFolderFailsBeforeAnythingChanges) {
-    if (::geteuid() == 0) {
+    if (HostPathStyle == TPathStyle::Windows) {
+        GTEST_SKIP() << "a folder's read-only attribute does not stop writing in it on Windows";
+    }
+    if (Testing::RunsAsSuperUser()) {
         GTEST_SKIP() << "permission bits do not stop root";
     }
     Load();
@@ -280,13 +286,14 @@ TEST_F(SaveFixture, WhereLinksFailTheBackUpIsAFlushedCopy) {
     Load();
     Copy("Records/ALPHA");
     const unsigned long long PreviousFile = FileNumber("control.ged");
+    const unsigned PreviousBits = PermissionBits(DestPath);
     Files.FailStepsStartingWith("link ");
     Save();
 
     EXPECT_EQ(Dialogs.Texts(), Strings{});
     EXPECT_EQ(ReadDest("control.gbk"), FileBytes(SaveDest));
     EXPECT_NE(FileNumber("control.gbk"), PreviousFile);
-    EXPECT_EQ(PermissionBits(InDest("control.gbk")), 0640u);
+    EXPECT_EQ(PermissionBits(InDest("control.gbk")), PreviousBits);
     EXPECT_EQ(ReadDest("control.ged"), SavedAlpha);
     const std::string OldSize = std::to_string(FileBytes(SaveDest).size());
     const Strings BackUpSteps(Files.Steps().begin() + 7, Files.Steps().begin() + 17);
@@ -295,7 +302,7 @@ TEST_F(SaveFixture, WhereLinksFailTheBackUpIsAFlushedCopy) {
                                "read control.ged",
                                "create-temporary control.gbk.~",
                                "write control.gbk.~ " + OldSize,
-                               "set-permissions control.gbk.~ 0640",
+                               "set-permissions control.gbk.~ " + std::string(DestBits),
                                "flush control.gbk.~",
                                "close control.gbk.~",
                                "rename control.gbk.~ to control.gbk",

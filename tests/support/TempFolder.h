@@ -15,7 +15,8 @@ public:
     TTempFolder& operator=(const TTempFolder&) = delete;
 
     const std::filesystem::path& Path() const { return Root; }
-    // Writes Bytes to the file Name below the folder (folders made as needed).
+    // Writes Bytes to the file Name below the folder (folders made as needed);
+    // Name and the path returned are as the program holds paths (UTF-8 on Windows).
     std::string WriteFile(const std::string& Name, std::string_view Bytes) const;
 
 private:

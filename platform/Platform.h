@@ -1,0 +1,33 @@
+// The few places where the system the program runs on shows: how paths are held
+// in strings, how a file is opened by such a path, and how definition-file text
+// becomes part of a file name.
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Orvinder {
+
+// Paths are held in std::string. On Windows they are UTF-8 and become UTF-16 at
+// each system call, so that any folder name works whatever the code page; on
+// POSIX systems they are the bytes the system uses.
+
+// Path as std::filesystem holds it. Never build a std::filesystem::path from a
+// std::string directly: on Windows that would read the string in the ANSI code page.
+std::filesystem::path FileSystemPath(std::string_view Path);
+// The path in the program's own form; the inverse of FileSystemPath.
+std::string PathString(const std::filesystem::path& Path);
+
+// Opens the file for reading, in binary mode. Null on failure, with errno set.
+std::FILE* OpenForReading(const std::string& Path);
+
+// Text from a definition file as it goes into a file name, or nothing when it
+// cannot. Definition files hold bytes in the code page of the program that wrote
+// them: on Windows the system's ANSI code page, converted here to UTF-8; on POSIX
+// systems the bytes are used as they are.
+std::optional<std::string> FileNameText(std::string_view DefinitionText);
+
+} // namespace Orvinder

@@ -1,0 +1,121 @@
+// Paths and definition-file text on Windows: UTF-8 inside, UTF-16 at the call.
+#include "Platform.h"
+#include "WindowsText.h"
+
+#include <cerrno>
+#include <climits>
+#include <windows.h>
+
+namespace Orvinder {
+namespace {
+
+// MultiByteToWideChar for one code page, with MB_ERR_INVALID_CHARS so that a
+// byte that has no character is refused instead of silently replaced.
+std::optional<std::wstring> WideFrom(UINT CodePage, std::string_view Text) {
+    if (Text.empty()) {
+        return std::wstring();
+    }
+    if (Text.size() > INT_MAX) {
+        return std::nullopt;
+    }
+    const int Size = static_cast<int>(Text.size());
+    const int Length =
+        ::MultiByteToWideChar(CodePage, MB_ERR_INVALID_CHARS, Text.data(), Size, nullptr, 0);
+    if (Length <= 0) {
+        return std::nullopt;
+    }
+    std::wstring Wide(static_cast<std::size_t>(Length), L'\0');
+    ::MultiByteToWideChar(CodePage, MB_ERR_INVALID_CHARS, Text.data(), Size, Wide.data(), Length);
+    return Wide;
+}
+
+} // namespace
+
+std::optional<std::wstring> WideFromUtf8(std::string_view Text) {
+    return WideFrom(CP_UTF8, Text);
+}
+
+std::optional<std::wstring> WideFromAnsi(std::string_view Text) {
+    return WideFrom(CP_ACP, Text);
+}
+
+std::optional<std::wstring> SystemPath(std::string_view Path) {
+    constexpr std::size_t LongPath = 248;
+    std::optional<std::wstring> Wide = WideFromUtf8(Path);
+    if (!Wide || Wide->size() < LongPath || Wide->starts_with(L"\\\\?\\") ||
+        Wide->starts_with(L"\\\\.\\")) {
+        return Wide;
+    }
+    // The prefixed form is taken as it stands: no "..", no "/", no relative part.
+    const DWORD Size = ::GetFullPathNameW(Wide->c_str(), 0, nullptr, nullptr);
+    std::wstring Full(Size, L'\0');
+    const DWORD Length = ::GetFullPathNameW(Wide->c_str(), Size, Full.data(), nullptr);
+    if (Size == 0 || Length == 0 || Length >= Size) {
+        return Wide;
+    }
+    Full.resize(Length);
+    if (Full.starts_with(L"\\\\")) {
+        return L"\\\\?\\UNC\\" + Full.substr(2);
+    }
+    return L"\\\\?\\" + Full;
+}
+
+std::string Utf8FromWide(std::wstring_view Text) {
+    if (Text.empty() || Text.size() > INT_MAX) {
+        return std::string();
+    }
+    const int Size = static_cast<int>(Text.size());
+    const int Length =
+        ::WideCharToMultiByte(CP_UTF8, 0, Text.data(), Size, nullptr, 0, nullptr, nullptr);
+    std::string Utf8(static_cast<std::size_t>(Length > 0 ? Length : 0), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, Text.data(), Size, Utf8.data(), Length, nullptr, nullptr);
+    return Utf8;
+}
+
+std::string SystemMessage(unsigned long Code) {
+    wchar_t* Buffer = nullptr;
+    const DWORD Length = ::FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, Code, 0, reinterpret_cast<wchar_t*>(&Buffer), 0, nullptr);
+    std::wstring Text;
+    if (Length > 0 && Buffer != nullptr) {
+        Text.assign(Buffer, Length);
+    }
+    ::LocalFree(Buffer);
+    while (!Text.empty() && (Text.back() == L'\n' || Text.back() == L'\r' || Text.back() == L' ')) {
+        Text.pop_back();
+    }
+    if (Text.empty()) {
+        return "system error " + std::to_string(Code);
+    }
+    return Utf8FromWide(Text);
+}
+
+std::filesystem::path FileSystemPath(std::string_view Path) {
+    // std::filesystem::path holds UTF-16 on Windows and takes char8_t text as UTF-8.
+    const auto* Begin = reinterpret_cast<const char8_t*>(Path.data());
+    return std::filesystem::path(std::u8string_view(Begin, Path.size()));
+}
+
+std::string PathString(const std::filesystem::path& Path) {
+    return Utf8FromWide(Path.native());
+}
+
+std::FILE* OpenForReading(const std::string& Path) {
+    const std::optional<std::wstring> Wide = SystemPath(Path);
+    if (!Wide) {
+        errno = EILSEQ;
+        return nullptr;
+    }
+    return ::_wfopen(Wide->c_str(), L"rb");
+}
+
+std::optional<std::string> FileNameText(std::string_view DefinitionText) {
+    const std::optional<std::wstring> Wide = WideFromAnsi(DefinitionText);
+    if (!Wide) {
+        return std::nullopt;
+    }
+    return Utf8FromWide(*Wide);
+}
+
+} // namespace Orvinder

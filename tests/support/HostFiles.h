@@ -1,0 +1,15 @@
+// File facts that each system reports its own way, for tests.
+#pragma once
+
+#include <string>
+
+namespace Orvinder::Testing {
+
+// The file's number on its volume: equal for two names of one file. Throws
+// std::runtime_error when the file cannot be examined.
+unsigned long long FileNumber(const std::string& Path);
+
+// Whether the tests run as the super-user, whom permission bits do not stop.
+bool RunsAsSuperUser();
+
+} // namespace Orvinder::Testing

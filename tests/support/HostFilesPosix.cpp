@@ -1,0 +1,22 @@
+// File numbers and the super-user on POSIX systems.
+#include "HostFiles.h"
+
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Orvinder::Testing {
+
+unsigned long long FileNumber(const std::string& Path) {
+    struct stat Status {};
+    if (::stat(Path.c_str(), &Status) != 0) {
+        throw std::runtime_error("cannot examine " + Path);
+    }
+    return Status.st_ino;
+}
+
+bool RunsAsSuperUser() {
+    return ::geteuid() == 0;
+}
+
+} // namespace Orvinder::Testing

@@ -1,0 +1,36 @@
+// File numbers on Windows: the file index of the volume. Windows has no super-user
+// for whom attributes do not count.
+#include "HostFiles.h"
+#include "platform/WindowsText.h"
+
+#include <optional>
+#include <stdexcept>
+#include <windows.h>
+
+namespace Orvinder::Testing {
+
+unsigned long long FileNumber(const std::string& Path) {
+    const std::optional<std::wstring> Wide = SystemPath(Path);
+    const HANDLE File =
+        Wide ? ::CreateFileW(Wide->c_str(), FILE_READ_ATTRIBUTES,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr)
+             : INVALID_HANDLE_VALUE;
+    BY_HANDLE_FILE_INFORMATION Information{};
+    const bool Examined =
+        File != INVALID_HANDLE_VALUE && ::GetFileInformationByHandle(File, &Information);
+    if (File != INVALID_HANDLE_VALUE) {
+        ::CloseHandle(File);
+    }
+    if (!Examined) {
+        throw std::runtime_error("cannot examine " + Path);
+    }
+    return (static_cast<unsigned long long>(Information.nFileIndexHigh) << 32) |
+           Information.nFileIndexLow;
+}
+
+bool RunsAsSuperUser() {
+    return false;
+}
+
+} // namespace Orvinder::Testing
