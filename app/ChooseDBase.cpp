@@ -6,6 +6,7 @@
 #include "WindowFont.h"
 #include "definitions/GedErrors.h"
 #include "dialogs/Dialogs.h"
+#include "platform/Platform.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -72,9 +73,10 @@ public:
 // folder and be readable.
 void CheckFolder(const QString& Folder) {
     std::error_code Error;
-    std::filesystem::directory_iterator Entries(PathFromQString(Folder), Error);
+    std::filesystem::directory_iterator Entries(FileSystemPath(PathFromQString(Folder)), Error);
     if (Error) {
-        throw TInputOutputError::FromErrno("Cannot open", PathFromQString(Folder), Error.value());
+        throw TInputOutputError::WithReason("Cannot open", PathFromQString(Folder),
+                                            Error.message());
     }
 }
 

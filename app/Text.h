@@ -19,13 +19,24 @@ inline QString ToQString(std::string_view Bytes) {
     return QString::fromLatin1(Bytes.data(), Size);
 }
 
-// File names go through the system's file-name encoding both ways.
+// File names go through the core's path encoding both ways: on Windows UTF-8,
+// which the core turns into UTF-16 at each call (Qt's file-name encoding would be
+// the ANSI code page there, which cannot hold every name); elsewhere the
+// system's file-name encoding.
 inline QString PathToQString(std::string_view Path) {
+#ifdef Q_OS_WIN
+    return QString::fromUtf8(Path.data(), static_cast<qsizetype>(Path.size()));
+#else
     return QFile::decodeName(QByteArray(Path.data(), static_cast<qsizetype>(Path.size())));
+#endif
 }
 
 inline std::string PathFromQString(const QString& Path) {
+#ifdef Q_OS_WIN
+    return Path.toUtf8().toStdString();
+#else
     return QFile::encodeName(Path).toStdString();
+#endif
 }
 
 } // namespace Orvinder

@@ -8,7 +8,7 @@
 #include "MessageBoxes.h"
 #include "Text.h"
 #include "TreeViews.h"
-#include "saving/FileSystem.h"
+#include "saving/HostFileSystem.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -88,7 +88,7 @@ int main(int ArgumentCount, char* Arguments[]) {
     TMessageBoxErrorReport Errors;
     TMountedVolumes Volumes;
     TChooseDBFactory Choosers(Errors, Volumes);
-    TPosixFileSystem Files;
+    THostFileSystem Files;
 
     // Help reads the help file beside the executable or in the installed data
     // folder; F1 reaches it through a filter on the application, since shortcuts

@@ -47,3 +47,16 @@ orvinder_target_defaults(orvinder)
 
 include(GNUInstallDirs)
 install(TARGETS orvinder RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(WIN32)
+    # A window program: no console opens with it.
+    set_target_properties(orvinder PROPERTIES WIN32_EXECUTABLE ON)
+    # Qt's libraries and plug-ins (the SQLite driver that Qt Help reads help
+    # files with among them) beside the installed program, so that it starts
+    # on a machine without Qt.
+    find_program(OrvinderWindeployqt windeployqt
+                 HINTS "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS}" REQUIRED)
+    install(CODE "execute_process(
+        COMMAND \"${OrvinderWindeployqt}\" --no-translations
+                \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:orvinder>\"
+        COMMAND_ERROR_IS_FATAL ANY)")
+endif()

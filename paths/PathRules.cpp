@@ -3,6 +3,7 @@
 
 #include "definitions/Elements.h"
 
+#include <algorithm>
 #include <array>
 
 namespace Orvinder {
@@ -26,9 +27,15 @@ bool IsDeviceName(std::string_view Name) {
             return true;
         }
     }
-    const bool NumberedPort =
-        Upper.size() == 4 && (Upper.starts_with("COM") || Upper.starts_with("LPT"));
-    return NumberedPort && Upper[3] >= '0' && Upper[3] <= '9';
+    if (!Upper.starts_with("COM") && !Upper.starts_with("LPT")) {
+        return false;
+    }
+    // A port's number is a digit, or a superscript one, two or three (in UTF-8).
+    const std::string_view Number = std::string_view(Upper).substr(3);
+    static constexpr std::array<std::string_view, 3> Superscripts = {"\xC2\xB9", "\xC2\xB2",
+                                                                     "\xC2\xB3"};
+    return (Number.size() == 1 && Number[0] >= '0' && Number[0] <= '9') ||
+           std::find(Superscripts.begin(), Superscripts.end(), Number) != Superscripts.end();
 }
 
 } // namespace

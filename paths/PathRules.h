@@ -23,7 +23,7 @@ std::string RootText(std::string_view FilePath, TPathStyle Style = HostPathStyle
 // Whether Name can be used as a file name in the destination's folder as it stands:
 // not empty, no separator or control character, short enough for a data file's
 // extension, and under Windows rules no reserved character, trailing dot or space,
-// or device name.
+// or device name. Name is text as paths hold it (UTF-8 on Windows).
 bool IsPlainFileName(std::string_view Name, TPathStyle Style = HostPathStyle);
 
 } // namespace Orvinder

@@ -5,6 +5,7 @@
 #include "TreeModel.h"
 #include "TreeViews.h"
 #include "dialogs/Messages.h"
+#include "saving/HostFileSystem.h"
 #include "saving/Review.h"
 #include "support/GedBuilder.h"
 #include "support/ScriptedDialogs.h"
@@ -134,7 +135,7 @@ struct TWindowRig {
     Testing::TScriptedDialogs Dialogs;
     Testing::TRecordedErrors Errors;
     Testing::TScriptedChoosers Choosers;
-    TPosixFileSystem Files;
+    THostFileSystem Files;
     Testing::TRecordingHelp Help;
     std::string SettingsPath = (Folder.Path() / "orvinder.INI").string();
     std::unique_ptr<TTreeForm> Window;

@@ -7,7 +7,7 @@
 #include "HelpWindow.h"
 #include "MessageBoxes.h"
 #include "TreeViews.h"
-#include "saving/FileSystem.h"
+#include "saving/HostFileSystem.h"
 #include "support/GedBuilder.h"
 #include "support/TempFolder.h"
 
@@ -49,7 +49,7 @@ private:
     TRecordedErrors Errors;
     TMountedVolumes Volumes;
     std::unique_ptr<TChooseDBFactory> Choosers;
-    TPosixFileSystem Files;
+    THostFileSystem Files;
     std::unique_ptr<TTreeForm> Window;
 };
 
