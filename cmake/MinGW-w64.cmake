@@ -19,6 +19,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
+# Debian's header-only packages serve the Windows build too, through CMake files
+# of their own that leave the host's other headers out.
+set(nlohmann_json_DIR ${CMAKE_CURRENT_LIST_DIR}/mingw-packages CACHE PATH
+    "nlohmann-json for the MinGW-w64 build")
+
 # Every test and every test listing runs through Wine. The prefix lives in the
 # build folder, so that a user's own ~/.wine is never touched; WINEDEBUG=-all
 # keeps Wine's diagnostics out of the tests' output.

@@ -2,10 +2,12 @@
 #include "FileState.h"
 
 #include "definitions/GedErrors.h"
+#include "platform/Platform.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -34,12 +36,12 @@ private:
 std::filesystem::path Cleaned(const std::string& Path) {
     namespace fs = std::filesystem;
     std::error_code Error;
-    fs::path Clean = fs::weakly_canonical(Path, Error);
+    fs::path Clean = fs::weakly_canonical(FileSystemPath(Path), Error);
     if (!Error) {
         return Clean;
     }
-    Clean = fs::absolute(Path, Error);
-    return (Error ? fs::path(Path) : Clean).lexically_normal();
+    Clean = fs::absolute(FileSystemPath(Path), Error);
+    return (Error ? FileSystemPath(Path) : Clean).lexically_normal();
 }
 
 } // namespace
@@ -51,7 +53,7 @@ TFileState TFileState::OfContent(std::string_view Bytes) {
 }
 
 TFileState TFileState::Read(const std::string& Path) {
-    std::FILE* File = std::fopen(Path.c_str(), "rb");
+    std::FILE* File = OpenForReading(Path);
     if (File == nullptr) {
         throw TInputOutputError::FromErrno("Cannot open", Path, errno);
     }
@@ -77,10 +79,8 @@ bool SameFile(const std::string& Left, const std::string& Right) {
     if (Left.empty() || Right.empty()) {
         return false;
     }
-    std::error_code Error;
-    const bool Equivalent = std::filesystem::equivalent(Left, Right, Error);
-    if (!Error) {
-        return Equivalent;
+    if (const std::optional<bool> OneFile = HaveOneIdentity(Left, Right)) {
+        return *OneFile;
     }
     return Cleaned(Left) == Cleaned(Right);
 }

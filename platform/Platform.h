@@ -24,6 +24,11 @@ std::string PathString(const std::filesystem::path& Path);
 // Opens the file for reading, in binary mode. Null on failure, with errno set.
 std::FILE* OpenForReading(const std::string& Path);
 
+// Whether the two paths name one file by the system's identity of files: device
+// and file number on POSIX systems, volume serial number and file index on
+// Windows, after symbolic links. Nothing when either cannot be examined.
+std::optional<bool> HaveOneIdentity(const std::string& Left, const std::string& Right);
+
 // Text from a definition file as it goes into a file name, or nothing when it
 // cannot. Definition files hold bytes in the code page of the program that wrote
 // them: on Windows the system's ANSI code page, converted here to UTF-8; on POSIX

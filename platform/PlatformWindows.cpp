@@ -110,6 +110,49 @@ std::FILE* OpenForReading(const std::string& Path) {
     return ::_wfopen(Wide->c_str(), L"rb");
 }
 
+namespace {
+
+struct TFileIdentity {
+    DWORD Volume = 0;
+    DWORD IndexHigh = 0;
+    DWORD IndexLow = 0;
+    bool operator==(const TFileIdentity&) const = default;
+};
+
+std::optional<TFileIdentity> IdentityOf(const std::string& Path) {
+    const std::optional<std::wstring> Wide = SystemPath(Path);
+    if (!Wide) {
+        return std::nullopt;
+    }
+    // No access to the content, so that no other program's sharing stands in the
+    // way; the flag lets a folder be opened too.
+    const HANDLE File = ::CreateFileW(Wide->c_str(), FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (File == INVALID_HANDLE_VALUE) {
+        return std::nullopt;
+    }
+    BY_HANDLE_FILE_INFORMATION Information{};
+    const bool Examined = ::GetFileInformationByHandle(File, &Information) != 0;
+    ::CloseHandle(File);
+    if (!Examined) {
+        return std::nullopt;
+    }
+    return TFileIdentity{Information.dwVolumeSerialNumber, Information.nFileIndexHigh,
+                         Information.nFileIndexLow};
+}
+
+} // namespace
+
+std::optional<bool> HaveOneIdentity(const std::string& Left, const std::string& Right) {
+    const std::optional<TFileIdentity> LeftFile = IdentityOf(Left);
+    const std::optional<TFileIdentity> RightFile = IdentityOf(Right);
+    if (!LeftFile || !RightFile) {
+        return std::nullopt;
+    }
+    return *LeftFile == *RightFile;
+}
+
 std::optional<std::string> FileNameText(std::string_view DefinitionText) {
     const std::optional<std::wstring> Wide = WideFromAnsi(DefinitionText);
     if (!Wide) {

@@ -3,6 +3,7 @@
 
 #include "TemporaryName.h"
 #include "definitions/GedErrors.h"
+#include "platform/Platform.h"
 #include "platform/WindowsText.h"
 
 #include <algorithm>
@@ -95,32 +96,6 @@ bool SetAttributes(HANDLE File, DWORD Attributes) {
     FILE_BASIC_INFO Information{}; // times of zero stay as they are
     Information.FileAttributes = Attributes == 0 ? FILE_ATTRIBUTE_NORMAL : Attributes;
     return ::SetFileInformationByHandle(File, FileBasicInfo, &Information, sizeof Information) != 0;
-}
-
-struct TFileIdentity {
-    DWORD Volume = 0;
-    DWORD IndexHigh = 0;
-    DWORD IndexLow = 0;
-    bool operator==(const TFileIdentity&) const = default;
-};
-
-// The file a name stands for (volume serial number and file index), or nothing
-// when the name cannot be examined.
-std::optional<TFileIdentity> IdentityOf(const std::wstring& Path) {
-    const THandle File(
-        ::CreateFileW(Path.c_str(), FILE_READ_ATTRIBUTES, ShareAll, nullptr, OPEN_EXISTING,
-                      FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    BY_HANDLE_FILE_INFORMATION Information{};
-    if (!File.IsOpen() || !::GetFileInformationByHandle(File.Get(), &Information)) {
-        return std::nullopt;
-    }
-    return TFileIdentity{Information.dwVolumeSerialNumber, Information.nFileIndexHigh,
-                         Information.nFileIndexLow};
-}
-
-bool AreOneFile(const std::wstring& Left, const std::wstring& Right) {
-    const std::optional<TFileIdentity> LeftFile = IdentityOf(Left);
-    return LeftFile && LeftFile == IdentityOf(Right);
 }
 
 class TWindowsOutputFile final : public TOutputFile {
@@ -334,7 +309,7 @@ void TWindowsFileSystem::Rename(const std::string& From, const std::string& To) 
     const DWORD Code = ::GetLastError();
     // Between two names of one file a rename may succeed and do nothing, or be
     // refused; either way the old name must go, as after any other rename.
-    if (From != To && AreOneFile(WideFrom, WideTo)) {
+    if (From != To && HaveOneIdentity(From, To).value_or(false)) {
         Remove(From);
         return;
     }

@@ -2,6 +2,7 @@
 // the JSON documents and the exit statuses.
 #include "CliFixture.h"
 #include "cli/CommandLine.h"
+#include "paths/PathRules.h"
 
 #include <nlohmann/json.hpp>
 
@@ -139,24 +140,28 @@ TEST_F(CliTest, CompareExitsAsDiffDoes) {
 
 TEST_F(CliTest, CompareTroubleExitsWithTwo) {
     const std::string Real = Database("Real", {"0 HEAD"});
-    std::filesystem::create_directories(Folder.Path() / "Broken");
-    std::filesystem::create_symlink("/proc/self/mem", Folder.Path() / "Broken/control.ged");
     struct TCase {
         Strings Arguments;
         std::string Err;
     };
-    const std::vector<TCase> Cases = {
+    std::vector<TCase> Cases = {
         {{"compare", Real, Path("Missing")},
          "Error: not a database: " + Path("Missing") +
              " (a database is a folder that holds control.ged)\n"},
         {{"compare", Path("Missing"), Real},
          "Error: not a database: " + Path("Missing") +
              " (a database is a folder that holds control.ged)\n"},
-        {{"compare", Real, Path("Broken")},
-         "Error: Cannot read file " + Path("Broken/control.ged") + ": Input/output error\n"},
         {{"compare", Real, Real + "/control.ged"},
          "Warning: Destination may not be same as Source\n"},
     };
+    // Windows has no /proc to give a file whose reading fails.
+    if (HostPathStyle == TPathStyle::Posix) {
+        std::filesystem::create_directories(Folder.Path() / "Broken");
+        std::filesystem::create_symlink("/proc/self/mem", Folder.Path() / "Broken/control.ged");
+        Cases.push_back(
+            {{"compare", Real, Path("Broken")},
+             "Error: Cannot read file " + Path("Broken/control.ged") + ": Input/output error\n"});
+    }
     for (const TCase& Case : Cases) {
         const auto Result = Cli(Case.Arguments);
         EXPECT_EQ(Result.Status, 2) << Case.Err;
@@ -164,12 +169,15 @@ TEST_F(CliTest, CompareTroubleExitsWithTwo) {
         EXPECT_EQ(Result.Out, "");
     }
 
-    // Output that cannot be written is trouble too, not a difference.
-    const auto Full = RunProgram(
-        "/bin/sh", {"-c", std::string(ORVINDER_CLI_PATH) + " compare \"$0\" \"$1\" >/dev/full",
-                    Example("Heritage"), Example("Parish")});
-    EXPECT_EQ(Full.Status, 2);
-    EXPECT_EQ(Full.Err, "Error: cannot write the standard output\n");
+    // Output that cannot be written is trouble too, not a difference (shown with
+    // the POSIX shell and /dev/full, which Windows lacks).
+    if (HostPathStyle == TPathStyle::Posix) {
+        const auto Full = RunProgram(
+            "/bin/sh", {"-c", std::string(ORVINDER_CLI_PATH) + " compare \"$0\" \"$1\" >/dev/full",
+                        Example("Heritage"), Example("Parish")});
+        EXPECT_EQ(Full.Status, 2);
+        EXPECT_EQ(Full.Err, "Error: cannot write the standard output\n");
+    }
 }
 
 TEST_F(CliTest, CompareJsonIsAnArrayOfNodesWithPlainTexts) {
@@ -244,6 +252,9 @@ TEST_F(CliTest, JsonTextsThatAreNoUtf8ComeOutAsReplacementCharacters) {
 
 // The README's example, run as written there.
 TEST_F(CliTest, ReadmeExampleCopiesEveryNewReportOfTheMaster) {
+    if (HostPathStyle == TPathStyle::Windows) {
+        GTEST_SKIP() << "the README's example is a POSIX shell script";
+    }
     const std::string Master = Example("Heritage");
     const std::string Parish = Example("Parish");
     const std::string Script = R"(

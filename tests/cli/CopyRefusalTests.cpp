@@ -2,6 +2,7 @@
 #include "CliFixture.h"
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
+#include "paths/PathRules.h"
 
 #include <functional>
 #include <sstream>
@@ -175,13 +176,18 @@ TEST_F(CopyTest, DestinationMayNotBeTheSource) {
 
 TEST_F(CopyTest, OtherNamesOfTheSourceAreRefusedAsDestination) {
     namespace fs = std::filesystem;
-    fs::create_directory_symlink(Source, Path("LinkedFolder"));
-    fs::create_directories(Path("FileLink"));
-    fs::create_symlink(Source + "/control.ged", Path("FileLink/control.ged"));
+    std::vector<const char*> Names = {"HardLink"};
     fs::create_directories(Path("HardLink"));
     fs::create_hard_link(Source + "/control.ged", Path("HardLink/control.ged"));
+    // Symbolic links need a privilege on Windows that users lack.
+    if (HostPathStyle == TPathStyle::Posix) {
+        fs::create_directory_symlink(Source, Path("LinkedFolder"));
+        fs::create_directories(Path("FileLink"));
+        fs::create_symlink(Source + "/control.ged", Path("FileLink/control.ged"));
+        Names.insert(Names.end(), {"LinkedFolder", "FileLink"});
+    }
     const auto Linked = Snapshot();
-    for (const char* Name : {"LinkedFolder", "FileLink", "HardLink"}) {
+    for (const char* Name : Names) {
         const auto Result = Cli({"copy", Source, Path(Name), "Records/SOURCE"});
         EXPECT_EQ(Result.Status, 1) << Name;
         EXPECT_EQ(Result.Err, "Warning: Destination may not be same as Source\n") << Name;
@@ -215,7 +221,7 @@ private:
 // While orvinder-cli waits for the answer to its replace question, another program
 // changes or removes the destination's definition file: nothing is written.
 TEST_F(CopyTest, ChangeByAnotherProgramIsNeverSavedOver) {
-    const std::string DestFile = Dest + "/control.ged";
+    const std::string DestFile = PathString(FileSystemPath(Dest) / "control.ged");
     const std::string Question = "Confirm: PERSON PICTURE Portrait already exists: replace it?";
     const std::string OtherProgramsFile = "0 HEAD\r\n";
     const struct {

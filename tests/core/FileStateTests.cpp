@@ -1,10 +1,12 @@
 // A file's content state, and whether two paths name one file.
 #include "copying/FileState.h"
 #include "definitions/GedErrors.h"
+#include "paths/PathRules.h"
 #include "support/TempFolder.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace Orvinder {
 namespace {
@@ -44,7 +46,10 @@ TEST(FileState, FileThatCannotBeReadThrowsAsTheReaderDoes) {
         std::string Message;
     } Cases[] = {
         {Missing, "Cannot open file " + Missing + ": No such file or directory"},
-        {Directory, "Cannot read file " + Directory + ": Is a directory"},
+        // POSIX opens a folder and fails at the read; Windows refuses to open it.
+        {Directory, HostPathStyle == TPathStyle::Windows
+                        ? "Cannot open file " + Directory + ": Permission denied"
+                        : "Cannot read file " + Directory + ": Is a directory"},
     };
     for (const auto& Case : Cases) {
         try {
@@ -61,32 +66,42 @@ TEST(SameFile, SeesThroughEveryOtherNameOfOneFile) {
     const fs::path Root = Folder.Path();
     const std::string File = Folder.WriteFile("A/control.ged", "0 HEAD\r\n");
     const std::string Twin = Folder.WriteFile("B/control.ged", "0 HEAD\r\n");
-    fs::create_directory_symlink(Root / "A", Root / "LinkToA");
-    fs::create_symlink(File, Root / "link.ged");
+    // Symbolic links need a privilege on Windows that users lack: there the cases
+    // through them are left out.
+    const bool Symlinks = HostPathStyle == TPathStyle::Posix;
+    if (Symlinks) {
+        fs::create_directory_symlink(Root / "A", Root / "LinkToA");
+        fs::create_symlink(File, Root / "link.ged");
+    }
     fs::create_hard_link(File, Root / "hard.ged");
     const std::string Gone = (Root / "Gone" / "control.ged").string();
 
-    const struct {
+    struct TCase {
         std::string Left;
         std::string Right;
         bool Same;
-    } Cases[] = {
+    };
+    std::vector<TCase> Cases = {
         {File, File, true},
         {File, (Root / "A" / ".." / "A" / "control.ged").string(), true},
         {File, (Root / "A" / "." / "control.ged").string(), true},
-        {File, (Root / "LinkToA" / "control.ged").string(), true},
-        {File, (Root / "link.ged").string(), true},
         {File, (Root / "hard.ged").string(), true},
-        {(Root / "hard.ged").string(), (Root / "link.ged").string(), true},
         {File, Twin, false},
         {File, Gone, false},
         // Files that cannot be examined: the cleaned paths decide.
         {Gone, (Root / "Gone" / ".." / "Gone" / "control.ged").string(), true},
-        {(Root / "LinkToA" / "none.ged").string(), (Root / "A" / "none.ged").string(), true},
         {Gone, (Root / "Gone" / "other.ged").string(), false},
         {File, "", false},
         {"", "", false},
     };
+    if (Symlinks) {
+        Cases.insert(
+            Cases.end(),
+            {{File, (Root / "LinkToA" / "control.ged").string(), true},
+             {File, (Root / "link.ged").string(), true},
+             {(Root / "hard.ged").string(), (Root / "link.ged").string(), true},
+             {(Root / "LinkToA" / "none.ged").string(), (Root / "A" / "none.ged").string(), true}});
+    }
     for (const auto& Case : Cases) {
         EXPECT_EQ(SameFile(Case.Left, Case.Right), Case.Same) << Case.Left << " / " << Case.Right;
         EXPECT_EQ(SameFile(Case.Right, Case.Left), Case.Same) << Case.Right << " / " << Case.Left;

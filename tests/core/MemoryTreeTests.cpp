@@ -1,5 +1,6 @@
 // The in-memory tree: rows and children for an item model, node texts, and what its observer hears.
 #include "support/GedBuilder.h"
+#include "support/HostFiles.h"
 #include "trees/TreeBuilder.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +57,7 @@ TEST(MemoryTree, RowsAndChildrenFollowTheTreeWalk) {
         "0 DCHART",
     });
     TMemoryTree Tree;
-    BuildTree(Tree, "/d/Db/control.ged", List);
+    BuildTree(Tree, Testing::HostPath("/d/Db/control.ged"), List);
     ExpectRowsFollowTheWalk(Tree);
     EXPECT_EQ(Tree.ChildCount(NoNode), 1);
     const TTreeNode Records = Tree.ChildAt(Tree.Root(), 0);
@@ -134,13 +135,13 @@ TEST(MemoryTree, TheObserverSeesARebuildOnlyWhole) {
     TObjectList First = Testing::Lines({"0 HEAD", "0 @G@ GROUP", "1 @P@ PICTURE"});
     TObjectList Second = Testing::Lines({"0 HEAD", "0 @R@ RECORD"});
     TMemoryTree Tree;
-    BuildTree(Tree, "/d/First/control.ged", First);
+    BuildTree(Tree, Testing::HostPath("/d/First/control.ged"), First);
     TRecordingObserver Observer(Tree);
     Tree.SetObserver(&Observer);
 
     // The build's own expansions are part of the rebuild; only later ones are told,
     // and only real changes.
-    BuildTree(Tree, "/d/Second/control.ged", Second);
+    BuildTree(Tree, Testing::HostPath("/d/Second/control.ged"), Second);
     const TTreeNode R = Tree.ChildAt(Tree.ChildAt(Tree.Root(), 0), 0);
     Tree.Expand(R);
     Tree.Expand(R);
@@ -156,7 +157,7 @@ TEST(MemoryTree, TheObserverSeesARebuildOnlyWhole) {
     try {
         const TTreeRebuild Outer(Tree);
         Tree.AddRoot("Half", 0);
-        BuildTree(Tree, "/d/First/control.ged", First);
+        BuildTree(Tree, Testing::HostPath("/d/First/control.ged"), First);
         throw std::runtime_error("stopped");
     } catch (const std::runtime_error&) {
     }

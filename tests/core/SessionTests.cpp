@@ -2,6 +2,7 @@
 // files that cannot be read.
 #include "CopyFixture.h"
 #include "definitions/GedErrors.h"
+#include "paths/PathRules.h"
 
 #include <filesystem>
 
@@ -50,6 +51,9 @@ TEST_F(CopyFixture, DestinationMayNotBeTheSource) {
 }
 
 TEST_F(CopyFixture, NamesThatDifferInCaseAreTwoFilesWhereTheFileSystemKeepsThemApart) {
+    if (HostPathStyle == TPathStyle::Windows) {
+        GTEST_SKIP() << "Windows' file systems ignore letter case: source and Source are one";
+    }
     Load(SessionSource, SessionDest);
     const std::string Other =
         Folder.WriteFile("source/control.ged", Testing::FileBytes(SessionDest));
@@ -63,6 +67,8 @@ TEST_F(CopyFixture, NamesThatDifferInCaseAreTwoFilesWhereTheFileSystemKeepsThemA
 struct TAliasCase {
     const char* What;
     std::string (*Make)(const std::filesystem::path& Folder, const std::string& File);
+    // Symbolic links need a privilege on Windows that users lack.
+    bool SymbolicLink = false;
 };
 
 const TAliasCase AliasCases[] = {
@@ -71,7 +77,8 @@ const TAliasCase AliasCases[] = {
          std::filesystem::create_directories(Folder / "Alias");
          std::filesystem::create_symlink(File, Folder / "Alias" / "control.ged");
          return (Folder / "Alias" / "control.ged").string();
-     }},
+     },
+     true},
     {"a hard link",
      [](const std::filesystem::path& Folder, const std::string& File) {
          std::filesystem::create_directories(Folder / "Alias");
@@ -83,7 +90,8 @@ const TAliasCase AliasCases[] = {
          std::filesystem::create_directory_symlink(std::filesystem::path(File).parent_path(),
                                                    Folder / "Alias");
          return (Folder / "Alias" / "control.ged").string();
-     }},
+     },
+     true},
     {"a path through ..",
      [](const std::filesystem::path& Folder, const std::string& File) {
          const std::filesystem::path Path(File);
@@ -95,6 +103,9 @@ const TAliasCase AliasCases[] = {
 
 TEST_F(CopyFixture, OtherNamesOfTheSourceAreRefusedAsDestination) {
     for (const TAliasCase& Case : AliasCases) {
+        if (Case.SymbolicLink && HostPathStyle == TPathStyle::Windows) {
+            continue;
+        }
         SCOPED_TRACE(Case.What);
         std::filesystem::remove_all(Folder.Path() / "Alias");
         Load(SessionSource, SessionDest);
@@ -110,6 +121,9 @@ TEST_F(CopyFixture, OtherNamesOfTheSourceAreRefusedAsDestination) {
 
 TEST_F(CopyFixture, OtherNamesOfTheDestinationAreRefusedAsSource) {
     for (const TAliasCase& Case : AliasCases) {
+        if (Case.SymbolicLink && HostPathStyle == TPathStyle::Windows) {
+            continue;
+        }
         SCOPED_TRACE(Case.What);
         std::filesystem::remove_all(Folder.Path() / "Alias");
         Load(SessionSource, SessionDest);

@@ -2,6 +2,7 @@
 #include "definitions/Elements.h"
 #include "paths/PathRules.h"
 #include "support/GedBuilder.h"
+#include "support/HostFiles.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TreeText.h"
 #include "trees/TreeBuilder.h"
@@ -20,15 +21,7 @@ using Testing::NodeAt;
 using Testing::TreeLines;
 using Strings = std::vector<std::string>;
 
-// A path written the POSIX way, as the host writes it: on Windows on drive C:
-// with backslashes.
-std::string HostPath(std::string Path) {
-    if (HostPathStyle == TPathStyle::Windows) {
-        std::replace(Path.begin(), Path.end(), '/', '\\');
-        Path.insert(0, "C:");
-    }
-    return Path;
-}
+using Testing::HostPath;
 
 TEST(BuildTree, ListsElementsAndItemsInListOrder) {
     TObjectList List = Lines({

@@ -3,6 +3,7 @@
 
 #include "RecordingFileSystem.h"
 #include "copying/CopySession.h"
+#include "paths/PathRules.h"
 #include "platform/Platform.h"
 #include "saving/Save.h"
 #include "support/GedBuilder.h"

@@ -12,4 +12,8 @@ unsigned long long FileNumber(const std::string& Path);
 // Whether the tests run as the super-user, whom permission bits do not stop.
 bool RunsAsSuperUser();
 
+// An absolute path written the POSIX way ("/d/First/control.ged") as the host
+// writes it: on Windows on drive C: with backslashes.
+std::string HostPath(std::string PosixPath);
+
 } // namespace Orvinder::Testing

@@ -19,4 +19,8 @@ bool RunsAsSuperUser() {
     return ::geteuid() == 0;
 }
 
+std::string HostPath(std::string PosixPath) {
+    return PosixPath;
+}
+
 } // namespace Orvinder::Testing

@@ -3,6 +3,7 @@
 #include "HostFiles.h"
 #include "platform/WindowsText.h"
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 #include <windows.h>
@@ -31,6 +32,11 @@ unsigned long long FileNumber(const std::string& Path) {
 
 bool RunsAsSuperUser() {
     return false;
+}
+
+std::string HostPath(std::string PosixPath) {
+    std::replace(PosixPath.begin(), PosixPath.end(), '/', '\\');
+    return "C:" + PosixPath;
 }
 
 } // namespace Orvinder::Testing
