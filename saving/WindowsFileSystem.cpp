@@ -296,7 +296,7 @@ void TWindowsFileSystem::Rename(const std::string& From, const std::string& To) 
     const std::wstring WideFrom = Wide(From, "Rename", Shown);
     const std::wstring WideTo = Wide(To, "Rename", Shown);
     // Windows does not replace a read-only file; the attribute is looked at here
-    // so that the refusal does not hang on the file system or on who runs the
+    // so that the refusal does not depend on the file system or on who runs the
     // program (Wine, run as root, would replace it).
     const DWORD Target = ::GetFileAttributesW(WideTo.c_str());
     if (Target != INVALID_FILE_ATTRIBUTES && (Target & FILE_ATTRIBUTE_READONLY) != 0) {
@@ -341,15 +341,15 @@ void TWindowsFileSystem::Remove(const std::string& Path) {
 
 void TWindowsFileSystem::FlushFolder(const std::string& Folder) {
     const std::wstring WideFolder = Wide(Folder, "Open");
-    // Flushing a folder takes a handle that may write to it; where that is not
-    // granted, or the file system has nothing to flush, only the folder's being
-    // there is checked.
+    // Flushing a folder takes a handle that may write to it. Where the user may
+    // not open one, or the file system keeps nothing of a folder's to flush, there
+    // is nothing more to do: renames are written through to the disk already.
     const THandle Handle(::CreateFileW(WideFolder.c_str(), GENERIC_READ | GENERIC_WRITE, ShareAll,
                                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
                                        nullptr));
     if (!Handle.IsOpen()) {
         const DWORD Code = ::GetLastError();
-        // A folder that the user may not open for writing is there all the same.
+        // Refused, the folder is there all the same.
         if (Code != ERROR_ACCESS_DENIED) {
             Fail("Open", Folder, Code);
         }

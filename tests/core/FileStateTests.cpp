@@ -94,6 +94,10 @@ TEST(SameFile, SeesThroughEveryOtherNameOfOneFile) {
         {File, "", false},
         {"", "", false},
     };
+    if (HostPathStyle == TPathStyle::Windows) {
+        // Another spelling of the name, on file systems that ignore letter case.
+        Cases.push_back({File, (Root / "a" / "CONTROL.GED").string(), true});
+    }
     if (Symlinks) {
         Cases.insert(
             Cases.end(),
