@@ -20,7 +20,7 @@ protected:
         return Cli(Arguments);
     }
     std::string Headers(const std::string& Folder) const {
-        const std::string File = Path(Folder) + "/control.ged";
+        const std::string File = Path(Folder + "/control.ged");
         return "--- " + File + "\n+++ " + File + "\n";
     }
 };

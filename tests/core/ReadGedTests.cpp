@@ -1,8 +1,8 @@
 // The line grammar and line cutting of the definition file reader.
 #include "definitions/GedErrors.h"
 #include "definitions/ReadGed.h"
-#include "support/TempFolder.h"
 #include "paths/PathRules.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <string>

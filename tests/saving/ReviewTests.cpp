@@ -331,7 +331,7 @@ TEST(ReviewProperty, TheDiffTurnsTheFileIntoTheSavedBytesOverRandomCopies) {
         TCopySession Session(Dialogs);
         Session.SourceChosen(Source);
         Session.DestinationChosen(Dest);
-        TPosixFileSystem Files;
+        THostFileSystem Files;
         for (int Action = 0; Action < 30; ++Action) {
             const int Kind = std::uniform_int_distribution<int>(0, 9)(Random);
             if (Kind == 0) {

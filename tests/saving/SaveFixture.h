@@ -62,8 +62,14 @@ protected:
     void Save() { SaveButClick(Session, Files); }
 
     std::string DestFolder() const { return PathString(Folder.Path() / "Dest"); }
-    std::string InDest(const std::string& Name) const { return DestFolder() + "/" + Name; }
-    std::string ReadDest(const std::string& Name) const { return ReadWholeFile(InDest(Name)); }
+    // Name in the destination's folder, with the system's own separators as the
+    // program writes paths.
+    std::string InDest(const std::string& Name) const {
+        return PathString((FileSystemPath(DestFolder()) / FileSystemPath(Name)).make_preferred());
+    }
+    std::string ReadDest(const std::string& Name) const {
+        return ReadWholeFile(FileSystemPath(InDest(Name)));
+    }
     // The names in the destination's folder, sorted.
     Strings DestNames() const;
     // The file's identity on its device: equal for two names of one file.

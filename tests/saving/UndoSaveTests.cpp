@@ -48,7 +48,7 @@ TFolderContent SavedAfter(const Strings& Actions) {
         }
     }
     EXPECT_TRUE(Dialogs.AllAnswersUsed());
-    TPosixFileSystem Files;
+    THostFileSystem Files;
     SaveButClick(Session, Files);
     TFolderContent Content;
     for (const auto& Entry : std::filesystem::directory_iterator(Folder.Path() / "Dest")) {

@@ -3,8 +3,8 @@
 // code page and reserved device names.
 #include "SaveFixture.h"
 #include "definitions/GedErrors.h"
-#include "platform/WindowsText.h"
 #include "dialogs/Messages.h"
+#include "platform/WindowsText.h"
 
 #include <algorithm>
 #include <windows.h>
