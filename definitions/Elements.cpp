@@ -1,6 +1,8 @@
 // Element and item boundaries, and the by-name comparison.
 #include "Elements.h"
 
+#include <cstdint>
+
 namespace Orvinder {
 
 namespace {
@@ -30,6 +32,16 @@ std::string NameKey(std::string_view Name) {
         Character = FoldLetter(Character);
     }
     return Key;
+}
+
+std::size_t NameHash(std::string_view Name) {
+    // FNV-1a over the folded bytes.
+    std::uint64_t Hash = 14695981039346656037u;
+    for (const char Character : Name) {
+        Hash ^= static_cast<unsigned char>(FoldLetter(Character));
+        Hash *= 1099511628211u;
+    }
+    return static_cast<std::size_t>(Hash);
 }
 
 bool IsChartScriptTag(std::string_view Tag) {

@@ -1,21 +1,70 @@
-// The written form of a definition line.
+// The parts of a definition line read from the bytes it views, and its written form.
 #include "GedLine.h"
 
 namespace Orvinder {
 
+std::string_view TGedLine::XRef() const {
+    if (!HasXRef()) {
+        return {};
+    }
+    const char* Closing = TagText - 1;
+    while (*Closing == ' ') {
+        --Closing;
+    }
+    const char* Opening = Closing - 1;
+    while (*Opening != '@') {
+        --Opening;
+    }
+    return {Opening + 1, static_cast<std::size_t>(Closing - Opening - 1)};
+}
+
+std::string_view TGedLine::LongTag() const {
+    const char* End = TagText + LongLength;
+    while (*End != ' ' && *End != '\r' && *End != '\n' && *End != 26) {
+        ++End;
+    }
+    return {TagText, static_cast<std::size_t>(End - TagText)};
+}
+
+std::string_view TGedLine::LongOwner() const {
+    const char* End = OwnerText + LongLength;
+    while (*End != '@') {
+        ++End;
+    }
+    return {OwnerText, static_cast<std::size_t>(End - OwnerText)};
+}
+
+std::string_view TGedLine::Value() const {
+    if (ValueLength == 0) {
+        return {};
+    }
+    const std::string_view TagPart = Tag();
+    return {TagPart.data() + TagPart.size() + 1, ValueLength};
+}
+
+const char* TGedLine::TextStart() const {
+    return HasXRef() ? XRef().data() - 1 : TagText;
+}
+
+void TGedLine::SetOwner(std::string_view Name) {
+    OwnerText = Name.data();
+    OwnerLength = Name.size() < LongLength ? static_cast<std::uint8_t>(Name.size()) : LongLength;
+}
+
 void TGedLine::WriteLine(std::string& Output) const {
-    Output += std::to_string(LevelNumber);
+    Output += static_cast<char>('0' + Level());
     Output += ' ';
-    if (!XRefText.empty()) {
+    if (HasXRef()) {
         Output += '@';
-        Output += XRefText;
+        Output += XRef();
         Output += "@ ";
     }
-    Output += TagText;
+    Output += Tag();
     Output += ' ';
     // A value of one space is not written: the space after the tag stands for it.
-    if (!ValueText.empty() && ValueText != " ") {
-        Output += ValueText;
+    const std::string_view ValuePart = Value();
+    if (!ValuePart.empty() && ValuePart != " ") {
+        Output += ValuePart;
     }
     Output += "\r\n";
 }

@@ -1,29 +1,40 @@
 // TGedLine: one definition line, split into its parts, and its written form.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace Orvinder {
 
 class TObjectList;
-class TReadGed;
 
-// One line of a definition file. Lines are made only by a line list, from the
-// reader or as copies of other lines, so the reader's limits (one-digit level,
-// non-empty tag, value of at most 255 bytes) hold for every line; afterwards only
-// the owner changes. The parts are read through views that stay valid while the
-// line is in its list.
+// One line of a definition file: its level and views of its cross-reference, tag and
+// value in the bytes its line list keeps. Lines are made only by a line list, from
+// the reader or as copies of other lines, so the reader's limits (one-digit level,
+// non-empty tag without spaces, cross-reference without @, value of at most 255
+// bytes) hold for every line; afterwards only the owner changes. The views stay
+// valid until the list is cleared or destroyed, also after the line is deleted.
+// It holds no text of its own: it is small enough to keep a million in a few
+// dozen megabytes.
 class TGedLine {
 public:
-    int Level() const { return LevelNumber; }
-    std::string_view XRef() const { return XRefText; }
-    std::string_view Tag() const { return TagText; }
-    std::string_view Value() const { return ValueText; }
+    int Level() const { return Bits & LevelMask; }
+    std::string_view XRef() const;
+    std::string_view Tag() const {
+        return TagLength < LongLength ? std::string_view(TagText, TagLength) : LongTag();
+    }
+    std::string_view Value() const;
 
     // Name of the element under which a tree build listed this line; never written.
-    std::string_view Owner() const { return OwnerText; }
-    void SetOwner(std::string_view Name) { OwnerText = Name; }
+    std::string_view Owner() const {
+        return OwnerLength < LongLength ? std::string_view(OwnerText, OwnerLength) : LongOwner();
+    }
+    // Keeps a view of Name, not a copy: Name must stay valid as long as the line,
+    // as the cross-reference of a line of the same list or a static text does. A
+    // name of 255 bytes or more must be followed by an @, as a cross-reference is
+    // in the list's bytes.
+    void SetOwner(std::string_view Name);
 
     // Appends the line's written form, ended by carriage return and line feed.
     void WriteLine(std::string& Output) const;
@@ -34,16 +45,33 @@ private:
     TGedLine(const TGedLine&) = default;
     TGedLine& operator=(const TGedLine&) = default;
 
-    std::string OwnerText;
-    // Where the line was read: the token of the list that read it, and its place
-    // among the lines that list read. Copies keep both, so a line taken out of a
-    // list and put back is still known as read there.
-    const void* ReadBy = nullptr;
-    int ReadIndex = -1;
-    int LevelNumber = 0;
-    std::string TagText;
-    std::string XRefText;
-    std::string ValueText;
+    // A tag, value or owner length that does not fit in a byte is stored as this.
+    static constexpr std::uint8_t LongLength = 255;
+    static constexpr std::uint8_t LevelMask = 0x0f;
+    // The cross-reference stands before the tag, between two @ signs.
+    static constexpr std::uint8_t HasXRefBit = 0x10;
+    // The line is a copy of a line that some list read; the place of that line's
+    // text stands in the 8 bytes before this line's text (see TObjectList).
+    static constexpr std::uint8_t HasOriginBit = 0x20;
+
+    std::string_view LongTag() const;
+    std::string_view LongOwner() const;
+    bool HasXRef() const { return (Bits & HasXRefBit) != 0; }
+    bool HasOrigin() const { return (Bits & HasOriginBit) != 0; }
+    // The first byte of the line's text: the @ before the cross-reference, or the tag.
+    const char* TextStart() const;
+
+    // The tag; a non-empty value follows it after one space; the cross-reference,
+    // if any, ends with an @ before it, spaces between.
+    const char* TagText = nullptr;
+    const char* OwnerText = nullptr;
+    // The place among the lines read by the list that read this line or the line it
+    // copies, or -1 for a line that no list read.
+    std::int32_t ReadIndex = -1;
+    std::uint8_t TagLength = 0;
+    std::uint8_t ValueLength = 0;
+    std::uint8_t OwnerLength = 0;
+    std::uint8_t Bits = 0;
 };
 
 } // namespace Orvinder

@@ -1,8 +1,11 @@
-// TObjectList: the ordered list of definition lines that owns its lines.
+// TObjectList: the ordered list of definition lines that owns its lines and their bytes.
 #pragma once
 
 #include "GedLine.h"
 
+#include <bit>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,24 +13,38 @@
 
 namespace Orvinder {
 
-// An ordered list of definition lines, indexed from 0, that owns every line in it:
-// Delete, Clear and destruction free the lines they remove. It is the one place
-// where lines are made: from the reader, or as a copy of a line of any list. A line
-// belongs to one list only. Every index outside the valid range raises
-// TListIndexError and leaves the list as it was.
+class TReadGed;
+
+// An ordered list of definition lines, indexed from 0, that owns every line in it
+// and the bytes the lines view: the text of each file it read, in one buffer as
+// read, and the texts of lines made or copied into it, in blocks that it only ever
+// appends to. Delete, Clear and destruction remove lines; their bytes stay until
+// Clear or destruction, so views of a line's parts stay valid that long. It is the
+// one place where lines are made: from the reader, or as a copy of a line of any
+// list. A line belongs to one list only. References to lines stay valid until
+// Clear or destruction, whatever is inserted or deleted. Every index outside the
+// valid range raises TListIndexError and leaves the list as it was.
 class TObjectList {
 public:
-    TObjectList() = default;
-    TObjectList(TObjectList&&) noexcept = default;
-    TObjectList& operator=(TObjectList&&) noexcept = default;
+    TObjectList();
+    TObjectList(TObjectList&& Other) noexcept;
+    TObjectList& operator=(TObjectList&& Other) noexcept;
     TObjectList(const TObjectList&) = delete;
     TObjectList& operator=(const TObjectList&) = delete;
-    ~TObjectList() { Clear(); }
+    ~TObjectList();
 
-    int Count() const { return static_cast<int>(Lines.size()); }
+    int Count() const {
+        return static_cast<int>(InSlotOrder ? SlotCount : static_cast<std::uint32_t>(Order.size()));
+    }
 
-    TGedLine& operator[](int Index);
-    const TGedLine& operator[](int Index) const;
+    TGedLine& operator[](int Index) {
+        CheckIndex(Index, Count());
+        return Slot(SlotAt(Index));
+    }
+    const TGedLine& operator[](int Index) const {
+        CheckIndex(Index, Count());
+        return Slot(SlotAt(Index));
+    }
 
     // The place (from 0) of the line at Index among the lines this list read from
     // its file, or -1 for a line that came from elsewhere: a copy of another list's
@@ -36,36 +53,101 @@ public:
     int ReadPosition(int Index) const;
     // Makes the lines as they stand the lines read: each one's read place becomes
     // its index, as if the list had just read a file holding exactly these lines
-    // (a save has written them). Copies taken out before no longer count as read.
+    // (a save has written them). A copy taken out before counts as read no longer,
+    // unless the very line it copies now stands at the copy's old place.
     void RebaseReadPositions();
 
     // Appends the line the reader holds.
     void AddFromReader(const TReadGed& Reader);
-    // Appends a line made of these parts, with no owner. The caller keeps to the
-    // reader's limits: a level from 0 to 9, a tag, a value of at most 255 bytes.
+    // Appends every line the reader has not read yet, up to the first that does not
+    // parse: the rest of the file is read in one buffer that this list keeps, and
+    // parsed in place. Throws TInputOutputError when the file cannot be read; no
+    // line of it is added then.
+    void AddAllFromReader(TReadGed& Reader);
+    // Appends a line made of these parts, with no owner. The parts must keep to the
+    // reader's limits (a level from 0 to 9; a cross-reference without @; a tag
+    // without spaces, line ends or Ctrl-Z, not empty; a value of at most 255 bytes
+    // without line ends); std::invalid_argument otherwise.
     void AddLine(int Level, std::string_view XRef, std::string_view Tag, std::string_view Value);
     // Appends a copy of Line (its owner too), which may belong to any list.
     void AddCopy(const TGedLine& Line);
     // Inserts a copy of Line before the line at Index; Index equal to Count appends.
     void InsertCopy(int Index, const TGedLine& Line);
-    // Frees the line at Index; the lines after it move down by one.
+    // Removes the line at Index; the lines after it move down by one.
     void Delete(int Index);
-    // Frees every line, from index 0 upwards.
+    // Removes every line and frees every byte the list holds.
     void Clear();
 
 private:
-    void CheckIndex(int Index, int Limit) const;
+    // Lines live in slots that never move: block B holds FirstBlockLines << B of
+    // them, so a slot number gives its block with one bit count.
+    static constexpr std::uint32_t FirstBlockLines = 16;
+    struct TFreeLines {
+        void operator()(TGedLine* Lines) const;
+    };
+    using TLineBlock = std::unique_ptr<TGedLine[], TFreeLines>;
 
-    // Tells this list's read lines from all others; its address never changes,
-    // also when the list is moved.
-    std::unique_ptr<char> ReadToken = std::make_unique<char>();
+    // A run of slots holding lines read one after the other.
+    struct TReadRun {
+        int FirstPosition;
+        std::uint32_t FirstSlot;
+        int Count;
+    };
+
+    TGedLine& Slot(std::uint32_t Number) const {
+        const std::uint32_t Shifted = Number + FirstBlockLines;
+        const int Block = std::bit_width(Shifted) - std::bit_width(FirstBlockLines);
+        return LineBlocks[static_cast<std::size_t>(Block)]
+            .get()[Shifted - (FirstBlockLines << Block)];
+    }
+    std::uint32_t SlotAt(int Index) const {
+        return InSlotOrder ? static_cast<std::uint32_t>(Index)
+                           : Order[static_cast<std::size_t>(Index)];
+    }
+    // Appends the line in slot Number to the order.
+    void AppendToOrder(std::uint32_t Number);
+    // Writes the order out before a change that is not an append.
+    void LeaveSlotOrder();
+    void CheckIndex(int Index, int Limit) const {
+        if (Index < 0 || Index >= Limit) [[unlikely]] {
+            ThrowIndexError(Index);
+        }
+    }
+    [[noreturn]] void ThrowIndexError(int Index) const;
+    // The first free slot, in a block made if need be, and how many follow it there.
+    TGedLine* FreeSlots(std::uint32_t& Room);
+    // A new line in a fresh slot, not yet in the order.
+    std::uint32_t NewSlot();
+    void AppendRead(const TGedLine& Line);
+    char* AppendBytes(std::size_t Size);
+    std::unique_ptr<char[]> AllocateBytes(std::size_t Size);
+    // A copy of Source whose texts are in this list's bytes.
+    TGedLine CopyOf(const TGedLine& Source);
+    // A line viewing the given parts, laid out in Text.
+    static TGedLine ViewOf(int Level, std::string_view XRef, std::string_view Tag,
+                           std::string_view Value, std::string& Text);
+    void Swap(TObjectList& Other) noexcept;
+    const char* OriginOf(const TGedLine& Line) const;
+
+    // While only appended to, line I is in slot I and Order is empty: a file read
+    // into a list needs no order of its own.
+    bool InSlotOrder = true;
+    std::vector<std::uint32_t> Order;
+    std::vector<TLineBlock> LineBlocks;
+    std::uint32_t SlotCount = 0;
+
+    std::vector<std::unique_ptr<char[]>> ByteBlocks;
+    char* AppendCursor = nullptr;
+    std::size_t AppendLeft = 0;
+    std::size_t NextAppendBlock = 0;
+
+    std::vector<TReadRun> ReadRuns;
     int ReadCount = 0;
-
-    std::vector<std::unique_ptr<TGedLine>> Lines;
 };
 
-// Reads a definition file into Lines (appending) until the reader's first false.
-// Lines read before an input/output error stay in the list.
+// Reads a definition file into Lines (appending) up to the first line that does not
+// parse. Throws TInputOutputError when the file cannot be opened or read; no line
+// of the file is in the list then.
 void ReadDefinitionFile(const std::string& FilePath, TObjectList& Lines);
 
 // The written form of every line of the list, in list order.

@@ -1,10 +1,15 @@
-// Line cutting and the line grammar of definition files.
+// Reading a definition file whole, cutting it into lines, and the line grammar.
 #include "ReadGed.h"
 
 #include "GedErrors.h"
 #include "platform/Platform.h"
 
+#include <algorithm>
+#include <bit>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
 
 namespace Orvinder {
 
@@ -13,11 +18,90 @@ namespace {
 constexpr char LineFeed = '\n';
 constexpr char CarriageReturn = '\r';
 constexpr char ControlZ = 26;
-constexpr std::size_t BlockSize = 1 << 18;
+// Behind the text: a line feed, then zero bytes for the word-wide scans below.
+constexpr std::size_t Padding = 1 + sizeof(std::uint64_t);
+constexpr std::size_t BlockSize = std::size_t(1) << 24;
+
+bool IsBreak(char Character) {
+    return Character == LineFeed || Character == CarriageReturn || Character == ControlZ;
+}
+
+constexpr bool WordScans = std::endian::native == std::endian::little;
+constexpr std::uint64_t Ones = 0x0101010101010101u;
+constexpr std::uint64_t Highs = 0x8080808080808080u;
+
+// The high bit of the first byte of Word (in memory order) that is at most Limit
+// (below 128), if any. Bytes after it may be marked too, as a borrow runs on; the
+// first mark is always right, also when marks of several such tests are combined.
+constexpr std::uint64_t AtMost(std::uint64_t Word, unsigned char Limit) {
+    return (Word - Ones * (Limit + 1u)) & ~Word & Highs;
+}
+
+// The high bit of the first byte of Word that equals Byte, as above.
+constexpr std::uint64_t Equal(std::uint64_t Word, unsigned char Byte) {
+    return AtMost(Word ^ (Ones * Byte), 0);
+}
+
+std::uint64_t WordAt(const char* Cursor) {
+    std::uint64_t Word;
+    std::memcpy(&Word, Cursor, sizeof Word);
+    return Word;
+}
+
+// The first byte from Cursor on that is at most Limit, or equals Also. Every
+// text ends in a line feed with room to read a word past it, so the scans end.
+const char* FindAtMost(const char* Cursor, unsigned char Limit, unsigned char Also) {
+    if constexpr (WordScans) {
+        for (;; Cursor += sizeof(std::uint64_t)) {
+            const std::uint64_t Word = WordAt(Cursor);
+            const std::uint64_t Found = AtMost(Word, Limit) | Equal(Word, Also);
+            if (Found != 0) {
+                return Cursor + std::countr_zero(Found) / 8;
+            }
+        }
+    } else {
+        while (static_cast<unsigned char>(*Cursor) > Limit && *Cursor != Also) {
+            ++Cursor;
+        }
+        return Cursor;
+    }
+}
+
+// The first byte from Cursor on that is at most Limit.
+const char* FindAtMost(const char* Cursor, unsigned char Limit) {
+    if constexpr (WordScans) {
+        for (;; Cursor += sizeof(std::uint64_t)) {
+            if (const std::uint64_t Found = AtMost(WordAt(Cursor), Limit); Found != 0) {
+                return Cursor + std::countr_zero(Found) / 8;
+            }
+        }
+    } else {
+        while (static_cast<unsigned char>(*Cursor) > Limit) {
+            ++Cursor;
+        }
+        return Cursor;
+    }
+}
+
+// The first line feed, carriage return or Ctrl-Z from Cursor on.
+char* FindBreak(char* Cursor) {
+    for (;;) {
+        char* const Found = const_cast<char*>(FindAtMost(Cursor, ControlZ));
+        if (IsBreak(*Found)) {
+            return Found;
+        }
+        Cursor = Found + 1;
+    }
+}
+
+void EndText(char* End) {
+    End[0] = LineFeed;
+    std::memset(End + 1, 0, Padding - 1);
+}
 
 } // namespace
 
-TReadGed::TReadGed(const std::string& FilePath) : Path(FilePath), Buffer(BlockSize) {
+TReadGed::TReadGed(const std::string& FilePath) : Path(FilePath) {
     File = OpenForReading(FilePath);
     if (File == nullptr) {
         throw TInputOutputError::FromErrno("Cannot open", Path, errno);
@@ -30,121 +114,207 @@ TReadGed::~TReadGed() {
     }
 }
 
-bool TReadGed::FillBuffer() {
-    if (BufferPosition < BufferEnd) {
-        return true;
+TGedText TReadGed::ReadRest(const TAllocate& Allocate) {
+    // The file's size is only a first guess: what counts is what reading yields.
+    std::error_code Unknown;
+    const std::uintmax_t Expected = std::filesystem::file_size(Path, Unknown);
+    std::size_t Capacity = Unknown ? 0 : static_cast<std::size_t>(Expected);
+    TGedText Rest{Allocate(Capacity + Padding), 0};
+    for (;;) {
+        if (Rest.Size == Capacity) {
+            // Full: one byte more tells the end of the file from a file that grew.
+            char Probe;
+            const std::size_t Got = std::fread(&Probe, 1, 1, File);
+            if (Got == 0) {
+                break;
+            }
+            Capacity = std::max<std::size_t>(Capacity * 2, 1 << 16);
+            std::unique_ptr<char[]> Larger = Allocate(Capacity + Padding);
+            std::memcpy(Larger.get(), Rest.Bytes.get(), Rest.Size);
+            Larger[Rest.Size++] = Probe;
+            Rest.Bytes = std::move(Larger);
+        }
+        const std::size_t Wanted = std::min(Capacity - Rest.Size, BlockSize);
+        const std::size_t Got = std::fread(Rest.Bytes.get() + Rest.Size, 1, Wanted, File);
+        Rest.Size += Got;
+        if (Got < Wanted) {
+            break;
+        }
     }
-    BufferPosition = 0;
-    BufferEnd = std::fread(Buffer.data(), 1, Buffer.size(), File);
-    if (BufferEnd == 0 && std::ferror(File)) {
+    if (std::ferror(File)) {
         throw TInputOutputError::FromErrno("Cannot read", Path, errno);
     }
-    return BufferEnd > 0;
+    EndText(Rest.End());
+    return Rest;
 }
 
-// Cuts the next line into RawLine. A carriage return never belongs to a line's
-// text; a Ctrl-Z ends the text, and at the start of a line or twice in one line
-// it ends the file.
-bool TReadGed::NextRawLine() {
-    if (FileEnded) {
-        return false;
-    }
-    RawLine.clear();
-    if (!FillBuffer() || Buffer[BufferPosition] == ControlZ) {
-        FileEnded = true;
-        return false;
-    }
-    bool Skipping = false;
-    while (FillBuffer()) {
-        const char* Cursor = Buffer.data() + BufferPosition;
-        const char* const End = Buffer.data() + BufferEnd;
-        while (Cursor < End) {
-            if (!Skipping) {
-                const char* RunStart = Cursor;
-                while (Cursor < End && *Cursor != LineFeed && *Cursor != CarriageReturn &&
-                       *Cursor != ControlZ) {
-                    ++Cursor;
-                }
-                RawLine.append(RunStart, Cursor);
-                if (Cursor == End) {
-                    break;
-                }
-            }
-            const char Character = *Cursor++;
-            if (Character == LineFeed) {
-                BufferPosition = static_cast<std::size_t>(Cursor - Buffer.data());
-                return true;
-            }
-            if (Character == ControlZ) {
-                if (Skipping) {
-                    FileEnded = true;
-                }
-                Skipping = true;
-            }
-        }
-        BufferPosition = BufferEnd;
-    }
-    return true;
-}
+namespace {
 
-bool TReadGed::ParseRawLine() {
-    const std::string& Line = RawLine;
-    const std::size_t Length = Line.size();
-    std::size_t Cursor = 0;
+// The grammar of one line whose line end is cut off.
+inline bool ParseText(const char* Cursor, const char* const End, TLineParts& Parts) {
     // Never moves past the last character, so a line whose rest is spaces leaves
     // the cursor on its last space.
     auto SkipSpaces = [&] {
-        while (Cursor + 1 < Length && Line[Cursor] == ' ') {
+        while (Cursor + 1 < End && *Cursor == ' ') {
             ++Cursor;
         }
     };
 
     SkipSpaces();
-    if (Cursor >= Length || Line[Cursor] < '0' || Line[Cursor] > '9') {
+    if (Cursor >= End || *Cursor < '0' || *Cursor > '9') {
         return false;
     }
-    Level = Line[Cursor] - '0';
+    Parts.Level = *Cursor - '0';
     ++Cursor;
 
     SkipSpaces();
-    XRef.clear();
-    if (Cursor < Length && Line[Cursor] == '@') {
-        const std::size_t Closing = Line.find('@', Cursor + 1);
-        if (Closing == std::string::npos) {
+    Parts.XRef = {};
+    if (Cursor < End && *Cursor == '@') {
+        const char* const Closing =
+            static_cast<const char*>(std::memchr(Cursor + 1, '@', End - Cursor - 1));
+        if (Closing == nullptr) {
             return false;
         }
-        XRef.assign(Line, Cursor + 1, Closing - Cursor - 1);
+        Parts.XRef = {Cursor + 1, static_cast<std::size_t>(Closing - Cursor - 1)};
         Cursor = Closing + 1;
     }
 
     SkipSpaces();
-    Tag.clear();
-    std::size_t TagEnd = Cursor < Length ? Line.find(' ', Cursor) : Length;
-    if (TagEnd == std::string::npos) {
-        TagEnd = Length;
+    const char* TagEnd = Cursor;
+    while (TagEnd < End && *TagEnd != ' ') {
+        ++TagEnd;
     }
     if (TagEnd == Cursor) {
         return false;
     }
-    Tag.assign(Line, Cursor, TagEnd - Cursor);
+    Parts.Tag = {Cursor, static_cast<std::size_t>(TagEnd - Cursor)};
     Cursor = TagEnd;
 
-    if (Cursor < Length && Line[Cursor] == ' ') {
+    if (Cursor < End && *Cursor == ' ') {
         ++Cursor;
     }
-    if (Cursor < Length) {
-        Value.assign(Line, Cursor, MaxValueLength);
-    } else {
-        Value.clear();
-    }
+    Parts.Value = {Cursor,
+                   std::min(static_cast<std::size_t>(End - Cursor), TReadGed::MaxValueLength)};
     return true;
 }
 
-bool TReadGed::ReadLine() {
-    if (!NextRawLine()) {
+// The usual line, "L TAG VALUE" or "L @XREF@ TAG VALUE" with single spaces, no
+// control character before its line end and a line feed or carriage return and
+// line feed at its end, in one pass: the parts the grammar gives, and Cursor past
+// the line end. False, with nothing changed, for any other line.
+inline bool ParseUsual(char*& Cursor, TLineParts& Parts) {
+    const char* const Start = Cursor;
+    if (Start[0] < '0' || Start[0] > '9' || Start[1] != ' ') {
         return false;
     }
-    return ParseRawLine();
+    const char* Tag = Start + 2;
+    Parts.XRef = {};
+    if (*Tag == '@') {
+        const char* const Closing = FindAtMost(Tag + 1, ControlZ, '@');
+        if (*Closing != '@' || Closing[1] != ' ') {
+            return false;
+        }
+        Parts.XRef = {Tag + 1, static_cast<std::size_t>(Closing - Tag - 1)};
+        Tag = Closing + 2;
+    }
+    if (static_cast<unsigned char>(*Tag) <= ' ') {
+        return false;
+    }
+    const char* const TagEnd = FindAtMost(Tag + 1, ' ');
+    const char* LineEnd = TagEnd;
+    const char* Value = TagEnd;
+    if (*TagEnd == ' ') {
+        Value = TagEnd + 1;
+        LineEnd = FindAtMost(Value, ControlZ);
+    }
+    const char* Next;
+    if (*LineEnd == LineFeed) {
+        Next = LineEnd + 1;
+    } else if (*LineEnd == CarriageReturn && LineEnd[1] == LineFeed) {
+        Next = LineEnd + 2;
+    } else {
+        return false;
+    }
+    Parts.Level = Start[0] - '0';
+    Parts.Tag = {Tag, static_cast<std::size_t>(TagEnd - Tag)};
+    Parts.Value = {Value,
+                   std::min(static_cast<std::size_t>(LineEnd - Value), TReadGed::MaxValueLength)};
+    Cursor = const_cast<char*>(Next);
+    return true;
+}
+
+// Cuts the line at Cursor, moves Cursor past its line end and parses it.
+inline bool CutAndParse(char*& Cursor, char* const End, bool& Ended, TLineParts& Parts) {
+    if (Ended || Cursor >= End) {
+        Ended = true;
+        return false;
+    }
+    if (ParseUsual(Cursor, Parts)) [[likely]] {
+        return true;
+    }
+    char* const Start = Cursor;
+    if (*Start == ControlZ) {
+        Ended = true;
+        return false;
+    }
+    char* const Break = FindBreak(Start);
+    if (*Break == LineFeed || (*Break == CarriageReturn && Break[1] == LineFeed)) [[likely]] {
+        Cursor = Break + (*Break == LineFeed ? 1 : 2);
+        return ParseText(Start, Break, Parts);
+    }
+    // A carriage return inside the line, or a Ctrl-Z: the line's text is what
+    // comes before the Ctrl-Z, without its carriage returns, moved together.
+    char* const LineEnd = static_cast<char*>(std::memchr(Break, LineFeed, End + 1 - Break));
+    char* Write = Break;
+    for (const char* Read = Break; Read < LineEnd; ++Read) {
+        if (*Read == ControlZ) {
+            Ended = std::memchr(Read + 1, ControlZ, LineEnd - Read - 1) != nullptr;
+            break;
+        }
+        if (*Read != CarriageReturn) {
+            *Write++ = *Read;
+        }
+    }
+    // Whatever is read after the line's text stops at a line end.
+    *Write = LineFeed;
+    Cursor = LineEnd + 1;
+    return ParseText(Start, Write, Parts);
+}
+
+} // namespace
+
+bool TReadGed::TLineCutter::Next(TLineParts& Parts) {
+    return CutAndParse(Cursor, End, Ended, Parts);
+}
+
+std::size_t TReadGed::TLineCutter::NextLines(TLineParts* Parts, std::size_t Room) {
+    std::size_t Parsed = 0;
+    while (Parsed < Room) {
+        if (!CutAndParse(Cursor, End, Ended, Parts[Parsed])) {
+            Ended = true;
+            break;
+        }
+        ++Parsed;
+    }
+    return Parsed;
+}
+
+bool TReadGed::ReadLine() {
+    if (!TextRead) {
+        Text =
+            ReadRest([](std::size_t Size) { return std::make_unique_for_overwrite<char[]>(Size); });
+        Cutter = TLineCutter(Text);
+        TextRead = true;
+    }
+    TLineParts Parts;
+    if (!Cutter.Next(Parts)) {
+        return false;
+    }
+    Level = Parts.Level;
+    XRef.assign(Parts.XRef);
+    Tag.assign(Parts.Tag);
+    Value.assign(Parts.Value);
+    return true;
 }
 
 } // namespace Orvinder

@@ -1,16 +1,38 @@
-// TReadGed: reads a definition file one line at a time and splits each line.
+// TReadGed: reads a definition file and splits each line into its parts.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <string>
-#include <vector>
+#include <string_view>
 
 namespace Orvinder {
 
-// Reads a definition file ("control.ged") line by line and splits each line into
-// level, cross-reference, tag and value. It only reads: it never interprets tags
-// and never writes. The parts of the current line live in this object and change
-// only when ReadLine succeeds or fails on a line.
+// The bytes of a file, read whole. Past Size the buffer holds a line feed and a few
+// zero bytes, so that a scan for a line end always stops inside it.
+struct TGedText {
+    std::unique_ptr<char[]> Bytes;
+    std::size_t Size = 0;
+
+    char* Begin() const { return Bytes.get(); }
+    char* End() const { return Bytes.get() + Size; }
+};
+
+// The parts of one parsed line, as views into the text it was parsed from.
+struct TLineParts {
+    int Level = 0;
+    std::string_view XRef;
+    std::string_view Tag;
+    std::string_view Value;
+};
+
+// Reads a definition file ("control.ged") and splits each line into level,
+// cross-reference, tag and value. It knows the line grammar and how a file is cut
+// into lines; it never interprets tags and never writes files. Two ways to use it:
+// ReadLine, one line at a time into parts held by this object; or ReadRest and
+// TLineCutter, which parse the whole file in place for a line list to keep.
 class TReadGed {
 public:
     // Opens the file; throws TInputOutputError when it cannot be opened.
@@ -33,18 +55,44 @@ public:
     // The longest value kept; the rest of a longer one is cut off.
     static constexpr std::size_t MaxValueLength = 255;
 
-private:
-    bool NextRawLine();
-    bool FillBuffer();
-    bool ParseRawLine();
+    // Makes a buffer of the given size; the line list passes its own, so that it
+    // can choose where its texts live.
+    using TAllocate = std::function<std::unique_ptr<char[]>(std::size_t Size)>;
 
+    // Reads everything ReadLine has not yet read, in large blocks, into one buffer
+    // made by Allocate. Throws TInputOutputError on a read error.
+    TGedText ReadRest(const TAllocate& Allocate);
+
+    // Cuts a text read by ReadRest into lines and parses them, in place: the parts
+    // are views into the text, whose bytes it may rewrite (a carriage return inside
+    // a line is taken out of it). A carriage return before a line feed belongs to
+    // the line end; a Ctrl-Z ends the text of its line, and at the start of a line,
+    // or twice in one line, ends the file.
+    class TLineCutter {
+    public:
+        TLineCutter() = default;
+        explicit TLineCutter(const TGedText& Text) : Cursor(Text.Begin()), End(Text.End()) {}
+
+        // Cuts the next line and parses it. False at the end of the text and for a
+        // line that does not parse; each call consumes one line.
+        bool Next(TLineParts& Parts);
+
+        // Cuts and parses up to Room lines into Parts, stopping for good at the end of
+        // the text or at the first line that does not parse; the number parsed.
+        std::size_t NextLines(TLineParts* Parts, std::size_t Room);
+
+    private:
+        char* Cursor = nullptr;
+        char* End = nullptr;
+        bool Ended = false;
+    };
+
+private:
     std::string Path;
     std::FILE* File = nullptr;
-    std::vector<char> Buffer;
-    std::size_t BufferPosition = 0;
-    std::size_t BufferEnd = 0;
-    bool FileEnded = false;
-    std::string RawLine;
+    TGedText Text;
+    TLineCutter Cutter;
+    bool TextRead = false;
 
     int Level = 0;
     std::string XRef;

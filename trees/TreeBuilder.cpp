@@ -5,7 +5,7 @@
 #include "paths/PathRules.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <cstdint>
 #include <vector>
 
 namespace Orvinder {
@@ -30,15 +30,19 @@ public:
             TGedLine& Line = Lines[Index];
             if (Line.Level() == 0) {
                 EndElement();
-                StartElement(Index, Line);
+                StartElement(Index, Line.Tag(), Line.XRef());
             } else if (Element.Node != NoNode && Line.Level() == 1) {
                 AddItem(Index, Line);
             }
         }
         EndElement();
         for (const TRecord& Record : Records) {
-            AddReportsOrTables(Record, NodeTexts::Reports, Reports, Counts.ReportCount);
-            AddReportsOrTables(Record, NodeTexts::Tables, Tables, Counts.TableCount);
+            if (const int Number = Headers.NameNumber(Record.Owner); Number >= 0) {
+                AddReportsOrTables(Record, Number, ReportHeader, NodeTexts::Reports,
+                                   Counts.ReportCount);
+                AddReportsOrTables(Record, Number, TableHeader, NodeTexts::Tables,
+                                   Counts.TableCount);
+            }
         }
         Tree.Expand(Root);
         for (TTreeNode Child = Tree.FirstChild(Root); Child != NoNode;
@@ -49,66 +53,66 @@ public:
     }
 
 private:
+    // Owners are views of the element header's cross-reference in the list's bytes,
+    // or of a chart node's fixed text: nothing is copied per line or per node.
     struct TElement {
         TTreeNode Node = NoNode;
-        std::string Owner;
+        std::string_view Owner;
         bool IsRecord = false;
         TTreeNode Pictures = NoNode;
-        std::vector<int> PlanPictures;
     };
 
     struct TRecord {
         TTreeNode Node;
         int Header;
-        std::string Owner;
+        std::string_view Owner;
     };
 
-    void StartElement(int Index, const TGedLine& Line) {
+    void StartElement(int Index, std::string_view Tag, std::string_view XRef) {
         Element = TElement();
-        if (Line.Tag() == Tags::Group) {
-            Element.Owner = Line.XRef();
-            Element.Node =
-                Tree.AddChild(Category(GroupsNode, NodeTexts::Groups), Line.XRef(), Index);
-            Register(Line.XRef());
-        } else if (Line.Tag() == Tags::Record) {
-            Element.Owner = Line.XRef();
+        if (Tag == Tags::Group) {
+            Element.Owner = XRef;
+            Element.Node = Tree.AddChild(Category(GroupsNode, NodeTexts::Groups), XRef, Index);
+            Register(XRef);
+        } else if (Tag == Tags::Record) {
+            Element.Owner = XRef;
             Element.IsRecord = true;
-            Element.Node =
-                Tree.AddChild(Category(RecordsNode, NodeTexts::Records), Line.XRef(), Index);
-            Records.push_back({Element.Node, Index, std::string(Line.XRef())});
-            Register(Line.XRef());
-        } else if (const std::string_view ChartText = ChartNodeText(Line.Tag());
-                   !ChartText.empty()) {
+            Element.Node = Tree.AddChild(Category(RecordsNode, NodeTexts::Records), XRef, Index);
+            Records.push_back({Element.Node, Index, XRef});
+            Register(XRef);
+        } else if (const std::string_view ChartText = ChartNodeText(Tag); !ChartText.empty()) {
             Element.Owner = ChartText;
             Element.Node = Tree.AddChild(Category(ChartsNode, NodeTexts::Charts), ChartText, Index);
-        } else if (Line.Tag() == Tags::Choice) {
-            Register(Line.XRef());
-        } else if (Line.Tag() == Tags::Report || Line.Tag() == Tags::Table) {
+        } else if (Tag == Tags::Choice) {
+            Register(XRef);
+        } else if (Tag == Tags::Report || Tag == Tags::Table) {
             if (Index + 1 < Lines.Count()) {
-                (Line.Tag() == Tags::Report ? Reports : Tables)
-                    .Add(Lines[Index + 1].Value(), Index);
+                Headers.Add(Tag == Tags::Report ? ReportHeader : TableHeader,
+                            Lines[Index + 1].Value(), Index);
             }
         }
     }
 
     void AddItem(int Index, TGedLine& Line) {
-        if (Line.Tag() == Tags::Picture || IsChartScriptTag(Line.Tag())) {
+        const std::string_view Tag = Line.Tag();
+        if (Tag == Tags::Picture || IsChartScriptTag(Tag)) {
             Line.SetOwner(Element.Owner);
             Tree.AddChild(ItemCategory(Element.Pictures, NodeTexts::Pictures),
-                          IsChartScriptTag(Line.Tag()) ? Line.Tag() : Line.XRef(), Index);
-        } else if (Element.IsRecord && Line.Tag() == Tags::PlanPicture) {
-            Element.PlanPictures.push_back(Index);
+                          Tag == Tags::Picture ? Line.XRef() : Tag, Index);
+        } else if (Element.IsRecord && Tag == Tags::PlanPicture) {
+            PlanPictures.push_back(Index);
         }
     }
 
     void EndElement() {
         TTreeNode PlanPicturesNode = NoNode;
-        for (const int Index : Element.PlanPictures) {
+        for (const int Index : PlanPictures) {
             TGedLine& Line = Lines[Index];
             Line.SetOwner(Element.Owner);
             Tree.AddChild(ItemCategory(PlanPicturesNode, NodeTexts::PlanPictures), Line.XRef(),
                           Index);
         }
+        PlanPictures.clear();
         Element.Node = NoNode;
     }
 
@@ -132,32 +136,50 @@ private:
         }
     }
 
-    // REPORT or TABLE headers by the record name they name, each name's headers in
-    // list order.
+    enum THeaderKind { ReportHeader, TableHeader };
+
+    // REPORT and TABLE headers by the record name they name, each name's headers of
+    // each kind in list order. A name is a view of the value of the line after its
+    // first header; the names are kept densely, found through a small table of
+    // open addressing: one allocation per growth, not one per name.
     class THeaderIndex {
     public:
-        void Add(std::string_view RecordName, int Header) {
-            const std::size_t Position = Headers.size();
+        void Add(THeaderKind Kind, std::string_view RecordName, int Header) {
+            const int Position = static_cast<int>(Headers.size());
             Headers.push_back(Header);
             Next.push_back(-1);
-            auto [Found, Added] = Chains.try_emplace(NameKey(RecordName),
-                                                     TChain{static_cast<int>(Position), Position});
-            if (!Added) {
-                Next[Found->second.Last] = static_cast<int>(Position);
-                Found->second.Last = Position;
+            if (2 * (Names.size() + 1) > Slots.size()) {
+                Grow();
+            }
+            const std::uint32_t Hash = static_cast<std::uint32_t>(NameHash(RecordName));
+            std::int32_t& Slot = Find(RecordName, Hash);
+            if (Slot < 0) {
+                Slot = static_cast<std::int32_t>(Names.size());
+                Names.push_back({RecordName, Hash, {}});
+            }
+            TChain& Chain = Names[static_cast<std::size_t>(Slot)].Chains[Kind];
+            if (Chain.First < 0) {
+                Chain = {Position, Position, Position};
+            } else {
+                Next[static_cast<std::size_t>(Chain.Last)] = Position;
+                Chain.Last = Position;
             }
         }
 
-        // Calls Action for each header of that name after the line After. Calls
-        // must come with ascending After: each name's cursor only moves forward, so
-        // the headers before a record are passed over once in the whole build.
-        template <typename TAction>
-        void ForEachAfter(std::string_view RecordName, int After, TAction Action) {
-            const auto Found = Chains.find(NameKey(RecordName));
-            if (Found == Chains.end()) {
-                return;
+        // The number of the name, for ForEachAfter; -1 when no header names it.
+        int NameNumber(std::string_view RecordName) {
+            if (Names.empty()) {
+                return -1;
             }
-            int& Cursor = Found->second.Cursor;
+            return Find(RecordName, static_cast<std::uint32_t>(NameHash(RecordName)));
+        }
+
+        // Calls Action for each header of that kind and name after the line After.
+        // Calls must come with ascending After: each chain's cursor only moves
+        // forward, so the headers before a record are passed over once in the build.
+        template <typename TAction>
+        void ForEachAfter(int Number, THeaderKind Kind, int After, TAction Action) {
+            int& Cursor = Names[static_cast<std::size_t>(Number)].Chains[Kind].Cursor;
             while (Cursor >= 0 && Headers[static_cast<std::size_t>(Cursor)] <= After) {
                 Cursor = Next[static_cast<std::size_t>(Cursor)];
             }
@@ -169,19 +191,49 @@ private:
 
     private:
         struct TChain {
-            int Cursor;
-            std::size_t Last;
+            int First = -1;
+            int Last = -1;
+            int Cursor = -1;
         };
-        std::unordered_map<std::string, TChain> Chains;
+        struct TName {
+            std::string_view Name;
+            std::uint32_t Hash;
+            TChain Chains[2];
+        };
+
+        // The slot that holds the name's number, or the free slot where it belongs.
+        std::int32_t& Find(std::string_view Name, std::uint32_t Hash) {
+            const std::size_t Mask = Slots.size() - 1;
+            for (std::size_t Slot = Hash & Mask;; Slot = (Slot + 1) & Mask) {
+                const std::int32_t Number = Slots[Slot];
+                if (Number < 0) {
+                    return Slots[Slot];
+                }
+                const TName& Found = Names[static_cast<std::size_t>(Number)];
+                if (Found.Hash == Hash && SameName(Found.Name, Name)) {
+                    return Slots[Slot];
+                }
+            }
+        }
+
+        void Grow() {
+            Slots.assign(std::max<std::size_t>(64, 2 * Slots.size()), -1);
+            for (std::size_t Number = 0; Number < Names.size(); ++Number) {
+                Find(Names[Number].Name, Names[Number].Hash) = static_cast<std::int32_t>(Number);
+            }
+        }
+
+        std::vector<TName> Names;
+        std::vector<std::int32_t> Slots;
         std::vector<int> Headers;
         std::vector<int> Next;
     };
 
     // Lists every report or table after the record that names it.
-    void AddReportsOrTables(const TRecord& Record, std::string_view CategoryName,
-                            THeaderIndex& Headers, int& Count) {
+    void AddReportsOrTables(const TRecord& Record, int Number, THeaderKind Kind,
+                            std::string_view CategoryName, int& Count) {
         TTreeNode CategoryNode = NoNode;
-        Headers.ForEachAfter(Record.Owner, Record.Header, [&](int Header) {
+        Headers.ForEachAfter(Number, Kind, Record.Header, [&](int Header) {
             TGedLine& Line = Lines[Header];
             Line.SetOwner(Record.Owner);
             if (CategoryNode == NoNode) {
@@ -198,9 +250,10 @@ private:
     TObjectList& Lines;
     TFieldType* DestTypes;
     TDestinationCounts Counts;
-    THeaderIndex Reports;
-    THeaderIndex Tables;
+    THeaderIndex Headers;
     std::vector<TRecord> Records;
+    // The plan pictures of the element being walked, listed when it ends.
+    std::vector<int> PlanPictures;
     TTreeNode Root = NoNode;
     TTreeNode GroupsNode = NoNode;
     TTreeNode RecordsNode = NoNode;

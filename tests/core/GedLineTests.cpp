@@ -111,6 +111,68 @@ TEST(GedLineCopy, CopyHasAllFiveFieldsAndIsIndependent) {
     EXPECT_EQ(Copy.Value(), "v");
 }
 
+TEST(GedLineCopy, LongPartsSurviveReadingCopyingAndWriting) {
+    // Parts too long for the lengths a line keeps in a byte are found again in the
+    // list's bytes; a long owner is a long cross-reference of a line.
+    const std::string XRef(300, 'x');
+    const std::string Tag(300, 'T');
+    const std::string Value(300, 'v');
+    TTempFolder Folder;
+    TObjectList Source;
+    ReadDefinitionFile(Folder.WriteFile("control.ged", "0 @" + XRef + "@ " + Tag + " " + Value +
+                                                           "\r\n1 " + Tag + "\r\n"),
+                       Source);
+    ASSERT_EQ(Source.Count(), 2);
+    Source[1].SetOwner(Source[0].XRef());
+    TObjectList Copies;
+    Copies.AddCopy(Source[0]);
+    Copies.AddCopy(Source[1]);
+    Copies.AddLine(2, XRef, Tag, Value.substr(0, 255));
+    Source.Clear();
+    for (int Index : {0, 2}) {
+        EXPECT_EQ(Copies[Index].XRef(), XRef) << Index;
+        EXPECT_EQ(Copies[Index].Tag(), Tag) << Index;
+        EXPECT_EQ(Copies[Index].Value(), Value.substr(0, 255)) << Index;
+    }
+    EXPECT_EQ(Copies[1].Tag(), Tag);
+    EXPECT_EQ(Copies[1].Value(), "");
+    EXPECT_EQ(Copies[1].Owner(), XRef);
+    EXPECT_EQ(WriteLines(Copies), "0 @" + XRef + "@ " + Tag + " " + Value.substr(0, 255) +
+                                      "\r\n1 " + Tag + " \r\n2 @" + XRef + "@ " + Tag + " " +
+                                      Value.substr(0, 255) + "\r\n");
+}
+
+TEST(GedLineCopy, PartsStayValidAfterDeleteAndReferencesAfterInserts) {
+    TObjectList List = LineFromText("0 @P@ RECORD Person");
+    const TGedLine& Line = List[0];
+    const std::string_view XRef = Line.XRef();
+    const std::string_view Value = Line.Value();
+    for (int Count = 0; Count < 5000; ++Count) {
+        List.InsertCopy(0, List[List.Count() - 1]);
+    }
+    EXPECT_EQ(&List[List.Count() - 1], &Line) << "inserts before a line do not move it";
+    List.Delete(List.Count() - 1);
+    List.AddLine(1, "", "FIELD", "text");
+    EXPECT_EQ(XRef, "P");
+    EXPECT_EQ(Value, "Person");
+    EXPECT_EQ(List[4999].XRef(), "P");
+}
+
+TEST(GedLineCopy, MovedListKeepsItsLinesAndTheirPlaces) {
+    TObjectList List = LineFromText("1 @A@ PICTURE x");
+    List.AddLine(0, "", "MADE", "");
+    List[0].SetOwner(List[0].XRef());
+    TObjectList Moved(std::move(List));
+    TObjectList Assigned;
+    Assigned.AddLine(0, "", "GONE", "");
+    Assigned = std::move(Moved);
+    ASSERT_EQ(Assigned.Count(), 2);
+    EXPECT_EQ(Assigned[0].Owner(), "A");
+    EXPECT_EQ(Assigned.ReadPosition(0), 0);
+    EXPECT_EQ(Assigned.ReadPosition(1), -1);
+    EXPECT_EQ(Assigned[1].Tag(), "MADE");
+}
+
 TEST(GedLineCopy, LineFromReaderHasNoOwner) {
     EXPECT_EQ(LineFromText("1 @A@ PICTURE x")[0].Owner(), "");
 }
@@ -231,6 +293,39 @@ TEST(ObjectList, RebasedLinesCountAsReadAtTheirPlacesAndEarlierCopiesNoLonger) {
     Dest.Delete(2);
     Dest.InsertCopy(2, Kept[1]);
     EXPECT_EQ(Dest.ReadPosition(2), 1) << "a copy taken after it keeps its new place";
+}
+
+TEST(ObjectList, MadeLinesKeepToTheReadersLimits) {
+    struct TCase {
+        int Level;
+        std::string XRef, Tag, Value;
+    };
+    const TCase Cases[] = {
+        {10, "", "T", ""},
+        {-1, "", "T", ""},
+        {0, "a@b", "T", ""},
+        {0, "", "", ""},
+        {0, "", "A B", ""},
+        {0, "", "T\r", ""},
+        {0, "", "T", std::string(256, 'v')},
+        {0, "", "T", "a\nb"},
+    };
+    TObjectList List;
+    for (const TCase& Case : Cases) {
+        try {
+            List.AddLine(Case.Level, Case.XRef, Case.Tag, Case.Value);
+            ADD_FAILURE() << "level " << Case.Level << " tag '" << Case.Tag << "' must throw";
+        } catch (const std::invalid_argument& Error) {
+            EXPECT_STREQ(Error.what(),
+                         "a definition line takes a level from 0 to 9, a cross-reference "
+                         "without @, a tag without spaces and a value of at most 255 bytes");
+        }
+    }
+    EXPECT_EQ(List.Count(), 0);
+    List.AddLine(9, "x y", "@T", std::string(255, 'v'));
+    EXPECT_EQ(List[0].XRef(), "x y");
+    EXPECT_EQ(List[0].Tag(), "@T");
+    EXPECT_EQ(List[0].Value().size(), 255u);
 }
 
 TEST(ObjectList, ReadingStopsAtFirstLineThatDoesNotParseAndKeepsEarlierLines) {

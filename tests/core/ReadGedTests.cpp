@@ -1,10 +1,12 @@
 // The line grammar and line cutting of the definition file reader.
 #include "definitions/GedErrors.h"
+#include "definitions/ObjectList.h"
 #include "definitions/ReadGed.h"
 #include "paths/PathRules.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,20 @@ std::vector<TParsedLine> ReadAll(const std::string& Bytes) {
     return Lines;
 }
 
+// Reads a file with the given bytes the fast way, into a line list parsed in place.
+std::vector<TParsedLine> ReadIntoList(const std::string& Bytes) {
+    TTempFolder Folder;
+    TObjectList List;
+    ReadDefinitionFile(Folder.WriteFile("control.ged", Bytes), List);
+    std::vector<TParsedLine> Lines;
+    for (int Index = 0; Index < List.Count(); ++Index) {
+        const TGedLine& Line = List[Index];
+        Lines.push_back({Line.Level(), std::string(Line.XRef()), std::string(Line.Tag()),
+                         std::string(Line.Value())});
+    }
+    return Lines;
+}
+
 struct TGrammarCase {
     std::string Line;
     bool Parses;
@@ -59,6 +75,11 @@ TEST_P(ReadGedGrammar, SplitsOneLine) {
     } else {
         EXPECT_TRUE(Lines.empty());
     }
+}
+
+TEST_P(ReadGedGrammar, LineListReadsTheSame) {
+    const std::string Bytes = GetParam().Line + "\r\n0 GROUP after\r\n";
+    EXPECT_EQ(ReadIntoList(Bytes), ReadAll(Bytes));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -93,6 +114,10 @@ class ReadGedFile : public testing::TestWithParam<TFileCase> {};
 
 TEST_P(ReadGedFile, CutsLines) {
     EXPECT_EQ(ReadAll(GetParam().Bytes), GetParam().Expected);
+}
+
+TEST_P(ReadGedFile, LineListReadsTheSame) {
+    EXPECT_EQ(ReadIntoList(GetParam().Bytes), GetParam().Expected);
 }
 
 const std::string ControlZ(1, '\x1a');
@@ -139,6 +164,120 @@ TEST(ReadGedFile, LongLinesAcrossBlocksAreWhole) {
     const std::vector<TParsedLine> Lines = ReadAll(Bytes);
     ASSERT_EQ(Lines.size(), 3u);
     EXPECT_EQ(Lines[2].Value, std::string(255, 'c'));
+}
+
+TEST(ReadGedFile, LastLineOfEveryLengthEndsWithTheFile) {
+    // The scan for line ends reads a word at a time: lines that end near the end of
+    // the file, with or without a line end, must still end there.
+    for (std::size_t Length = 0; Length < 20; ++Length) {
+        const std::string Value(Length, 'v');
+        for (const std::string Ending : {"", "\r", "\n", "\r\n", "\x1a"}) {
+            const std::string Bytes = "0 GROUP g\r\n1 CONT " + Value + Ending;
+            const std::vector<TParsedLine> Expected = {{0, "", "GROUP", "g"},
+                                                       {1, "", "CONT", Value}};
+            EXPECT_EQ(ReadAll(Bytes), Expected) << Length << " bytes";
+            EXPECT_EQ(ReadIntoList(Bytes), Expected) << Length << " bytes";
+        }
+    }
+}
+
+TEST(ReadGedFile, CarriageReturnsAndControlZInOneLineAmongOthers) {
+    // The lines around a line that must be moved together stay as they were.
+    const std::string Bytes = "0 @A\rB@ GR\rOUP v\ra\rl\r\n1 FIELD x\x1a\r\rjunk\n1 FIELD y\n";
+    const std::vector<TParsedLine> Expected = {
+        {0, "AB", "GROUP", "val"}, {1, "", "FIELD", "x"}, {1, "", "FIELD", "y"}};
+    EXPECT_EQ(ReadAll(Bytes), Expected);
+    EXPECT_EQ(ReadIntoList(Bytes), Expected);
+}
+
+// The line cutting and the grammar as the rules state them, a character at a time.
+std::vector<TParsedLine> ReadAsStated(const std::string& Bytes) {
+    std::vector<TParsedLine> Lines;
+    std::size_t Position = 0;
+    while (Position < Bytes.size()) {
+        if (Bytes[Position] == '\x1a') {
+            break;
+        }
+        std::string Line;
+        bool Skipping = false;
+        bool FileEnds = false;
+        for (; Position < Bytes.size() && Bytes[Position] != '\n'; ++Position) {
+            const char Character = Bytes[Position];
+            if (Character == '\x1a') {
+                FileEnds = Skipping;
+                Skipping = true;
+            } else if (!Skipping && Character != '\r') {
+                Line += Character;
+            }
+        }
+        ++Position;
+        std::size_t Cursor = 0;
+        auto SkipSpaces = [&] {
+            while (Cursor + 1 < Line.size() && Line[Cursor] == ' ') {
+                ++Cursor;
+            }
+        };
+        SkipSpaces();
+        if (Cursor >= Line.size() || Line[Cursor] < '0' || Line[Cursor] > '9') {
+            break;
+        }
+        TParsedLine Parsed{Line[Cursor++] - '0', "", "", ""};
+        SkipSpaces();
+        if (Cursor < Line.size() && Line[Cursor] == '@') {
+            const std::size_t Closing = Line.find('@', Cursor + 1);
+            if (Closing == std::string::npos) {
+                break;
+            }
+            Parsed.XRef = Line.substr(Cursor + 1, Closing - Cursor - 1);
+            Cursor = Closing + 1;
+        }
+        SkipSpaces();
+        while (Cursor < Line.size() && Line[Cursor] != ' ') {
+            Parsed.Tag += Line[Cursor++];
+        }
+        if (Parsed.Tag.empty()) {
+            break;
+        }
+        Cursor += Cursor < Line.size() ? 1 : 0;
+        Parsed.Value = Line.substr(std::min(Cursor, Line.size()), 255);
+        Lines.push_back(Parsed);
+        if (FileEnds) {
+            break;
+        }
+    }
+    return Lines;
+}
+
+TEST(ReadGedFile, RandomFilesReadAsTheRulesState) {
+    // Mostly usual lines, with now and then a character that takes the reader off
+    // its quick way: doubled spaces, tabs, carriage returns, Ctrl-Z, @ signs.
+    std::mt19937 Random(1118);
+    const std::string Odd = "  \t\r\x1a@@x\xe9";
+    auto Pick = [&](int Count) { return std::uniform_int_distribution<int>(0, Count - 1)(Random); };
+    for (int Round = 0; Round < 1000; ++Round) {
+        std::string Bytes;
+        for (int Line = Pick(8); Line > 0; --Line) {
+            std::string Text = std::to_string(Pick(10)) + " ";
+            if (Pick(3) == 0) {
+                Text += "@X" + std::string(static_cast<std::size_t>(Pick(12)), 'r') + "@ ";
+            }
+            Text += Pick(2) ? "FIELD" : "CONT";
+            if (Pick(4) != 0) {
+                Text += " " + std::string(static_cast<std::size_t>(Pick(20)), 'v');
+            }
+            for (int Change = Pick(3) == 0 ? Pick(3) + 1 : 0; Change > 0; --Change) {
+                Text.insert(static_cast<std::size_t>(Pick(static_cast<int>(Text.size()) + 1)), 1,
+                            Odd[static_cast<std::size_t>(Pick(static_cast<int>(Odd.size())))]);
+            }
+            Bytes += Text + (Pick(3) == 0 ? "\n" : "\r\n");
+        }
+        if (!Bytes.empty() && Pick(2) == 0) {
+            Bytes.resize(Bytes.size() - static_cast<std::size_t>(Pick(2) + 1));
+        }
+        const std::vector<TParsedLine> Expected = ReadAsStated(Bytes);
+        ASSERT_EQ(ReadAll(Bytes), Expected) << "round " << Round;
+        ASSERT_EQ(ReadIntoList(Bytes), Expected) << "round " << Round;
+    }
 }
 
 TEST(ReadGedFile, EndOfFileKeepsTheLastLineParts) {

@@ -281,7 +281,7 @@ public:
                 }
                 Register(Line.XRef());
             } else if (Line.Tag() == "ACHART" || Line.Tag() == "DCHART" || Line.Tag() == "TREE") {
-                // Static texts: a tree node keeps a view of its text.
+                // Static texts: a tree node keeps a view of its text, and a line of its owner.
                 const std::string_view Text = Line.Tag() == "ACHART"   ? "Ancestor Chart"
                                               : Line.Tag() == "DCHART" ? "Descendant Chart"
                                                                        : "Trees";
