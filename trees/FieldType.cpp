@@ -3,6 +3,8 @@
 
 #include "definitions/Elements.h"
 
+#include <algorithm>
+
 namespace Orvinder {
 
 TFieldType::TFieldType() {
@@ -11,30 +13,60 @@ TFieldType::TFieldType() {
     SetState(std::string(BuiltInTypes::LongText), ftPresent);
 }
 
-int TFieldType::Find(std::string_view Name) const {
-    const auto Found = IndexByName.find(NameKey(Name));
-    return Found == IndexByName.end() ? -1 : Found->second;
+std::size_t TFieldType::Find(std::string_view Name, std::uint32_t Hash) const {
+    const std::size_t Mask = Slots.size() - 1;
+    for (std::size_t Slot = Hash & Mask;; Slot = (Slot + 1) & Mask) {
+        const TSlot& Found = Slots[Slot];
+        if (Found.Index < 0 ||
+            (Found.Hash == Hash &&
+             SameName(Entries[static_cast<std::size_t>(Found.Index)].Name, Name))) {
+            return Slot;
+        }
+    }
+}
+
+void TFieldType::Grow() {
+    std::vector<TSlot> Old(std::max<std::size_t>(64, 2 * Slots.size()));
+    Old.swap(Slots);
+    for (const TSlot& Slot : Old) {
+        if (Slot.Index >= 0) {
+            Slots[Find(Entries[static_cast<std::size_t>(Slot.Index)].Name, Slot.Hash)] = Slot;
+        }
+    }
 }
 
 void TFieldType::SetState(std::string_view Name, TFieldState State) {
-    const int Index = Find(Name);
-    if (Index >= 0) {
-        Entries[static_cast<std::size_t>(Index)].State = State;
+    if (2 * (Entries.size() + 1) > Slots.size()) {
+        Grow();
+    }
+    const auto Hash = static_cast<std::uint32_t>(NameHash(Name));
+    TSlot& Slot = Slots[Find(Name, Hash)];
+    if (Slot.Index >= 0) {
+        Entries[static_cast<std::size_t>(Slot.Index)].State = State;
     } else {
-        IndexByName.emplace(NameKey(Name), EntryCount());
         Entries.push_back({std::string(Name), State});
+        Slot = {Hash, EntryCount() - 1};
     }
 }
 
 TFieldState TFieldType::GetState(std::string_view Name) const {
-    const int Index = Find(Name);
-    return Index >= 0 ? Entries[static_cast<std::size_t>(Index)].State : ftUnknown;
+    if (Slots.empty()) {
+        return ftUnknown;
+    }
+    const TSlot& Slot = Slots[Find(Name, static_cast<std::uint32_t>(NameHash(Name)))];
+    return Slot.Index >= 0 ? Entries[static_cast<std::size_t>(Slot.Index)].State : ftUnknown;
 }
 
 void TFieldType::RemoveEntriesFrom(int Count) {
-    while (EntryCount() > Count && Count >= 0) {
-        IndexByName.erase(NameKey(Entries.back().Name));
-        Entries.pop_back();
+    if (Count < 0 || Count >= EntryCount()) {
+        return;
+    }
+    Entries.resize(static_cast<std::size_t>(Count));
+    // A table of open addressing cannot simply drop a slot: it is filled again.
+    Slots.assign(Slots.size(), TSlot());
+    for (std::size_t Index = 0; Index < Entries.size(); ++Index) {
+        const auto Hash = static_cast<std::uint32_t>(NameHash(Entries[Index].Name));
+        Slots[Find(Entries[Index].Name, Hash)] = {Hash, static_cast<std::int32_t>(Index)};
     }
 }
 

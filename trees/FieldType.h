@@ -5,7 +5,6 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace Orvinder {
@@ -53,11 +52,19 @@ public:
     void CreateNewRecordFiles(const TNameAction& CreateRecordTypeFiles);
 
 private:
-    int Find(std::string_view Name) const;
+    struct TSlot {
+        std::uint32_t Hash = 0;
+        std::int32_t Index = -1;
+    };
+
+    // The slot of the name's entry, or the free slot where it belongs.
+    std::size_t Find(std::string_view Name, std::uint32_t Hash) const;
+    void Grow();
 
     std::vector<TEntry> Entries;
-    // Folded name to entry index: a destination may define many thousands of names.
-    std::unordered_map<std::string, int> IndexByName;
+    // The entries by the hash of their folded names, in a table of open addressing:
+    // a destination may define many thousands of names, and a build registers each.
+    std::vector<TSlot> Slots;
 };
 
 } // namespace Orvinder
