@@ -25,11 +25,39 @@ namespace Orvinder {
 
 namespace {
 
+// Every node in tree order, two spaces per level, written a large piece at a time:
+// a big database has hundreds of thousands of nodes.
 void PrintTree(const TTree& Tree, std::ostream& Out) {
-    for (const TTreeNode Node : NodesInOrder(Tree)) {
-        Out << std::string(static_cast<std::size_t>(NodeDepth(Tree, Node)) * 2, ' ')
-            << Tree.Text(Node) << '\n';
+    constexpr std::size_t Piece = std::size_t(1) << 16;
+    std::string Text;
+    Text.reserve(2 * Piece);
+    for (TTreeNode Root = Tree.Root(); Root != NoNode; Root = Tree.NextSibling(Root)) {
+        TTreeNode Node = Root;
+        std::size_t Depth = 0;
+        for (;;) {
+            Text.append(2 * Depth, ' ');
+            Text += Tree.Text(Node);
+            Text += '\n';
+            if (Text.size() >= Piece) {
+                Out.write(Text.data(), static_cast<std::streamsize>(Text.size()));
+                Text.clear();
+            }
+            if (const TTreeNode Child = Tree.FirstChild(Node); Child != NoNode) {
+                Node = Child;
+                ++Depth;
+                continue;
+            }
+            while (Node != Root && Tree.NextSibling(Node) == NoNode) {
+                Node = Tree.Parent(Node);
+                --Depth;
+            }
+            if (Node == Root) {
+                break;
+            }
+            Node = Tree.NextSibling(Node);
+        }
     }
+    Out.write(Text.data(), static_cast<std::streamsize>(Text.size()));
 }
 
 // Texts are the file's bytes; bytes that are not UTF-8 become U+FFFD, as JSON
