@@ -16,21 +16,54 @@ namespace {
 
 constexpr std::size_t BlockSize = 1 << 16;
 
-// FNV-1a, 64 bits: a few lines, the same on every platform and compiler, and good
-// enough at telling accidental changes apart.
+// FNV-1a, 64 bits, over eight bytes at a time (taken little-endian, whatever the
+// machine) and then over the bytes left: a few lines, the same on every platform
+// and compiler, fast enough for a definition file of many megabytes, and good
+// enough at telling accidental changes apart. A change within one word of eight
+// bytes always changes the hash.
 class TContentHash {
 public:
     void Add(std::string_view Bytes) {
-        for (const char Byte : Bytes) {
-            Value = (Value ^ static_cast<unsigned char>(Byte)) * Prime;
-        }
         Size += Bytes.size();
+        std::size_t Next = 0;
+        while (PendingCount > 0 && PendingCount < sizeof Pending && Next < Bytes.size()) {
+            Pending[PendingCount++] = Bytes[Next++];
+        }
+        if (PendingCount == sizeof Pending) {
+            AddWord(Pending);
+            PendingCount = 0;
+        }
+        for (; Next + sizeof Pending <= Bytes.size(); Next += sizeof Pending) {
+            AddWord(Bytes.data() + Next);
+        }
+        while (Next < Bytes.size()) {
+            Pending[PendingCount++] = Bytes[Next++];
+        }
     }
-    std::uint64_t Value = 14695981039346656037ULL;
+
+    std::uint64_t Value() const {
+        std::uint64_t Result = Hash;
+        for (std::size_t Index = 0; Index < PendingCount; ++Index) {
+            Result = (Result ^ static_cast<unsigned char>(Pending[Index])) * Prime;
+        }
+        return Result;
+    }
+
     std::uint64_t Size = 0;
 
 private:
+    void AddWord(const char* Bytes) {
+        std::uint64_t Word = 0;
+        for (std::size_t Index = 0; Index < sizeof Pending; ++Index) {
+            Word |= std::uint64_t(static_cast<unsigned char>(Bytes[Index])) << (8 * Index);
+        }
+        Hash = (Hash ^ Word) * Prime;
+    }
+
     static constexpr std::uint64_t Prime = 1099511628211ULL;
+    std::uint64_t Hash = 14695981039346656037ULL;
+    char Pending[8] = {};
+    std::size_t PendingCount = 0;
 };
 
 std::filesystem::path Cleaned(const std::string& Path) {
@@ -49,7 +82,7 @@ std::filesystem::path Cleaned(const std::string& Path) {
 TFileState TFileState::OfContent(std::string_view Bytes) {
     TContentHash Hash;
     Hash.Add(Bytes);
-    return {Hash.Size, Hash.Value};
+    return {Hash.Size, Hash.Value()};
 }
 
 TFileState TFileState::Read(const std::string& Path) {
@@ -72,7 +105,7 @@ TFileState TFileState::Read(const std::string& Path) {
     if (Failed) {
         throw TInputOutputError::FromErrno("Cannot read", Path, Reason);
     }
-    return {Hash.Size, Hash.Value};
+    return {Hash.Size, Hash.Value()};
 }
 
 bool SameFile(const std::string& Left, const std::string& Right) {

@@ -8,7 +8,7 @@
 namespace Orvinder {
 
 // A file's content as Orvinder last read or wrote it, kept as whether the file
-// existed, its size and a 64-bit FNV-1a hash of its bytes. Two states are equal
+// existed, its size and a 64-bit hash of its bytes. Two states are equal
 // when the contents are, whatever the file's times, permissions or identity: a
 // file that was only touched, or written again with the same bytes, is unchanged,
 // while a change that kept both the size and the modification time is found. (Two
