@@ -3,7 +3,8 @@
 #   make test   install what is missing, build, run every test, then the core tests again
 #               under AddressSanitizer and UndefinedBehaviorSanitizer, and built for
 #               Windows under Wine (make test-windows)
-#   make bench  build and run the benchmarks, the window's figures too (bench-window)
+#   make bench  build and run the benchmarks, print the figures of big databases, and run
+#               the window's figures too (bench-window)
 #   make package        build build/orvinder_VERSION_ARCH.deb
 #   make package-check  build the package, run lintian on it and check what it installs
 
@@ -54,6 +55,7 @@ bench: deps
 	    -DORVINDER_BUILD_BENCHMARKS=ON -DORVINDER_BUILD_APP=OFF -DBUILD_TESTING=OFF
 	cmake --build $(BENCH_DIR) --parallel $(JOBS)
 	$(BENCH_DIR)/benchmarks/orvinder_benchmarks
+	$(BENCH_DIR)/benchmarks/orvinder_figures $(BENCH_DIR)/cli/orvinder-cli
 
 # The window's figures: start-up on the examples, memory and a copy on 1M-line files.
 # Built as the program is (RelWithDebInfo); on the display when there is one

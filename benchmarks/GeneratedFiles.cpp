@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <stdexcept>
 
 namespace Orvinder::Benchmarks {
@@ -22,12 +23,17 @@ public:
             std::filesystem::create_directories(Path);
             return;
         }
-        std::string Pattern =
-            (std::filesystem::temp_directory_path() / "orvinder-bench-XXXXXX").string();
-        if (mkdtemp(Pattern.data()) == nullptr) {
-            throw std::runtime_error("cannot make a temporary folder");
+        // A fresh folder of a random name; creating it fails when the name is taken.
+        std::random_device Random;
+        for (int Attempt = 0; Attempt < 100; ++Attempt) {
+            const std::filesystem::path Tried = std::filesystem::temp_directory_path() /
+                                                ("orvinder-bench-" + std::to_string(Random()));
+            if (std::filesystem::create_directory(Tried)) {
+                Path = Tried;
+                return;
+            }
         }
-        Path = Pattern;
+        throw std::runtime_error("cannot make a temporary folder");
     }
     ~TFolder() {
         std::error_code Ignored;
@@ -86,9 +92,11 @@ const std::string& GeneratedFile(int LineCount) {
     static std::map<int, std::string> Files;
     auto Found = Files.find(LineCount);
     if (Found == Files.end()) {
+        // Each file is a database of its own, so that orvinder-cli can show it.
         Found = Files
-                    .emplace(LineCount, WrittenFile("lines-" + std::to_string(LineCount) + ".ged",
-                                                    Generate(LineCount)))
+                    .emplace(LineCount,
+                             WrittenFile("lines-" + std::to_string(LineCount) + "/control.ged",
+                                         Generate(LineCount)))
                     .first;
     }
     return Found->second;
