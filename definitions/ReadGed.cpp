@@ -220,12 +220,32 @@ inline bool ParseUsual(char*& Cursor, TLineParts& Parts) {
     if (static_cast<unsigned char>(*Tag) <= ' ') {
         return false;
     }
-    const char* const TagEnd = FindAtMost(Tag + 1, ' ');
-    const char* LineEnd = TagEnd;
-    const char* Value = TagEnd;
-    if (*TagEnd == ' ') {
+    // The line end and the first space before it, found in the same words.
+    const char* LineEnd = nullptr;
+    const char* TagEnd = nullptr;
+    if constexpr (WordScans) {
+        for (const char* Word = Tag + 1;; Word += sizeof(std::uint64_t)) {
+            const std::uint64_t Bytes = WordAt(Word);
+            const std::uint64_t Controls = AtMost(Bytes, ControlZ);
+            const std::uint64_t Spaces = Equal(Bytes, ' ');
+            if (TagEnd == nullptr && Spaces != 0 &&
+                (Controls == 0 || std::countr_zero(Spaces) < std::countr_zero(Controls))) {
+                TagEnd = Word + std::countr_zero(Spaces) / 8;
+            }
+            if (Controls != 0) {
+                LineEnd = Word + std::countr_zero(Controls) / 8;
+                break;
+            }
+        }
+    } else {
+        LineEnd = FindAtMost(Tag + 1, ControlZ);
+        TagEnd = static_cast<const char*>(std::memchr(Tag + 1, ' ', LineEnd - Tag - 1));
+    }
+    const char* Value = LineEnd;
+    if (TagEnd == nullptr) {
+        TagEnd = LineEnd;
+    } else {
         Value = TagEnd + 1;
-        LineEnd = FindAtMost(Value, ControlZ);
     }
     const char* Next;
     if (*LineEnd == LineFeed) {
