@@ -318,7 +318,9 @@ void TCopySession::JudgeSelectedSource() {
         return;
     }
     SourceLineIndex = SourceNodes.Data(Node);
-    CopyEnabled = !DestFileName.empty() && FitsDestination(Source[SourceLineIndex]);
+    // The root of a source without a single line stands for no line at all.
+    CopyEnabled = !DestFileName.empty() && SourceLineIndex < Source.Count() &&
+                  FitsDestination(Source[SourceLineIndex]);
 }
 
 bool TCopySession::FitsDestination(const TGedLine& Line) const {

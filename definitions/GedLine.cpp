@@ -58,6 +58,10 @@ void TGedLine::WriteLine(std::string& Output) const {
         Output += '@';
         Output += XRef();
         Output += "@ ";
+    } else if (Tag().starts_with('@')) {
+        // Read back, a tag right after the level that begins with an @ sign would
+        // open a cross-reference; the empty one it was read with keeps it a tag.
+        Output += "@@ ";
     }
     Output += Tag();
     Output += ' ';

@@ -374,6 +374,11 @@ void ReadDefinitionFile(const std::string& FilePath, TObjectList& Lines) {
     Lines.AddAllFromReader(Reader);
 }
 
+void ReadDefinitionText(std::string_view Bytes, TObjectList& Lines) {
+    TReadGed Reader(TReadGed::TText{Bytes});
+    Lines.AddAllFromReader(Reader);
+}
+
 std::string WriteLines(const TObjectList& Lines) {
     std::string Output;
     for (int Index = 0; Index < Lines.Count(); ++Index) {

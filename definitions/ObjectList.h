@@ -150,6 +150,9 @@ private:
 // of the file is in the list then.
 void ReadDefinitionFile(const std::string& FilePath, TObjectList& Lines);
 
+// The same for the bytes of a definition file already in memory.
+void ReadDefinitionText(std::string_view Bytes, TObjectList& Lines);
+
 // The written form of every line of the list, in list order.
 std::string WriteLines(const TObjectList& Lines);
 

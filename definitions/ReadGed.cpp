@@ -108,6 +108,8 @@ TReadGed::TReadGed(const std::string& FilePath) : Path(FilePath) {
     }
 }
 
+TReadGed::TReadGed(TText Content) : Memory(Content.Bytes) {}
+
 TReadGed::~TReadGed() {
     if (File != nullptr) {
         std::fclose(File);
@@ -115,6 +117,15 @@ TReadGed::~TReadGed() {
 }
 
 TGedText TReadGed::ReadRest(const TAllocate& Allocate) {
+    if (File == nullptr) {
+        TGedText Rest{Allocate(Memory.size() + Padding), Memory.size()};
+        if (!Memory.empty()) {
+            std::memcpy(Rest.Begin(), Memory.data(), Memory.size());
+        }
+        Memory = {};
+        EndText(Rest.End());
+        return Rest;
+    }
     // The file's size is only a first guess: what counts is what reading yields.
     std::error_code Unknown;
     const std::uintmax_t Expected = std::filesystem::file_size(Path, Unknown);

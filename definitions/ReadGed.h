@@ -37,6 +37,13 @@ class TReadGed {
 public:
     // Opens the file; throws TInputOutputError when it cannot be opened.
     explicit TReadGed(const std::string& FilePath);
+
+    // The bytes of a definition file already in memory, read exactly as the file
+    // would be; they must outlive the reader.
+    struct TText {
+        std::string_view Bytes;
+    };
+    explicit TReadGed(TText Content);
     ~TReadGed();
 
     TReadGed(const TReadGed&) = delete;
@@ -89,7 +96,9 @@ public:
 
 private:
     std::string Path;
+    // Null when reading from memory: Memory holds the bytes not yet read then.
     std::FILE* File = nullptr;
+    std::string_view Memory;
     TGedText Text;
     TLineCutter Cutter;
     bool TextRead = false;

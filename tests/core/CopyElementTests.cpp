@@ -200,6 +200,19 @@ TEST_F(CopyFixture, RootClickJudgesTheFirstLine) {
     }
 }
 
+TEST_F(CopyFixture, RootOfASourceWithoutLinesIsNeverEligible) {
+    // An empty file, and one whose first line does not parse: the tree is the root
+    // alone, and its line index 0 names no line.
+    for (const Strings& SourceText : {Strings{}, Strings{"X 0 GROUP", "0 @G@ GROUP"}}) {
+        Load(SourceText, {"0 HEAD", "0 @P@ RECORD", "0 @C@ CHOICE"});
+        ASSERT_EQ(Session.SourceLines().Count(), 0);
+        EXPECT_FALSE(Click(""));
+        Session.CopyButtonClick();
+        EXPECT_TRUE(Dialogs.Shown().empty());
+        EXPECT_FALSE(Session.Modified());
+    }
+}
+
 TEST_F(CopyFixture, NothingIsEligibleWithoutADestination) {
     SourcePath =
         Folder.WriteFile("Source/control.ged", Testing::FileBytes({"0 HEAD", "0 @G@ GROUP"}));

@@ -59,7 +59,9 @@ INSTANTIATE_TEST_SUITE_P(Lines, GedLineWritten,
                                          TWrittenCase{1, "", "FIELD", " ", "1 FIELD "},
                                          TWrittenCase{1, "", "FIELD", "  ", "1 FIELD   "},
                                          TWrittenCase{0, "A B", "RECORD", "", "0 @A B@ RECORD "},
-                                         TWrittenCase{2, "", "CONT", " x ", "2 CONT  x "}));
+                                         TWrittenCase{2, "", "CONT", " x ", "2 CONT  x "},
+                                         TWrittenCase{0, "", "@T", "x", "0 @@ @T x"},
+                                         TWrittenCase{0, "R", "@T", "", "0 @R@ @T "}));
 
 struct TRoundTripCase {
     std::string Read, Written;
@@ -77,7 +79,26 @@ INSTANTIATE_TEST_SUITE_P(
                     TRoundTripCase{"0@X@GROUP v", "0 @X@ GROUP v"},
                     TRoundTripCase{"0 @@ GROUP x", "0 GROUP x"},
                     TRoundTripCase{"0 TREE", "0 TREE "}, TRoundTripCase{"1 FIELD  ", "1 FIELD "},
-                    TRoundTripCase{"12 X y", "1 2 X y"}));
+                    TRoundTripCase{"12 X y", "1 2 X y"},
+                    TRoundTripCase{"0 @@@ GROUP x", "0 @@ @ GROUP x"},
+                    TRoundTripCase{"0 @@ @A@ B", "0 @@ @A@ B"}));
+
+TEST(GedLineFile, TagBeginningWithAtSignKeepsTheRestOfTheFile) {
+    // Written without its empty cross-reference, the first line would no longer
+    // parse, and every line after it would be lost when the file is read again.
+    TTempFolder Folder;
+    TObjectList First;
+    ReadDefinitionFile(Folder.WriteFile("first.ged", "0 @@@ GROUP x\r\n0 @G@ GROUP after\r\n"),
+                       First);
+    ASSERT_EQ(First.Count(), 2);
+    const std::string Once = WriteLines(First);
+    TObjectList Second;
+    ReadDefinitionFile(Folder.WriteFile("second.ged", Once), Second);
+    ASSERT_EQ(Second.Count(), 2);
+    EXPECT_EQ(Second[0].Tag(), "@");
+    EXPECT_EQ(Second[0].Value(), "GROUP x");
+    EXPECT_EQ(WriteLines(Second), Once);
+}
 
 TEST(GedLineFile, WrittenFileReadsBackByteIdentical) {
     TTempFolder Folder;

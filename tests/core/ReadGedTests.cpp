@@ -39,11 +39,7 @@ std::vector<TParsedLine> ReadAll(const std::string& Bytes) {
     return Lines;
 }
 
-// Reads a file with the given bytes the fast way, into a line list parsed in place.
-std::vector<TParsedLine> ReadIntoList(const std::string& Bytes) {
-    TTempFolder Folder;
-    TObjectList List;
-    ReadDefinitionFile(Folder.WriteFile("control.ged", Bytes), List);
+std::vector<TParsedLine> PartsOf(const TObjectList& List) {
     std::vector<TParsedLine> Lines;
     for (int Index = 0; Index < List.Count(); ++Index) {
         const TGedLine& Line = List[Index];
@@ -51,6 +47,18 @@ std::vector<TParsedLine> ReadIntoList(const std::string& Bytes) {
                          std::string(Line.Value())});
     }
     return Lines;
+}
+
+// Reads a file with the given bytes the fast way, into a line list parsed in place.
+// The same bytes read from memory must give the same lines.
+std::vector<TParsedLine> ReadIntoList(const std::string& Bytes) {
+    TTempFolder Folder;
+    TObjectList List;
+    ReadDefinitionFile(Folder.WriteFile("control.ged", Bytes), List);
+    TObjectList FromMemory;
+    ReadDefinitionText(Bytes, FromMemory);
+    EXPECT_EQ(PartsOf(FromMemory), PartsOf(List)) << "read from memory";
+    return PartsOf(List);
 }
 
 struct TGrammarCase {

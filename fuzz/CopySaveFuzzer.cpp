@@ -1,0 +1,173 @@
+// Fuzz target: every source node copied in turn with scripted answers, then saved in memory.
+#include "FuzzSupport.h"
+#include "MemoryFileSystem.h"
+#include "copying/CopySession.h"
+#include "definitions/ObjectList.h"
+#include "saving/Save.h"
+#include "trees/TreeBuilder.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+using namespace Orvinder;
+using namespace Orvinder::Fuzzing;
+
+namespace {
+
+// The session reads its databases from files, so each run writes the two
+// definition files into a folder of this process's own, removed at exit.
+struct TScratch {
+    std::string Folder;
+    std::string SourceFile;
+    std::string DestFolder;
+    std::string DestFile;
+    std::string BackupFile;
+};
+
+TScratch MakeScratch() {
+    std::string Template =
+        (std::filesystem::temp_directory_path() / "orvinder-fuzz-XXXXXX").string();
+    if (::mkdtemp(Template.data()) == nullptr) {
+        Fail("cannot make a scratch folder", Template);
+    }
+    std::filesystem::create_directory(Template + "/Source");
+    std::filesystem::create_directory(Template + "/Dest");
+    return TScratch{Template, Template + "/Source/control.ged", Template + "/Dest",
+                    Template + "/Dest/control.ged", Template + "/Dest/control.gbk"};
+}
+
+void RemoveScratch();
+
+const TScratch& Scratch() {
+    static const TScratch Paths = MakeScratch();
+    // Registered once the paths exist, so that it runs before they are destroyed.
+    static const bool RemovedAtExit = std::atexit(RemoveScratch) == 0;
+    (void)RemovedAtExit;
+    return Paths;
+}
+
+void RemoveScratch() {
+    std::error_code Ignored;
+    std::filesystem::remove_all(Scratch().Folder, Ignored);
+}
+
+void WriteFile(const std::string& Path, std::string_view Bytes) {
+    std::FILE* File = std::fopen(Path.c_str(), "wb");
+    const bool Written =
+        File != nullptr && std::fwrite(Bytes.data(), 1, Bytes.size(), File) == Bytes.size();
+    if (File == nullptr || std::fclose(File) != 0 || !Written) {
+        Fail("cannot write a scratch file", Path);
+    }
+}
+
+bool EndsWith(std::string_view Text, std::string_view End) {
+    return Text.size() >= End.size() && Text.substr(Text.size() - End.size()) == End;
+}
+
+// Each record type has its three data files with their contents, or none of them.
+void CheckDataFiles(const TMemoryFileSystem& Files, const std::string& DataFile) {
+    const std::string Base = DataFile.substr(0, DataFile.size() - 4);
+    const std::string* Index = Files.Content(Base + ".ind");
+    const std::string* Data = Files.Content(Base + ".dat");
+    const std::string* Space = Files.Content(Base + ".spc");
+    if (Index == nullptr || Data == nullptr || Space == nullptr) {
+        Fail("a record type has some of its data files only", Base);
+    }
+    std::string ExpectedSpace(256, '\xFF');
+    ExpectedSpace[0] = ExpectedSpace[1] = '\0';
+    Check(*Index == std::string(256, '\xFF') && *Data == std::string(8064, '\xFF') &&
+              *Space == ExpectedSpace,
+          "a data file has the wrong content");
+}
+
+void SaveAndCheck(TCopySession& Session, TMemoryFileSystem& Files,
+                  std::string_view DestinationAsRead) {
+    const TScratch& Paths = Scratch();
+    SaveButClick(Session, Files);
+    Check(!Session.Modified() && !Session.SaveButtonEnabled(), "a save left the changes unsaved");
+
+    const std::string* Written = Files.Content(Paths.DestFile);
+    Check(Written != nullptr, "a save left no definition file");
+    TObjectList ReadBack;
+    ReadDefinitionText(*Written, ReadBack);
+    std::string Difference;
+    if (!ReadsBackAs(Session.DestLines(), ReadBack, Difference)) {
+        Fail("the saved definition file does not read back as the list in memory", Difference);
+    }
+    const std::string* Backup = Files.Content(Paths.BackupFile);
+    Check(Backup != nullptr && *Backup == DestinationAsRead,
+          "the back-up is not the definition file as it was read");
+
+    // Nothing else is left: no temporary file, no stray name.
+    for (const std::string& Name : Files.Names()) {
+        if (Name == Paths.DestFile || Name == Paths.BackupFile) {
+            continue;
+        }
+        const bool InFolder = Name.starts_with(Paths.DestFolder + "/");
+        if (InFolder && EndsWith(Name, ".dat")) {
+            CheckDataFiles(Files, Name);
+        } else if (!InFolder || !(EndsWith(Name, ".ind") || EndsWith(Name, ".spc"))) {
+            Fail("a save left a file behind", Name);
+        } else {
+            const std::string Data = Name.substr(0, Name.size() - 4) + ".dat";
+            Check(Files.Content(Data) != nullptr, "a data file without its \".dat\" file");
+        }
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
+    const TCopyInput Input =
+        SplitCopyInput(std::string_view(reinterpret_cast<const char*>(Data), Size));
+    const TScratch& Paths = Scratch();
+    WriteFile(Paths.SourceFile, Input.Source);
+    WriteFile(Paths.DestFile, Input.Destination);
+
+    TAnswerScript Answers(Input.Answers);
+    TCopySession Session(Answers);
+    Session.SourceChosen(Paths.SourceFile);
+    Check(Session.MayChooseDestination(), "a new session refuses to choose a destination");
+    Session.DestinationChosen(Paths.DestFile);
+    const std::string SourceAsRead = Snapshot(Session.SourceLines());
+    CheckTree(Session.SourceTree(), Session.SourceLines());
+    CheckTree(Session.DestTree(), Session.DestLines());
+
+    TMemoryFileSystem Files;
+    Files.Put(Paths.DestFile, std::string(Input.Destination));
+
+    for (const TTreeNode Node : NodesInOrder(Session.SourceTree())) {
+        Session.SourceTree().Select(Node);
+        Session.SourceTreeClick();
+        if (!Session.CopyButtonEnabled()) {
+            continue;
+        }
+        const int ReportsBefore = Session.ReportCount();
+        const int TablesBefore = Session.TableCount();
+        Session.CopyButtonClick();
+        // A destination that already lists more than the limit keeps them, but no
+        // copy may add to them.
+        Check(Session.ReportCount() <= std::max(ItemLimit, ReportsBefore),
+              "a copy took the report count above the limit");
+        Check(Session.TableCount() <= std::max(ItemLimit, TablesBefore),
+              "a copy took the table count above the limit");
+        CheckTree(Session.DestTree(), Session.DestLines());
+        const TListedCounts Listed = CountListed(Session.DestTree());
+        Check(Listed.Reports == Session.ReportCount() && Listed.Tables == Session.TableCount(),
+              "the counts are not the report and table nodes listed");
+        if (Session.SaveButtonEnabled() && Answers.NextBit()) {
+            SaveAndCheck(Session, Files, Input.Destination);
+        }
+    }
+    if (Session.SaveButtonEnabled()) {
+        SaveAndCheck(Session, Files, Input.Destination);
+    }
+    Check(Snapshot(Session.SourceLines()) == SourceAsRead, "copying changed the source list");
+    return 0;
+}

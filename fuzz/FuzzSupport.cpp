@@ -1,0 +1,198 @@
+// Checks and scripted answers shared by the fuzz targets.
+#include "FuzzSupport.h"
+
+#include "definitions/Elements.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace Orvinder::Fuzzing {
+
+void Fail(std::string_view What, std::string_view Detail) {
+    std::fprintf(stderr, "\n*** Fuzz check failed: %.*s\n", static_cast<int>(What.size()),
+                 What.data());
+    if (!Detail.empty()) {
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(Detail.size()), Detail.data());
+    }
+    std::abort();
+}
+
+std::string Describe(const TGedLine& Line) {
+    std::string Text = "{" + std::to_string(Line.Level()) + ", '";
+    Text.append(Line.XRef()).append("', '").append(Line.Tag()).append("', '");
+    return Text.append(Line.Value()).append("'}");
+}
+
+bool ReadsBackAs(const TObjectList& InMemory, const TObjectList& ReadBack,
+                 std::string& Difference) {
+    for (int Index = 0; Index < InMemory.Count(); ++Index) {
+        if (Index >= ReadBack.Count()) {
+            Difference = "line " + std::to_string(Index) + " " + Describe(InMemory[Index]) +
+                         " is not read back";
+            return false;
+        }
+        const TGedLine& Kept = InMemory[Index];
+        const TGedLine& Read = ReadBack[Index];
+        const std::string_view KeptValue = Kept.Value() == " " ? std::string_view() : Kept.Value();
+        if (Read.Level() != Kept.Level() || Read.XRef() != Kept.XRef() ||
+            Read.Tag() != Kept.Tag() || Read.Value() != KeptValue) {
+            Difference = "line " + std::to_string(Index) + " " + Describe(Kept) +
+                         " is read back as " + Describe(Read);
+            return false;
+        }
+    }
+    if (ReadBack.Count() != InMemory.Count()) {
+        Difference = std::to_string(ReadBack.Count() - InMemory.Count()) + " more lines read back";
+        return false;
+    }
+    return true;
+}
+
+std::string Snapshot(const TObjectList& Lines) {
+    std::string Result;
+    for (int Index = 0; Index < Lines.Count(); ++Index) {
+        Result += Describe(Lines[Index]);
+        Result.append(" owner '").append(Lines[Index].Owner()).append("'\n");
+    }
+    return Result;
+}
+
+namespace {
+
+bool IsElementHeader(const TGedLine& Line, std::string_view Category) {
+    if (Line.Level() != 0) {
+        return false;
+    }
+    if (Category == NodeTexts::Groups) {
+        return Line.Tag() == Tags::Group;
+    }
+    if (Category == NodeTexts::Records) {
+        return Line.Tag() == Tags::Record;
+    }
+    return Category == NodeTexts::Charts && !ChartNodeText(Line.Tag()).empty();
+}
+
+bool IsItemOf(const TGedLine& Line, std::string_view Category) {
+    if (Category == NodeTexts::Pictures) {
+        return Line.Level() == 1 && (Line.Tag() == Tags::Picture || IsChartScriptTag(Line.Tag()));
+    }
+    if (Category == NodeTexts::PlanPictures) {
+        return Line.Level() == 1 && Line.Tag() == Tags::PlanPicture;
+    }
+    if (Category == NodeTexts::Reports) {
+        return Line.Level() == 0 && Line.Tag() == Tags::Report;
+    }
+    return Category == NodeTexts::Tables && Line.Level() == 0 && Line.Tag() == Tags::Table;
+}
+
+} // namespace
+
+void CheckTree(const TTree& Tree, const TObjectList& Lines) {
+    for (const TTreeNode Node : NodesInOrder(Tree)) {
+        const int Index = Tree.Data(Node);
+        const int Depth = NodeDepth(Tree, Node);
+        Check(Depth <= 4, "a node deeper than an item");
+        if (Depth == 2 || Depth == 4) {
+            Check(Index >= 0 && Index < Lines.Count(), "a node's line index is outside the list");
+        } else {
+            Check(Index == 0, "a root or category node carries a line index other than 0");
+        }
+        if (Depth == 2) {
+            const std::string_view Category = Tree.Text(Tree.Parent(Node));
+            if (!IsElementHeader(Lines[Index], Category)) {
+                Fail("an element node does not stand for an element header",
+                     Describe(Lines[Index]));
+            }
+        } else if (Depth == 4) {
+            const TTreeNode CategoryNode = Tree.Parent(Node);
+            const std::string_view Category = Tree.Text(CategoryNode);
+            const TGedLine& Line = Lines[Index];
+            if (!IsItemOf(Line, Category)) {
+                Fail("an item node does not stand for an item of its category", Describe(Line));
+            }
+            // Reports and tables listed under two records keep the last as owner.
+            const bool OwnerIsUnique =
+                Category == NodeTexts::Pictures || Category == NodeTexts::PlanPictures;
+            if (OwnerIsUnique && Line.Owner() != Tree.Text(Tree.Parent(CategoryNode))) {
+                Fail("an item's owner is not the element it is listed under", Describe(Line));
+            }
+        }
+    }
+}
+
+TListedCounts CountListed(const TTree& Tree) {
+    TListedCounts Counts;
+    for (const TTreeNode Node : NodesInOrder(Tree)) {
+        if (NodeDepth(Tree, Node) == 4) {
+            const std::string_view Category = Tree.Text(Tree.Parent(Node));
+            Counts.Reports += Category == NodeTexts::Reports ? 1 : 0;
+            Counts.Tables += Category == NodeTexts::Tables ? 1 : 0;
+        }
+    }
+    return Counts;
+}
+
+TAnswer TAnswerScript::ShowMessage(const std::string&, TMessageType, TButtons Buttons, int) {
+    if (Buttons == TButtons::Ok) {
+        return TAnswer::Ok;
+    }
+    ++QuestionCount;
+    const bool Agrees = NextBit();
+    if (Buttons == TButtons::YesNo) {
+        return Agrees ? TAnswer::Yes : TAnswer::No;
+    }
+    return Agrees ? TAnswer::Ok : TAnswer::Cancel;
+}
+
+bool TAnswerScript::NextBit() {
+    if (Bits.empty()) {
+        return true;
+    }
+    const std::size_t Bit = Position++ % (Bits.size() * 8);
+    return (static_cast<unsigned char>(Bits[Bit / 8]) >> (Bit % 8) & 1) != 0;
+}
+
+namespace {
+
+constexpr std::string_view Separator = "====";
+
+// The start of the next line from From on that reads "====" (ended by a line feed,
+// a carriage return and a line feed, or the end of the input), and the start of
+// the line after it; npos for both when there is none.
+std::pair<std::size_t, std::size_t> FindSeparator(std::string_view Input, std::size_t From) {
+    for (std::size_t At = Input.find(Separator, From); At != std::string_view::npos;
+         At = Input.find(Separator, At + 1)) {
+        if (At != From && Input[At - 1] != '\n') {
+            continue;
+        }
+        std::size_t After = At + Separator.size();
+        if (After < Input.size() && Input[After] == '\r') {
+            ++After;
+        }
+        if (After == Input.size()) {
+            return {At, After};
+        }
+        if (Input[After] == '\n') {
+            return {At, After + 1};
+        }
+    }
+    return {std::string_view::npos, std::string_view::npos};
+}
+
+} // namespace
+
+TCopyInput SplitCopyInput(std::string_view Input) {
+    const auto [FirstAt, FirstAfter] = FindSeparator(Input, 0);
+    if (FirstAt == std::string_view::npos) {
+        return {Input, Input, {}};
+    }
+    TCopyInput Result{Input.substr(0, FirstAt), Input.substr(FirstAfter), {}};
+    const auto [SecondAt, SecondAfter] = FindSeparator(Input, FirstAfter);
+    if (SecondAt != std::string_view::npos) {
+        Result.Destination = Input.substr(FirstAfter, SecondAt - FirstAfter);
+        Result.Answers = Input.substr(SecondAfter);
+    }
+    return Result;
+}
+
+} // namespace Orvinder::Fuzzing

@@ -1,0 +1,142 @@
+// Files in memory for the save under the fuzzer.
+#include "MemoryFileSystem.h"
+
+#include "definitions/GedErrors.h"
+
+#include <cerrno>
+
+namespace Orvinder::Fuzzing {
+namespace {
+
+class TMemoryOutputFile final : public TOutputFile {
+public:
+    TMemoryOutputFile(std::string FileName, std::shared_ptr<TMemoryFileSystem::TFile> File)
+        : FileName(std::move(FileName)), File(std::move(File)) {}
+
+    const std::string& Name() const override { return FileName; }
+
+    void Write(std::string_view Bytes) override { OpenFile("Write").Bytes.append(Bytes); }
+
+    void SetPermissions(unsigned Bits) override { OpenFile("Set permissions of").Bits = Bits; }
+
+    void Flush() override { OpenFile("Flush"); }
+
+    void Close() override {
+        OpenFile("Close");
+        File.reset();
+    }
+
+private:
+    TMemoryFileSystem::TFile& OpenFile(const char* Action) {
+        if (!File) {
+            throw TInputOutputError::FromErrno(Action, FileName, EBADF);
+        }
+        return *File;
+    }
+
+    std::string FileName;
+    std::shared_ptr<TMemoryFileSystem::TFile> File;
+};
+
+} // namespace
+
+void TMemoryFileSystem::Put(const std::string& Path, std::string Bytes, unsigned Bits) {
+    Files[Path] = std::make_shared<TFile>(TFile{std::move(Bytes), Bits});
+}
+
+const std::string* TMemoryFileSystem::Content(const std::string& Path) const {
+    const auto Found = Files.find(Path);
+    return Found == Files.end() ? nullptr : &Found->second->Bytes;
+}
+
+std::vector<std::string> TMemoryFileSystem::Names() const {
+    std::vector<std::string> Result;
+    for (const auto& [Name, File] : Files) {
+        Result.push_back(Name);
+    }
+    return Result;
+}
+
+std::shared_ptr<TMemoryFileSystem::TFile> TMemoryFileSystem::Find(const std::string& Path,
+                                                                  const char* Action) const {
+    const auto Found = Files.find(Path);
+    if (Found == Files.end()) {
+        throw TInputOutputError::FromErrno(Action, Path, ENOENT);
+    }
+    return Found->second;
+}
+
+std::string TMemoryFileSystem::FreeTemporaryName(const std::string& Prefix) {
+    // Six characters, as the real file system names temporary files.
+    for (;;) {
+        std::string Number = std::to_string(TemporaryNumber++ % 1000000);
+        const std::string Name = Prefix + std::string(6 - Number.size(), '0') + Number;
+        if (Files.count(Name) == 0) {
+            return Name;
+        }
+    }
+}
+
+bool TMemoryFileSystem::Exists(const std::string& Path) {
+    return Files.count(Path) != 0;
+}
+
+std::optional<unsigned> TMemoryFileSystem::Permissions(const std::string& Path) {
+    const auto Found = Files.find(Path);
+    if (Found == Files.end()) {
+        return std::nullopt;
+    }
+    return Found->second->Bits;
+}
+
+std::string TMemoryFileSystem::ReadAll(const std::string& Path) {
+    return Find(Path, "Open")->Bytes;
+}
+
+std::unique_ptr<TOutputFile> TMemoryFileSystem::Create(const std::string& Path,
+                                                       TCreation Creation) {
+    auto& File = Files[Path];
+    if (File && Creation == TCreation::NewOnly) {
+        throw TInputOutputError::FromErrno("Create", Path, EEXIST);
+    }
+    if (File) {
+        // Emptied in place: every other name of the file sees it emptied too.
+        File->Bytes.clear();
+    } else {
+        File = std::make_shared<TFile>();
+    }
+    return std::make_unique<TMemoryOutputFile>(Path, File);
+}
+
+std::unique_ptr<TOutputFile> TMemoryFileSystem::CreateTemporary(const std::string& Prefix) {
+    const std::string Name = FreeTemporaryName(Prefix);
+    auto File = std::make_shared<TFile>();
+    Files[Name] = File;
+    return std::make_unique<TMemoryOutputFile>(Name, std::move(File));
+}
+
+std::string TMemoryFileSystem::LinkTemporary(const std::string& Existing,
+                                             const std::string& Prefix) {
+    std::shared_ptr<TFile> File = Find(Existing, "Link");
+    const std::string Name = FreeTemporaryName(Prefix);
+    Files[Name] = std::move(File);
+    return Name;
+}
+
+void TMemoryFileSystem::Rename(const std::string& From, const std::string& To) {
+    std::shared_ptr<TFile> File = Find(From, "Rename");
+    if (From == To) {
+        return;
+    }
+    Files[To] = std::move(File);
+    Files.erase(From);
+}
+
+void TMemoryFileSystem::Remove(const std::string& Path) {
+    Find(Path, "Delete");
+    Files.erase(Path);
+}
+
+void TMemoryFileSystem::FlushFolder(const std::string&) {}
+
+} // namespace Orvinder::Fuzzing

@@ -1,0 +1,49 @@
+// TMemoryFileSystem: the file operations of a save, on files held in memory.
+#pragma once
+
+#include "saving/FileSystem.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Orvinder::Fuzzing {
+
+// Files as names over shared contents, so that a hard link is a second name for
+// the same bytes, as on a disk. Folders are not modelled: any name can be created,
+// and flushing does nothing. A missing file, a name taken where a new one is
+// required, or writing to a closed file throws TInputOutputError as the real file
+// system would; nothing is ever made to fail otherwise.
+class TMemoryFileSystem final : public TFileSystem {
+public:
+    // Puts a file of that name with these bytes in place, replacing any other.
+    void Put(const std::string& Path, std::string Bytes, unsigned Bits = 0644);
+    // The bytes of the file, or null when there is none.
+    const std::string* Content(const std::string& Path) const;
+    std::vector<std::string> Names() const;
+
+    bool Exists(const std::string& Path) override;
+    std::optional<unsigned> Permissions(const std::string& Path) override;
+    std::string ReadAll(const std::string& Path) override;
+    std::unique_ptr<TOutputFile> Create(const std::string& Path, TCreation Creation) override;
+    std::unique_ptr<TOutputFile> CreateTemporary(const std::string& Prefix) override;
+    std::string LinkTemporary(const std::string& Existing, const std::string& Prefix) override;
+    void Rename(const std::string& From, const std::string& To) override;
+    void Remove(const std::string& Path) override;
+    void FlushFolder(const std::string& Folder) override;
+
+    struct TFile {
+        std::string Bytes;
+        unsigned Bits = 0644;
+    };
+
+private:
+    std::shared_ptr<TFile> Find(const std::string& Path, const char* Action) const;
+    std::string FreeTemporaryName(const std::string& Prefix);
+
+    std::map<std::string, std::shared_ptr<TFile>> Files;
+    unsigned TemporaryNumber = 0;
+};
+
+} // namespace Orvinder::Fuzzing

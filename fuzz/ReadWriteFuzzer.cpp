@@ -1,0 +1,47 @@
+// Fuzz target: any bytes read as a definition file, written, read and written again.
+#include "FuzzSupport.h"
+#include "definitions/ObjectList.h"
+#include "trees/FieldType.h"
+#include "trees/TreeBuilder.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+using namespace Orvinder;
+using namespace Orvinder::Fuzzing;
+
+// What must hold for any file: the lines read are written so that they read back
+// as the same lines, the second written form is the first byte for byte, and
+// building either tree on them neither fails nor changes what is written.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
+    const std::string_view Bytes(reinterpret_cast<const char*>(Data), Size);
+
+    TObjectList First;
+    ReadDefinitionText(Bytes, First);
+    const std::string Once = WriteLines(First);
+
+    TObjectList Second;
+    ReadDefinitionText(Once, Second);
+    std::string Difference;
+    if (!ReadsBackAs(First, Second, Difference)) {
+        Fail("the written form does not read back as the lines written", Difference);
+    }
+    Check(WriteLines(Second) == Once, "the second written form differs from the first");
+
+    TMemoryTree SourceTree;
+    BuildTree(SourceTree, "/fuzz/Source/control.ged", First);
+    CheckTree(SourceTree, First);
+    TMemoryTree DestTree;
+    TFieldType DestTypes;
+    const TDestinationCounts Counts =
+        BuildTree(DestTree, "/fuzz/Dest/control.ged", Second, DestTypes);
+    CheckTree(DestTree, Second);
+    const TListedCounts Listed = CountListed(DestTree);
+    Check(Counts.ReportCount == Listed.Reports && Counts.TableCount == Listed.Tables,
+          "the counts are not the report and table nodes listed");
+    Check(WriteLines(First) == Once && WriteLines(Second) == Once,
+          "building a tree changed the written form");
+    return 0;
+}
