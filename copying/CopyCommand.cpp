@@ -5,6 +5,8 @@
 #include "dialogs/Messages.h"
 #include "trees/TreeBuilder.h"
 
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace Orvinder {
@@ -32,6 +34,47 @@ public:
 
     // True when the copy was made; TargetNode is then the node to reveal.
     bool Execute() {
+        const int ReportsBefore = Session.Reports;
+        const int TablesBefore = Session.Tables;
+        if (!CopyByTag()) {
+            return false;
+        }
+        // The room check counts the copied item once, but a copy can add more: a
+        // report listed under two records of one name, a record that the reports
+        // and tables after it name, lines put between a report's header and the
+        // line naming its record. No copy may take a count above the limit, or
+        // further above it than it was.
+        const bool TooManyReports = Session.Reports > std::max(ItemLimit, ReportsBefore);
+        const bool TooManyTables = Session.Tables > std::max(ItemLimit, TablesBefore);
+        if (!TooManyReports && !TooManyTables) {
+            return true;
+        }
+        Undo();
+        Session.UserDialogs.Show(Messages::TooMany,
+                                 {TooManyReports ? NodeTexts::Reports : NodeTexts::Tables});
+        return false;
+    }
+
+    const TGedLine& Head() const { return HeadLine[0]; }
+    TTreeNode Target() const { return TargetNode; }
+    bool ChangedLines() const { return Edits.Count() > RunStart; }
+
+    // What this run copied, for the summary of its press.
+    TCopiedItem Item(bool Complete) const {
+        TCopiedItem Copied;
+        Copied.Tag = Head().Tag();
+        Copied.Name = IsChartScriptTag(Head().Tag()) ? Head().Tag() : Head().XRef();
+        if (!IsElementTag(Head().Tag())) {
+            Copied.Owner = Head().Owner();
+        }
+        Copied.Replaced = Replaced;
+        Copied.Complete = Complete;
+        return Copied;
+    }
+
+private:
+    // The check and the copy step by the tag of the head line.
+    bool CopyByTag() {
         const std::string_view Tag = Head().Tag();
         if (IsElementTag(Tag)) {
             TargetNode = FindDestElementOf(TDestLookup(DestTree()), Head());
@@ -76,24 +119,6 @@ public:
         return false;
     }
 
-    const TGedLine& Head() const { return HeadLine[0]; }
-    TTreeNode Target() const { return TargetNode; }
-    bool ChangedLines() const { return Edits.Count() > RunStart; }
-
-    // What this run copied, for the summary of its press.
-    TCopiedItem Item(bool Complete) const {
-        TCopiedItem Copied;
-        Copied.Tag = Head().Tag();
-        Copied.Name = IsChartScriptTag(Head().Tag()) ? Head().Tag() : Head().XRef();
-        if (!IsElementTag(Head().Tag())) {
-            Copied.Owner = Head().Owner();
-        }
-        Copied.Replaced = Replaced;
-        Copied.Complete = Complete;
-        return Copied;
-    }
-
-private:
     const TTree& DestTree() const { return Session.DestNodes; }
     int& SourceIndex() { return Session.SourceLineIndex; }
 
@@ -139,6 +164,21 @@ private:
 
     void InsertCopy() { Edits.InsertCopy(Dest, DestIndex, Source[SourceIndex()]); }
 
+    // Puts the destination back as it was before this run: its line edits are taken
+    // back, and so are the answers to the Include question given on the way.
+    void Undo() {
+        Edits.RollBack(Dest, RunStart);
+        Replaced = false;
+        if (TypesBefore) {
+            TFieldType& DestTypes = *Session.DestinationTypes;
+            TypesBefore->Finish(DestTypes);
+            TypesBefore->TakeBack(DestTypes);
+            TypesBefore.reset();
+        }
+        Session.RebuildDestTree();
+        TargetNode = NoNode;
+    }
+
     void InsertOne() {
         InsertCopy();
         ++DestIndex;
@@ -183,6 +223,7 @@ private:
         DestIndex = Start;
 
         TFieldType& DestTypes = *Session.DestinationTypes;
+        TypesBefore.emplace(DestTypes);
         do {
             const TGedLine& Line = Source[SourceIndex()];
             if (Line.Tag() != Tags::Field) {
@@ -264,12 +305,8 @@ private:
                                       IsTable ? NodeTexts::Tables : NodeTexts::Reports, false,
                                       Session.UserDialogs);
         if (!ListsLine(TargetNode, InsertStart)) {
-            // Placed before its record: a change the tree would never show. Put the
-            // destination back as it was before this run.
-            Edits.RollBack(Dest, RunStart);
-            Replaced = false;
-            Session.RebuildDestTree();
-            TargetNode = NoNode;
+            // Placed before its record: a change the tree would never show.
+            Undo();
             Session.UserDialogs.Show(Messages::NotListedUnderOwner);
             return false;
         }
@@ -302,6 +339,9 @@ private:
     TTreeNode OwnerNode = NoNode;
     int DestIndex = 0;
     bool Replaced = false;
+    // For a group or record: the field types as they were before its questions,
+    // for Undo.
+    std::optional<TFieldTypeChanges> TypesBefore;
 };
 
 void TCopySession::SourceTreeClick() {

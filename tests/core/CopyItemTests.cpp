@@ -244,6 +244,29 @@ TEST_P(CopyLimits, TwentyRefuseANewOneButReplaceAnExistingOne) {
     EXPECT_EQ(Label(), "20/20");
 }
 
+TEST_P(CopyLimits, ACopyCountedTwiceMayNotPassTheLimit) {
+    // Two records whose names differ only in case list every report or table that
+    // names them twice: nine of them and one of OTHER make 19, and the new one,
+    // listed twice too, would make 21.
+    const std::string Tag = GetParam().Tag;
+    const std::string Prefix(1, Tag[0]);
+    Strings Dest = {"0 HEAD", "0 @Person@ RECORD", "0 @PERSON@ RECORD", "0 @OTHER@ RECORD"};
+    for (int Index = 1; Index <= 9; ++Index) {
+        Dest.push_back("0 @" + Prefix + std::to_string(Index) + "@ " + Tag);
+        Dest.push_back("1 OF PERSON");
+    }
+    Dest.insert(Dest.end(), {"0 @" + Prefix + "X@ " + Tag, "1 OF OTHER", "0 ACHART"});
+    Load({"0 HEAD", "0 @PERSON@ RECORD", "0 @" + Prefix + "0@ " + Tag, "1 OF person"}, Dest);
+    ASSERT_EQ(Label(), "19/20");
+    Copy(Node((Prefix + "0").c_str()));
+    EXPECT_EQ(Dialogs.Shown(), (std::vector{Shown(std::string("Too many ") + GetParam().Category,
+                                                  Warning, Ok, 110)}));
+    EXPECT_EQ(this->Dest(), Dest);
+    EXPECT_EQ(Label(), "19/20");
+    EXPECT_FALSE(Session.Modified());
+    EXPECT_TRUE(Session.CopyButtonEnabled()) << "a refused copy leaves the button as it was";
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, CopyLimits,
                          testing::Values(TLimitCase{"Reports", "REPORT", "Reports"},
                                          TLimitCase{"Tables", "TABLE", "Tables"}),
@@ -312,6 +335,30 @@ TEST_F(CopyFixture, ReportPlacedBeforeItsRecordIsTakenOutAgain) {
     EXPECT_EQ(Session.RepStatsText(), "0/20");
     EXPECT_EQ(Testing::TreeLines(Session.DestTree()).size(), 6u)
         << "the tree was rebuilt without it";
+}
+
+TEST_F(CopyFixture, RecordThatAReportNamesMayNotPassTheLimit) {
+    // Twenty reports of PERSON, and one of NEW that no record lists yet: the copied
+    // record NEW would list it as the twenty-first.
+    Strings Dest = {"0 HEAD", "0 @PERSON@ RECORD"};
+    for (int Index = 1; Index <= 20; ++Index) {
+        Dest.push_back("0 @R" + std::to_string(Index) + "@ REPORT");
+        Dest.push_back("1 OF PERSON");
+    }
+    Dest.insert(Dest.end(), {"0 @Waiting@ REPORT", "1 OF NEW", "0 @C@ CHOICE", "0 ACHART"});
+    Load({"0 HEAD", "0 @NEW@ RECORD", "1 FIELD HOUSE", "2 LABEL Home", "0 @HOUSE@ GROUP"}, Dest);
+    ASSERT_EQ(Session.RepStatsText(), "20/20");
+    Dialogs.Answer({TAnswer::Yes});
+    Copy("Records/NEW");
+    EXPECT_EQ(Dialogs.Shown(),
+              (std::vector{Shown("Include Group/Record HOUSE", Confirmation, YesNo, 100),
+                           Shown("Too many Reports", Warning, Ok, 110)}));
+    EXPECT_EQ(this->Dest(), Dest) << "neither NEW nor the group it would bring along";
+    EXPECT_EQ(Session.RepStatsText(), "20/20");
+    EXPECT_FALSE(Session.Modified());
+    EXPECT_EQ(Session.DestTypes().GetState("HOUSE"), ftUnknown)
+        << "the answer is forgotten with the copy, so the next copy asks again";
+    EXPECT_EQ(Session.NewRecordTypes().GetState("NEW"), ftUnknown);
 }
 
 TEST_F(CopyFixture, ReplacedReportKeepsItsPlaceAndListing) {
