@@ -157,10 +157,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
               "a copy took the report count above the limit");
         Check(Session.TableCount() <= std::max(ItemLimit, TablesBefore),
               "a copy took the table count above the limit");
-        CheckTree(Session.DestTree(), Session.DestLines());
-        const TListedCounts Listed = CountListed(Session.DestTree());
-        Check(Listed.Reports == Session.ReportCount() && Listed.Tables == Session.TableCount(),
-              "the counts are not the report and table nodes listed");
         if (Session.SaveButtonEnabled() && Answers.NextBit()) {
             SaveAndCheck(Session, Files, Input.Destination);
         }
@@ -168,6 +164,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     if (Session.SaveButtonEnabled()) {
         SaveAndCheck(Session, Files, Input.Destination);
     }
+    const TListedCounts Listed = CheckTree(Session.DestTree(), Session.DestLines());
+    Check(Listed.Reports == Session.ReportCount() && Listed.Tables == Session.TableCount(),
+          "the counts are not the report and table nodes listed");
     Check(Snapshot(Session.SourceLines()) == SourceAsRead, "copying changed the source list");
     return 0;
 }

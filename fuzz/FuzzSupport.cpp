@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace Orvinder::Fuzzing {
 
@@ -85,48 +87,52 @@ bool IsItemOf(const TGedLine& Line, std::string_view Category) {
     return Category == NodeTexts::Tables && Line.Level() == 0 && Line.Tag() == Tags::Table;
 }
 
+void CheckItem(const TTree& Tree, TTreeNode Item, const TObjectList& Lines, TListedCounts& Counts) {
+    const TTreeNode CategoryNode = Tree.Parent(Item);
+    const std::string_view Category = Tree.Text(CategoryNode);
+    const TGedLine& Line = Lines[Tree.Data(Item)];
+    if (!IsItemOf(Line, Category)) {
+        Fail("an item node does not stand for an item of its category", Describe(Line));
+    }
+    // Reports and tables listed under two records keep the last as owner.
+    const bool OwnerIsUnique =
+        Category == NodeTexts::Pictures || Category == NodeTexts::PlanPictures;
+    if (OwnerIsUnique && Line.Owner() != Tree.Text(Tree.Parent(CategoryNode))) {
+        Fail("an item's owner is not the element it is listed under", Describe(Line));
+    }
+    Counts.Reports += Category == NodeTexts::Reports ? 1 : 0;
+    Counts.Tables += Category == NodeTexts::Tables ? 1 : 0;
+}
+
 } // namespace
 
-void CheckTree(const TTree& Tree, const TObjectList& Lines) {
-    for (const TTreeNode Node : NodesInOrder(Tree)) {
-        const int Index = Tree.Data(Node);
-        const int Depth = NodeDepth(Tree, Node);
+TListedCounts CheckTree(const TTree& Tree, const TObjectList& Lines) {
+    TListedCounts Counts;
+    // Depth first with each node's depth: 0 the root, 2 elements, 4 items; the odd
+    // depths are categories.
+    std::vector<std::pair<TTreeNode, int>> Pending;
+    for (TTreeNode Root = Tree.Root(); Root != NoNode; Root = Tree.NextSibling(Root)) {
+        Pending.emplace_back(Root, 0);
+    }
+    while (!Pending.empty()) {
+        const auto [Node, Depth] = Pending.back();
+        Pending.pop_back();
         Check(Depth <= 4, "a node deeper than an item");
+        const int Index = Tree.Data(Node);
         if (Depth == 2 || Depth == 4) {
             Check(Index >= 0 && Index < Lines.Count(), "a node's line index is outside the list");
         } else {
             Check(Index == 0, "a root or category node carries a line index other than 0");
         }
-        if (Depth == 2) {
-            const std::string_view Category = Tree.Text(Tree.Parent(Node));
-            if (!IsElementHeader(Lines[Index], Category)) {
-                Fail("an element node does not stand for an element header",
-                     Describe(Lines[Index]));
-            }
-        } else if (Depth == 4) {
-            const TTreeNode CategoryNode = Tree.Parent(Node);
-            const std::string_view Category = Tree.Text(CategoryNode);
-            const TGedLine& Line = Lines[Index];
-            if (!IsItemOf(Line, Category)) {
-                Fail("an item node does not stand for an item of its category", Describe(Line));
-            }
-            // Reports and tables listed under two records keep the last as owner.
-            const bool OwnerIsUnique =
-                Category == NodeTexts::Pictures || Category == NodeTexts::PlanPictures;
-            if (OwnerIsUnique && Line.Owner() != Tree.Text(Tree.Parent(CategoryNode))) {
-                Fail("an item's owner is not the element it is listed under", Describe(Line));
-            }
+        if (Depth == 2 && !IsElementHeader(Lines[Index], Tree.Text(Tree.Parent(Node)))) {
+            Fail("an element node does not stand for an element header", Describe(Lines[Index]));
         }
-    }
-}
-
-TListedCounts CountListed(const TTree& Tree) {
-    TListedCounts Counts;
-    for (const TTreeNode Node : NodesInOrder(Tree)) {
-        if (NodeDepth(Tree, Node) == 4) {
-            const std::string_view Category = Tree.Text(Tree.Parent(Node));
-            Counts.Reports += Category == NodeTexts::Reports ? 1 : 0;
-            Counts.Tables += Category == NodeTexts::Tables ? 1 : 0;
+        if (Depth == 4) {
+            CheckItem(Tree, Node, Lines, Counts);
+        }
+        for (TTreeNode Child = Tree.FirstChild(Node); Child != NoNode;
+             Child = Tree.NextSibling(Child)) {
+            Pending.emplace_back(Child, Depth + 1);
         }
     }
     return Counts;

@@ -32,17 +32,17 @@ bool ReadsBackAs(const TObjectList& InMemory, const TObjectList& ReadBack, std::
 // Every line's five fields, Owner included, for comparing a list before and after.
 std::string Snapshot(const TObjectList& Lines);
 
-// Checks what the copy command relies on in a built tree: every node's line index
-// lies inside the list, element nodes stand for element headers and item nodes for
-// item lines of their category, listed under their owner.
-void CheckTree(const TTree& Tree, const TObjectList& Lines);
-
 // The report and table nodes a tree lists, counted as the count labels count them.
 struct TListedCounts {
     int Reports = 0;
     int Tables = 0;
 };
-TListedCounts CountListed(const TTree& Tree);
+
+// Checks what the copy command relies on in a built tree: every node's line index
+// lies inside the list, element nodes stand for element headers and item nodes for
+// item lines of their category, pictures listed under their owner. Returns the
+// report and table nodes counted.
+TListedCounts CheckTree(const TTree& Tree, const TObjectList& Lines);
 
 // Answers every question from a stream of bits: a set bit is Yes or OK, a clear
 // one No or Cancel. The bits are used in turn and then again from the first; with

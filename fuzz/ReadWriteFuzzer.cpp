@@ -37,8 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     TFieldType DestTypes;
     const TDestinationCounts Counts =
         BuildTree(DestTree, "/fuzz/Dest/control.ged", Second, DestTypes);
-    CheckTree(DestTree, Second);
-    const TListedCounts Listed = CountListed(DestTree);
+    const TListedCounts Listed = CheckTree(DestTree, Second);
     Check(Counts.ReportCount == Listed.Reports && Counts.TableCount == Listed.Tables,
           "the counts are not the report and table nodes listed");
     Check(WriteLines(First) == Once && WriteLines(Second) == Once,
