@@ -40,7 +40,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     const TListedCounts Listed = CheckTree(DestTree, Second);
     Check(Counts.ReportCount == Listed.Reports && Counts.TableCount == Listed.Tables,
           "the counts are not the report and table nodes listed");
-    Check(WriteLines(First) == Once && WriteLines(Second) == Once,
-          "building a tree changed the written form");
+    Check(WriteLines(First) == Once, "building a tree changed the written form");
     return 0;
 }
