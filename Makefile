@@ -1,10 +1,12 @@
 # Orvinder: one command to run the program, one to run every test.
 #   make run    install what is missing, build, start the window on the example databases
 #   make test   install what is missing, build, run every test, then the core tests again
-#               under AddressSanitizer and UndefinedBehaviorSanitizer, and built for
-#               Windows under Wine (make test-windows)
+#               under AddressSanitizer and UndefinedBehaviorSanitizer, built for
+#               Windows under Wine (make test-windows), and each fuzz target for
+#               FUZZ_SMOKE_SECONDS (make test-fuzz)
 #   make bench  build and run the benchmarks, print the figures of big databases, and run
 #               the window's figures too (bench-window)
+#   make fuzz   build the fuzz targets with clang and run each for FUZZ_SECONDS
 #   make package        build build/orvinder_VERSION_ARCH.deb
 #   make package-check  build the package, run lintian on it and check what it installs
 
@@ -13,10 +15,16 @@ SANITIZE_DIR ?= build-sanitize
 BENCH_DIR    ?= build-bench
 BENCH_WINDOW_DIR ?= build-bench-window
 WINDOWS_DIR  ?= build-windows
+FUZZ_DIR     ?= build-fuzz
+FUZZ_CXX     ?= clang++-14
+FUZZ_SECONDS ?= 300
+# How long make test runs each fuzz target.
+FUZZ_SMOKE_SECONDS ?= 20
 JOBS         ?= $(shell nproc 2>/dev/null || echo 2)
 DEMO_DIR     := $(BUILD_DIR)/demo
 
-.PHONY: all deps build run test test-main test-sanitize test-windows bench bench-window clean format
+.PHONY: all deps build run test test-main test-sanitize test-windows test-fuzz fuzz fuzz-build \
+        bench bench-window clean format
 
 all: build
 
@@ -30,7 +38,7 @@ build: deps
 run: build
 	@bash scripts/run-demo.sh $(BUILD_DIR)
 
-test: test-main test-sanitize test-windows
+test: test-main test-sanitize test-windows test-fuzz
 
 test-main: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure --parallel $(JOBS)
@@ -49,6 +57,21 @@ test-windows: deps
 	    -DORVINDER_GOOGLETEST_SOURCE=/usr/src/googletest
 	cmake --build $(WINDOWS_DIR) --parallel $(JOBS)
 	bash scripts/test-windows.sh $(WINDOWS_DIR) $(JOBS)
+
+# The fuzz targets run in parallel, at most JOBS at a time; any crash, leak,
+# sanitizer report or failed check fails the run. make test starts from the seeds
+# alone, so that its time does not grow with what make fuzz has collected.
+test-fuzz: fuzz-build
+	bash scripts/run-fuzz.sh $(FUZZ_DIR) $(FUZZ_SMOKE_SECONDS) $(JOBS) fresh
+
+fuzz: fuzz-build
+	bash scripts/run-fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(JOBS)
+
+fuzz-build: deps
+	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) -DORVINDER_BUILD_FUZZ=ON -DORVINDER_BUILD_APP=OFF \
+	    -DBUILD_TESTING=OFF
+	cmake --build $(FUZZ_DIR) --parallel $(JOBS) --target fuzzers
 
 bench: deps
 	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
@@ -80,4 +103,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(BENCH_DIR) $(BENCH_WINDOW_DIR) $(WINDOWS_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(BENCH_DIR) $(BENCH_WINDOW_DIR) $(WINDOWS_DIR) $(FUZZ_DIR)

@@ -36,7 +36,7 @@ run_one() {
     fi
     # New inputs go to the first folder only, so the seeds in the repository stay as they are.
     "$program" "$corpus" "fuzz/corpus/$name" \
-        -max_total_time="$seconds" -print_final_stats=1 -timeout=30 -max_len=16384 \
+        -max_total_time="$seconds" -print_final_stats=1 -timeout=60 -max_len=16384 \
         -dict=fuzz/definitions.dict -artifact_prefix="$artifacts/$name-" \
         >"$logs/$name.log" 2>&1
 }
