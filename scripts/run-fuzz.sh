@@ -1,21 +1,36 @@
 #!/usr/bin/env bash
 # Runs every fuzz target for a given time and prints libFuzzer's figures.
-#   scripts/run-fuzz.sh BUILD_DIR SECONDS [PARALLEL]
-# One target per folder of fuzz/corpus/, whose files are its seeds; the inputs a
-# run finds worth keeping go to BUILD_DIR/fuzz-corpus/, crashes to
-# BUILD_DIR/fuzz-artifacts/. PARALLEL targets run at a time (default 1). Fails
-# when any target fails: a crash, a leak, a sanitizer report, a failed check, an
-# input that takes too long, or a target that is missing.
+#   scripts/run-fuzz.sh BUILD_DIR SECONDS [PARALLEL [keep|fresh]]
+# One target per folder of fuzz/corpus/, whose files are its seeds. With "keep"
+# (the default) the inputs a run finds worth keeping go to BUILD_DIR/fuzz-corpus/
+# and the next run starts from them; with "fresh" each run starts from the seeds
+# alone and forgets what it found, so that it takes the same time however many
+# inputs earlier runs kept. Crashes go to BUILD_DIR/fuzz-artifacts/. PARALLEL
+# targets run at a time (default 1). Fails when any target fails: a crash, a
+# leak, a sanitizer report, a failed check, an input that takes too long, or a
+# target that is missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build_dir="${1:?build folder}"
 seconds="${2:?seconds per target}"
 parallel="${3:-1}"
+corpus_mode="${4:-keep}"
 
 logs="$build_dir/fuzz-logs"
 artifacts="$build_dir/fuzz-artifacts"
 mkdir -p "$logs" "$artifacts"
+case "$corpus_mode" in
+keep) corpora="$build_dir/fuzz-corpus" ;;
+fresh)
+    corpora="$(mktemp -d "${TMPDIR:-/tmp}/orvinder-fuzz-corpus.XXXXXX")"
+    trap 'rm -rf "$corpora"' EXIT
+    ;;
+*)
+    echo "unknown corpus mode $corpus_mode (keep or fresh)" >&2
+    exit 2
+    ;;
+esac
 
 targets=()
 for seeds in fuzz/corpus/*/; do
@@ -28,7 +43,7 @@ export ASAN_OPTIONS="detect_leaks=1"
 run_one() {
     local name="$1"
     local program="$build_dir/fuzz/fuzz_$name"
-    local corpus="$build_dir/fuzz-corpus/$name"
+    local corpus="$corpora/$name"
     mkdir -p "$corpus"
     if [ ! -x "$program" ]; then
         echo "missing fuzz target $program" >"$logs/$name.log"
