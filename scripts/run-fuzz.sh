@@ -49,9 +49,15 @@ run_one() {
         echo "missing fuzz target $program" >"$logs/$name.log"
         return 1
     fi
+    # Lines are read and written one at a time, so short files reach every case of
+    # the grammar at many more runs a second; a copy needs room for two databases.
+    local max_len=16384
+    if [ "$name" = read_write ]; then
+        max_len=4096
+    fi
     # New inputs go to the first folder only, so the seeds in the repository stay as they are.
     "$program" "$corpus" "fuzz/corpus/$name" \
-        -max_total_time="$seconds" -print_final_stats=1 -timeout=60 -max_len=16384 \
+        -max_total_time="$seconds" -print_final_stats=1 -timeout=60 -max_len="$max_len" \
         -dict=fuzz/definitions.dict -artifact_prefix="$artifacts/$name-" \
         >"$logs/$name.log" 2>&1
 }
