@@ -138,16 +138,19 @@ void TCompareMarks::SetColours(const QColor& Base, const QColor& Text) {
     Look = TStatusStyle(Base, Text);
 }
 
-void TCompareMarks::Show(const TMemoryTree& SourceTree, const TComparison& Comparison,
-                         std::string Destination) {
-    Shown = Comparison;
+void TCompareMarks::Show(const TMemoryTree& SourceTree, std::string Destination) {
+    Known.clear();
     DestinationText = std::move(Destination);
     SourceGeneration = SourceTree.Generation();
     IsShowing = true;
 }
 
+void TCompareMarks::Remember(TTreeNode Node, std::optional<TNodeStatus> Status) {
+    Known.insert_or_assign(Node, std::move(Status));
+}
+
 void TCompareMarks::Clear() {
-    Shown = TComparison();
+    Known.clear();
     DestinationText.clear();
     IsShowing = false;
 }
@@ -157,10 +160,11 @@ QVariant TCompareMarks::Data(const TMemoryTree& SourceTree, TTreeNode Node, int 
     if (!IsShowing || SourceTree.Generation() != SourceGeneration) {
         return Standard;
     }
-    const TNodeStatus* Status = Shown.StatusOf(Node);
-    if (Status == nullptr) {
+    const auto Found = Known.find(Node);
+    if (Found == Known.end() || !Found->second) {
         return Standard;
     }
+    const TNodeStatus* Status = &*Found->second;
     switch (Role) {
     case Qt::ForegroundRole:
         return QBrush(Look.Colour(Status->Status));

@@ -10,7 +10,9 @@
 #include <QStyledItemDelegate>
 #include <QVariant>
 #include <array>
+#include <optional>
 #include <string>
+#include <unordered_map>
 
 class QPainter;
 class QRectF;
@@ -55,11 +57,12 @@ private:
 // What the source tree shows beside each node's text and image: the node's
 // status, as a colour of the text, a tooltip ("Not in DEST" and so on, in
 // StatusTip's words) and the status itself in StatusRole, from which
-// TMarkDelegate draws the emblem. It keeps its own copy of the comparison it
-// shows, looked up by node in constant time, because the session may work out a
-// new one at any time, even while a copy waits for an answer; the window hands it
-// the new one after each change. Nodes without a status, and every node while it
-// shows nothing or after the source tree was rebuilt, keep the standard values.
+// TMarkDelegate draws the emblem. It keeps the status of each node that a view
+// asked for, as the window handed it over, because the session may change the
+// destination at any time, even while a copy waits for an answer: what was shown
+// stays shown until the window shows the marks anew after the change. Nodes
+// without a status, nodes not handed over, and every node while it shows nothing
+// or after the source tree was rebuilt, keep the standard values.
 class TCompareMarks {
 public:
     // The node's TCompareStatus as an int; none for a node without a status.
@@ -72,10 +75,13 @@ public:
     // Takes the colours for text in Text on Base (those of the view that shows
     // the tree).
     void SetColours(const QColor& Base, const QColor& Text);
-    // Shows Comparison over SourceTree as it is built now, against the destination
-    // whose root text is Destination.
-    void Show(const TMemoryTree& SourceTree, const TComparison& Comparison,
-              std::string Destination);
+    // Shows the statuses of nodes of SourceTree as it is built now, against the
+    // destination whose root text is Destination, none known yet.
+    void Show(const TMemoryTree& SourceTree, std::string Destination);
+    // Whether the status of Node was handed over since Show; Remember hands it over
+    // (nullopt: the node has none).
+    bool Knows(TTreeNode Node) const { return Known.contains(Node); }
+    void Remember(TTreeNode Node, std::optional<TNodeStatus> Status);
     // Shows nothing.
     void Clear();
     bool Showing() const { return IsShowing; }
@@ -88,7 +94,8 @@ public:
 
 private:
     TStatusStyle Look;
-    TComparison Shown;
+    // Only the nodes that a view asked for: a few screens of a big tree.
+    std::unordered_map<TTreeNode, std::optional<TNodeStatus>> Known;
     std::string DestinationText;
     unsigned SourceGeneration = 0;
     bool IsShowing = false;

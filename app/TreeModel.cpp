@@ -39,9 +39,9 @@ void TTreeModel::SetRoleProvider(TRoleProvider Provider) {
     RoleProvider = std::move(Provider);
 }
 
-void TTreeModel::NodeChanged(TTreeNode Node) {
+void TTreeModel::NodeChanged(TTreeNode Node, const QList<int>& Roles) {
     if (const QModelIndex Index = IndexOf(Node); Index.isValid()) {
-        emit dataChanged(Index, Index);
+        emit dataChanged(Index, Index, Roles);
     }
 }
 

@@ -39,8 +39,9 @@ public:
     static TTreeNode NodeOf(const QModelIndex& Index);
 
     void SetRoleProvider(TRoleProvider Provider);
-    // The provider's values for Node have changed: the views draw it again.
-    void NodeChanged(TTreeNode Node);
+    // The provider's values for Node have changed (those of Roles; all of them for
+    // none): the views draw it again.
+    void NodeChanged(TTreeNode Node, const QList<int>& Roles = {});
     // The provider's values of Roles may have changed for any node: tells the views
     // so of every node they can show, one range of rows for each parent: the roots
     // and the children of every expanded node whose ancestors are expanded too. A

@@ -146,7 +146,7 @@ TTreeForm::TTreeForm(const std::string& SettingsPath, const TTreeFormServices& S
     SourceTree->installEventFilter(this);
     SourceTree->setItemDelegate(new TMarkDelegate(Marks, SourceTree));
     SourceModel->SetRoleProvider([this](TTreeNode Node, int Role, const QVariant& Standard) {
-        return Marks.Data(CopySession->SourceTree(), Node, Role, Standard);
+        return MarkData(Node, Role, Standard);
     });
     // The destination shows its selection only while it has the focus.
     DestTree->installEventFilter(this);
@@ -252,18 +252,41 @@ void TTreeForm::ShowComparison() {
     Marks.Clear();
     if (CopySession->Compares()) {
         const TMemoryTree& Dest = CopySession->DestTree();
-        Marks.Show(CopySession->SourceTree(), CopySession->Comparison(),
+        Marks.Show(CopySession->SourceTree(),
                    Dest.Root() != NoNode ? std::string(Dest.Text(Dest.Root())) : std::string());
     }
     CompareLegend->setVisible(Marks.Showing());
-    SourceModel->ShownNodesChanged(TCompareMarks::Roles);
+    MarksChanged();
+}
+
+void TTreeForm::MarksChanged() {
+    // Only the rows in sight: the view asks for the others when it shows them. A
+    // change over every open row would cost the view a walk of all of them, and
+    // an open category of a big tree holds tens of thousands.
+    const QRect Sight = SourceTree->viewport()->rect();
+    for (QModelIndex Row = SourceTree->indexAt(Sight.topLeft());
+         Row.isValid() && SourceTree->visualRect(Row).top() <= Sight.bottom();
+         Row = SourceTree->indexBelow(Row)) {
+        SourceModel->NodeChanged(TTreeModel::NodeOf(Row), TCompareMarks::Roles);
+    }
+}
+
+QVariant TTreeForm::MarkData(TTreeNode Node, int Role, const QVariant& Standard) {
+    // A status is worked out when a view first asks for it, and only for the
+    // destination the marks show: not once it changed and before they are shown
+    // anew, nor in the middle of a press.
+    if (Marks.Showing() && TCompareMarks::Roles.contains(Role) && !Marks.Knows(Node) &&
+        ShownComparison == CopySession->ComparisonGeneration() && CopySession->ComparesNow()) {
+        Marks.Remember(Node, CopySession->StatusOf(Node));
+    }
+    return Marks.Data(CopySession->SourceTree(), Node, Role, Standard);
 }
 
 void TTreeForm::ColourMarks() {
     const QPalette& Palette = SourceTree->palette();
     Marks.SetColours(Palette.color(QPalette::Active, QPalette::Base),
                      Palette.color(QPalette::Active, QPalette::Text));
-    SourceModel->ShownNodesChanged(TCompareMarks::Roles);
+    MarksChanged();
 }
 
 void TTreeForm::GetSrcButClick() {

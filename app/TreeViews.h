@@ -89,6 +89,10 @@ private:
     void Handle(THandler&& Handler);
     void ShowSession();
     void ShowComparison();
+    // The marks may have changed: the source tree draws them again.
+    void MarksChanged();
+    // The value of Role for a source node, with its status mark.
+    QVariant MarkData(TTreeNode Node, int Role, const QVariant& Standard);
     void ColourMarks();
     void ShowDestinationSelection(bool Visible);
     void FitOuterSize();

@@ -34,60 +34,6 @@ bool SameLines(const TObjectList& Source, int SourceHead, const TObjectList& Des
     }
 }
 
-class TComparer {
-public:
-    TComparer(const TObjectList& SourceLines, const TTree& DestTree, const TObjectList& DestLines)
-        : SourceLines(SourceLines), Dest(DestTree), DestLines(DestLines) {}
-
-    // The status of the source line at Head, which a copy of the Kind takes.
-    TCompareStatus StatusOf(int Head, TCopyKind Kind) {
-        if (Kind != TCopyKind::Report && Kind != TCopyKind::Table) {
-            return Judge(Head, Kind);
-        }
-        // A report or table is listed under every record of its name, from one
-        // line: it is compared once.
-        if (Judged.empty()) {
-            Judged.assign(static_cast<std::size_t>(SourceLines.Count()), NotJudged);
-        }
-        signed char& Known = Judged[static_cast<std::size_t>(Head)];
-        if (Known == NotJudged) {
-            Known = static_cast<signed char>(Judge(Head, Kind));
-        }
-        return static_cast<TCompareStatus>(Known);
-    }
-
-private:
-    TCompareStatus Judge(int Head, TCopyKind Kind) {
-        const TGedLine& Line = SourceLines[Head];
-        TTreeNode Counterpart = NoNode;
-        if (IsElementKind(Kind)) {
-            Counterpart = FindDestElementOf(Dest, Line);
-        } else {
-            if (!FitsDestination(Dest, Line)) {
-                return TCompareStatus::NoOwner;
-            }
-            const TItemPlace Place = FindDestItem(Dest, Line);
-            if (Place.Owner == NoNode) {
-                return TCompareStatus::NoOwner;
-            }
-            Counterpart = Place.Existing;
-        }
-        if (Counterpart == NoNode) {
-            return TCompareStatus::New;
-        }
-        return SameLines(SourceLines, Head, DestLines, Dest.Tree().Data(Counterpart), Kind)
-                   ? TCompareStatus::Same
-                   : TCompareStatus::Differs;
-    }
-
-    const TObjectList& SourceLines;
-    TDestLookup Dest;
-    const TObjectList& DestLines;
-    static constexpr signed char NotJudged = -1;
-    // The status of each report and table line judged so far, by line index.
-    std::vector<signed char> Judged;
-};
-
 } // namespace
 
 std::string_view StatusWord(TCompareStatus Status) {
@@ -156,6 +102,61 @@ std::string StatusTip(const TNodeStatus& Status, std::string_view Destination) {
     return {};
 }
 
+TNodeComparer::TNodeComparer(const TTree& SourceTree, const TObjectList& SourceLines,
+                             TDestLookup& Dest, const TObjectList& DestLines)
+    : SourceTree(SourceTree), SourceLines(SourceLines), Dest(Dest), DestLines(DestLines) {}
+
+std::optional<TNodeStatus> TNodeComparer::StatusOf(TTreeNode SourceNode) {
+    // Root, categories, elements, item categories, items: the builder's depths.
+    // Only elements and items are copies of their own; categories carry line 0.
+    if (SourceNode == NoNode) {
+        return std::nullopt;
+    }
+    const int Depth = NodeDepth(SourceTree, SourceNode);
+    if (Depth != 2 && Depth != 4) {
+        return std::nullopt;
+    }
+    const int Head = SourceTree.Data(SourceNode);
+    const TGedLine& Line = SourceLines[Head];
+    const TCopyKind Kind = CopyKindOf(Line.Tag());
+    if (Kind == TCopyKind::None) {
+        // A chart node: its header line is never copied.
+        return std::nullopt;
+    }
+    if (Judged.empty()) {
+        Judged.assign(static_cast<std::size_t>(SourceLines.Count()), NotJudged);
+    }
+    signed char& Known = Judged[static_cast<std::size_t>(Head)];
+    if (Known == NotJudged) {
+        Known = static_cast<signed char>(Judge(Head, Kind));
+    }
+    return TNodeStatus{SourceNode, Kind, static_cast<TCompareStatus>(Known),
+                       IsElementKind(Kind) ? std::string() : std::string(Line.Owner())};
+}
+
+TCompareStatus TNodeComparer::Judge(int Head, TCopyKind Kind) {
+    const TGedLine& Line = SourceLines[Head];
+    TTreeNode Counterpart = NoNode;
+    if (IsElementKind(Kind)) {
+        Counterpart = FindDestElementOf(Dest, Line);
+    } else {
+        if (!FitsDestination(Dest, Line)) {
+            return TCompareStatus::NoOwner;
+        }
+        const TItemPlace Place = FindDestItem(Dest, Line);
+        if (Place.Owner == NoNode) {
+            return TCompareStatus::NoOwner;
+        }
+        Counterpart = Place.Existing;
+    }
+    if (Counterpart == NoNode) {
+        return TCompareStatus::New;
+    }
+    return SameLines(SourceLines, Head, DestLines, Dest.Tree().Data(Counterpart), Kind)
+               ? TCompareStatus::Same
+               : TCompareStatus::Differs;
+}
+
 const TNodeStatus* TComparison::StatusOf(TTreeNode SourceNode) const {
     if (SourceNode < 0 || static_cast<std::size_t>(SourceNode) >= EntryOfNode.size()) {
         return nullptr;
@@ -177,26 +178,21 @@ TComparison Compare(const TTree& SourceTree, const TObjectList& SourceLines, con
     if (Root == NoNode) {
         return Result;
     }
-    TComparer Comparer(SourceLines, DestTree, DestLines);
+    TDestLookup Lookup(DestTree);
+    TNodeComparer Comparer(SourceTree, SourceLines, Lookup, DestLines);
     const auto Add = [&](TTreeNode Node) {
-        const int Head = SourceTree.Data(Node);
-        const TGedLine& Line = SourceLines[Head];
-        const TCopyKind Kind = CopyKindOf(Line.Tag());
-        if (Kind == TCopyKind::None) {
-            // A chart node: its header line is never copied.
+        std::optional<TNodeStatus> Status = Comparer.StatusOf(Node);
+        if (!Status) {
             return;
         }
-        const TCompareStatus Status = Comparer.StatusOf(Head, Kind);
         const std::size_t Place = static_cast<std::size_t>(Node);
         if (Result.EntryOfNode.size() <= Place) {
             Result.EntryOfNode.resize(Place + 1, -1);
         }
         Result.EntryOfNode[Place] = static_cast<int>(Result.Entries.size());
-        Result.Entries.push_back(
-            {Node, Kind, Status, IsElementKind(Kind) ? std::string() : std::string(Line.Owner())});
+        Result.Entries.push_back(std::move(*Status));
     };
-    // Root, categories, elements, item categories, items: the builder's depths, in
-    // tree order. Categories carry line 0 and are no copies of their own.
+    // The elements and the items, in tree order.
     for (TTreeNode Category = SourceTree.FirstChild(Root); Category != NoNode;
          Category = SourceTree.NextSibling(Category)) {
         for (TTreeNode Element = SourceTree.FirstChild(Category); Element != NoNode;

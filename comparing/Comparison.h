@@ -66,6 +66,34 @@ private:
     std::vector<int> EntryOfNode;
 };
 
+// The status of single source nodes, each worked out when it is first asked for
+// and then kept, by the rules of Compare: what a view shows of a big tree costs
+// what it shows, not the whole tree. Compare asks it for every node. It holds
+// references to both trees, the lookup and both lists and must not outlive the next change of
+// any of them. Shows no message.
+class TNodeComparer {
+public:
+    // Dest: a lookup over the destination tree built from DestLines.
+    TNodeComparer(const TTree& SourceTree, const TObjectList& SourceLines, TDestLookup& Dest,
+                  const TObjectList& DestLines);
+
+    // The status of a node of the source tree, or nullopt for a node without one.
+    std::optional<TNodeStatus> StatusOf(TTreeNode SourceNode);
+
+private:
+    TCompareStatus Judge(int Head, TCopyKind Kind);
+
+    const TTree& SourceTree;
+    const TObjectList& SourceLines;
+    TDestLookup& Dest;
+    const TObjectList& DestLines;
+    static constexpr signed char NotJudged = -1;
+    // The status of each source line judged so far, by line index: a report or
+    // table is listed under every record of its name, from one line, and is
+    // compared once.
+    std::vector<signed char> Judged;
+};
+
 // Compares the source tree built from SourceLines with the destination tree built
 // from DestLines (both as the tree builder left them, owners set). Lines are equal
 // when their level, cross-reference, tag and value are byte for byte equal. Each

@@ -77,7 +77,7 @@ private:
     bool CopyByTag() {
         const std::string_view Tag = Head().Tag();
         if (IsElementTag(Tag)) {
-            TargetNode = FindDestElementOf(TDestLookup(DestTree()), Head());
+            TargetNode = FindDestElementOf(Session.DestLookup(), Head());
             if (TargetNode != NoNode) {
                 Session.UserDialogs.Show(Messages::CannotReplaceElement);
                 return false;
@@ -127,8 +127,7 @@ private:
     bool CheckRoom(int Room) {
         const TCopyKind Kind = CopyKindOf(Head().Tag());
         const bool MatchByTag = Kind == TCopyKind::ChartScript;
-        TDestLookup Lookup(DestTree());
-        const TItemPlace Place = FindDestItem(Lookup, Head());
+        const TItemPlace Place = FindDestItem(Session.DestLookup(), Head());
         if (Place.Owner == NoNode) {
             Session.UserDialogs.Show(Messages::NoSuchRecordType);
             return false;
@@ -249,7 +248,7 @@ private:
         } while (SourceIndex() < Source.Count() && Source[SourceIndex()].Level() != 0);
 
         Session.RebuildDestTree();
-        TargetNode = FindDestElement(DestTree(), Head().XRef(), true);
+        TargetNode = Session.DestLookup().FindElement(Head().XRef(), true);
         return true;
     }
 
@@ -278,7 +277,7 @@ private:
                  Source[SourceIndex()].Tag() == Tags::Continuation);
 
         Session.RebuildDestTree();
-        TargetNode = FindDestCategory(DestTree(), Head().Owner(),
+        TargetNode = FindDestCategory(Session.DestLookup(), Head().Owner(),
                                       IsPlanPicture ? NodeTexts::PlanPictures : NodeTexts::Pictures,
                                       !IsPlanPicture, Session.UserDialogs);
         return true;
@@ -301,7 +300,7 @@ private:
         } while (SourceIndex() < Source.Count() && Source[SourceIndex()].Level() != 0);
 
         Session.RebuildDestTree();
-        TargetNode = FindDestCategory(DestTree(), Head().Owner(),
+        TargetNode = FindDestCategory(Session.DestLookup(), Head().Owner(),
                                       IsTable ? NodeTexts::Tables : NodeTexts::Reports, false,
                                       Session.UserDialogs);
         if (!ListsLine(TargetNode, InsertStart)) {
@@ -363,8 +362,8 @@ void TCopySession::JudgeSelectedSource() {
                   FitsDestination(Source[SourceLineIndex]);
 }
 
-bool TCopySession::FitsDestination(const TGedLine& Line) const {
-    return Orvinder::FitsDestination(TDestLookup(DestNodes), Line);
+bool TCopySession::FitsDestination(const TGedLine& Line) {
+    return Orvinder::FitsDestination(DestLookup(), Line);
 }
 
 void TCopySession::CopyButtonClick() {

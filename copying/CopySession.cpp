@@ -118,6 +118,8 @@ void TCopySession::ChangesSaved() {
 
 void TCopySession::DestinationChanged() {
     Compared.reset();
+    Judging.reset();
+    DestByName.reset();
     ++ComparedGeneration;
 }
 
@@ -126,6 +128,23 @@ const TComparison& TCopySession::Comparison() {
         Compared = Compares() ? Compare(SourceNodes, Source, DestNodes, Dest) : TComparison();
     }
     return *Compared;
+}
+
+std::optional<TNodeStatus> TCopySession::StatusOf(TTreeNode SourceNode) {
+    if (!ComparesNow()) {
+        return std::nullopt;
+    }
+    if (!Judging) {
+        Judging = std::make_unique<TNodeComparer>(SourceNodes, Source, DestLookup(), Dest);
+    }
+    return Judging->StatusOf(SourceNode);
+}
+
+TDestLookup& TCopySession::DestLookup() {
+    if (!DestByName) {
+        DestByName = std::make_unique<TDestLookup>(DestNodes);
+    }
+    return *DestByName;
 }
 
 void TCopySession::RenewNewRecordTypes() {

@@ -110,6 +110,14 @@ public:
     const TComparison& Comparison();
     // Whether there is anything to compare: a source and a destination are chosen.
     bool Compares() const { return !SourceFileName.empty() && !DestFileName.empty(); }
+    // Whether StatusOf can tell a status now: there is something to compare and no
+    // press is under way (during one, the lines may be ahead of the destination
+    // tree until it is rebuilt).
+    bool ComparesNow() const { return Compares() && Pressing == nullptr; }
+    // The status of one source node against the destination as it stands, as
+    // Comparison would give it, worked out when first asked for after a change and
+    // kept until the next; nullopt for a node without one and while !ComparesNow().
+    std::optional<TNodeStatus> StatusOf(TTreeNode SourceNode);
     // Changes at every change that may change the comparison (of the destination,
     // and every new source), so that a view can tell when to show it anew without
     // working it out first.
@@ -132,7 +140,10 @@ private:
     void RebuildDestTree();
     void JudgeSelectedSource();
     // The eligibility rule: whether "Copy >>" may copy this source line.
-    bool FitsDestination(const TGedLine& Line) const;
+    bool FitsDestination(const TGedLine& Line);
+    // The lookup over the destination tree as it is built now, shared by the copy
+    // and the comparison; made when first asked for after a change.
+    TDestLookup& DestLookup();
     void RunCopy(bool FromButton);
     void CopyNamedElementInPress(const std::string& Name);
     // One press of "Copy >>", with every run nested in it, recorded as one step.
@@ -164,6 +175,8 @@ private:
     TMemoryTree DestNodes;
     TTreeNode Revealed = NoNode;
     std::optional<TComparison> Compared;
+    std::unique_ptr<TDestLookup> DestByName;
+    std::unique_ptr<TNodeComparer> Judging;
     unsigned ComparedGeneration = 0;
     TCopyHistory History;
     // The step of the press under way, while one is.

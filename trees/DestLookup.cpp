@@ -29,6 +29,10 @@ namespace {
 // A category with no more children than this is searched child by child.
 constexpr int WalkedChildren = 16;
 
+bool IsElementCategory(std::string_view Text) {
+    return Text == NodeTexts::Records || Text == NodeTexts::Charts || Text == NodeTexts::Groups;
+}
+
 bool ItemMatches(std::string_view NodeText, std::string_view Text, bool MatchByTag) {
     return MatchByTag ? NodeText == Text : SameName(NodeText, Text);
 }
@@ -40,33 +44,58 @@ TDestLookup::TDestLookup(const TTree& DestTree) : DestTree(DestTree) {
     if (Root == NoNode) {
         return;
     }
+    std::size_t Count = 0;
+    for (TTreeNode Category = DestTree.FirstChild(Root); Category != NoNode;
+         Category = DestTree.NextSibling(Category)) {
+        if (IsElementCategory(DestTree.Text(Category))) {
+            for (TTreeNode Element = DestTree.FirstChild(Category); Element != NoNode;
+                 Element = DestTree.NextSibling(Element)) {
+                ++Count;
+            }
+        }
+    }
+    std::size_t Size = 16;
+    while (Size < 2 * Count) {
+        Size *= 2;
+    }
+    Elements.resize(Size);
     for (TTreeNode Category = DestTree.FirstChild(Root); Category != NoNode;
          Category = DestTree.NextSibling(Category)) {
         const std::string_view Text = DestTree.Text(Category);
-        if (Text != NodeTexts::Records && Text != NodeTexts::Charts && Text != NodeTexts::Groups) {
+        if (!IsElementCategory(Text)) {
             continue;
         }
         const bool IsGroups = Text == NodeTexts::Groups;
         for (TTreeNode Element = DestTree.FirstChild(Category); Element != NoNode;
              Element = DestTree.NextSibling(Element)) {
             // The first of a name wins, as a search in tree order finds it.
-            TFirstElements& First = Elements[DestTree.Text(Element)];
-            if (First.Any == NoNode) {
-                First.Any = Element;
+            TElementSlot& Slot = Elements[SlotOf(DestTree.Text(Element))];
+            if (Slot.First.Any == NoNode) {
+                Slot.Name = DestTree.Text(Element);
+                Slot.First.Any = Element;
             }
-            if (!IsGroups && First.NotGroup == NoNode) {
-                First.NotGroup = Element;
+            if (!IsGroups && Slot.First.NotGroup == NoNode) {
+                Slot.First.NotGroup = Element;
             }
         }
     }
 }
 
+std::size_t TDestLookup::SlotOf(std::string_view Name) const {
+    const std::size_t Mask = Elements.size() - 1;
+    for (std::size_t Slot = TNameHash()(Name) & Mask;; Slot = (Slot + 1) & Mask) {
+        if (Elements[Slot].First.Any == NoNode || SameName(Elements[Slot].Name, Name)) {
+            return Slot;
+        }
+    }
+}
+
 TTreeNode TDestLookup::FindElement(std::string_view Name, bool IncludeGroups) const {
-    const auto Found = Elements.find(Name);
-    if (Found == Elements.end()) {
+    if (Elements.empty()) {
         return NoNode;
     }
-    return IncludeGroups ? Found->second.Any : Found->second.NotGroup;
+    const TFirstElements& Found = Elements[SlotOf(Name)].First;
+    return IncludeGroups ? Found.Any : Found.NotGroup;
 }
 
 TTreeNode TDestLookup::FindCategory(TTreeNode Element, std::string_view CategoryName) const {
@@ -125,7 +154,12 @@ TTreeNode FindDestElement(const TTree& DestTree, std::string_view Name, bool Inc
 
 TTreeNode FindDestCategory(const TTree& DestTree, std::string_view ElementName,
                            std::string_view CategoryName, bool IncludeGroups, TDialogs& Dialogs) {
-    const TDestLookup Lookup(DestTree);
+    return FindDestCategory(TDestLookup(DestTree), ElementName, CategoryName, IncludeGroups,
+                            Dialogs);
+}
+
+TTreeNode FindDestCategory(const TDestLookup& Lookup, std::string_view ElementName,
+                           std::string_view CategoryName, bool IncludeGroups, TDialogs& Dialogs) {
     const TTreeNode Element = Lookup.FindElement(ElementName, IncludeGroups);
     if (Element == NoNode) {
         Dialogs.Show(Messages::NoSuchRecordType);

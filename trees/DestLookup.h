@@ -56,8 +56,19 @@ private:
         TTreeNode NotGroup = NoNode;
     };
 
+    // One slot of the table of elements by name; free while First.Any is NoNode.
+    struct TElementSlot {
+        std::string_view Name;
+        TFirstElements First;
+    };
+    // The slot of Name: the one that holds it, or the free one where it would go.
+    std::size_t SlotOf(std::string_view Name) const;
+
     const TTree& DestTree;
-    TByNameOf<TFirstElements> Elements;
+    // Elements by name in one array with linear probing, at most half full: a
+    // lookup is made after every change of the destination, so it is built
+    // without an allocation per name.
+    std::vector<TElementSlot> Elements;
     // Only categories with more children than a walk is worth: each child by name,
     // the first of a name kept.
     std::unordered_map<TTreeNode, TByName> IndexedCategories;
@@ -70,6 +81,9 @@ TTreeNode FindDestElement(const TTree& DestTree, std::string_view Name, bool Inc
 // The category node of that exact text under the element of that name, or NoNode.
 // A missing element is reported as "Internal Error - no such record-type".
 TTreeNode FindDestCategory(const TTree& DestTree, std::string_view ElementName,
+                           std::string_view CategoryName, bool IncludeGroups, TDialogs& Dialogs);
+// The same, with a lookup made already.
+TTreeNode FindDestCategory(const TDestLookup& Lookup, std::string_view ElementName,
                            std::string_view CategoryName, bool IncludeGroups, TDialogs& Dialogs);
 
 } // namespace Orvinder
