@@ -4,6 +4,9 @@
 #include "comparing/Comparison.h"
 #include "definitions/GedErrors.h"
 
+#include <algorithm>
+#include <optional>
+
 namespace Orvinder {
 namespace {
 
@@ -404,6 +407,73 @@ TEST_F(CopyFixture, EachStatusIsTold) {
                          "Not in Dest\n\"Copy >>\" cannot add it: it only replaces the script "
                          "of its tag"},
                     }));
+}
+
+// Answers every question with its first button, and notes what the session tells of
+// one source node's status while the question waits for its answer.
+class TPeekingDialogs final : public TDialogs {
+public:
+    TAnswer ShowMessage(const std::string& Text, TMessageType, TButtons Buttons, int) override {
+        Asked.push_back(Text);
+        ComparedWhileAsked.push_back(Session->ComparesNow());
+        StatusWhileAsked.push_back(Session->StatusOf(Node).has_value());
+        return Buttons == TButtons::YesNo ? TAnswer::Yes : TAnswer::Ok;
+    }
+    TCopySession* Session = nullptr;
+    TTreeNode Node = NoNode;
+    Strings Asked;
+    std::vector<bool> ComparedWhileAsked;
+    std::vector<bool> StatusWhileAsked;
+};
+
+TEST(NodeStatuses, EachNodesStatusIsTheComparisonsAndNoneIsWorkedOutDuringAPress) {
+    Testing::TTempFolder Folder;
+    TPeekingDialogs Dialogs;
+    TCopySession Session(Dialogs);
+    Dialogs.Session = &Session;
+    const Strings Source = {
+        "0 HEAD",       "0 @R@ RECORD",     "1 @Pic@ PICTURE new", "1 @Card@ PICTURE c",
+        "0 @S@ RECORD", "1 @Map@ PICTURE m"};
+    const Strings Dest = {"0 HEAD", "0 @R@ RECORD", "1 @Pic@ PICTURE old", "0 ACHART"};
+    Session.SourceChosen(Folder.WriteFile("Source/control.ged", Testing::FileBytes(Source)));
+    Session.DestinationChosen(Folder.WriteFile("Dest/control.ged", Testing::FileBytes(Dest)));
+    // Every node, asked in an order of its own (the last first), against the whole
+    // comparison: the same statuses, and none for the nodes without one.
+    const auto ExpectTheComparisons = [&Session] {
+        std::vector<TTreeNode> Nodes = NodesInOrder(Session.SourceTree());
+        std::reverse(Nodes.begin(), Nodes.end());
+        for (const TTreeNode Node : Nodes) {
+            const std::optional<TNodeStatus> Status = Session.StatusOf(Node);
+            const TNodeStatus* Expected = Session.Comparison().StatusOf(Node);
+            ASSERT_EQ(Status.has_value(), Expected != nullptr)
+                << PathOf(Session.SourceTree(), Node);
+            if (Expected != nullptr) {
+                EXPECT_EQ(Status->Node, Expected->Node);
+                EXPECT_EQ(Status->Kind, Expected->Kind);
+                EXPECT_EQ(Status->Status, Expected->Status);
+                EXPECT_EQ(Status->Owner, Expected->Owner);
+            }
+        }
+    };
+    ASSERT_TRUE(Session.ComparesNow());
+    ExpectTheComparisons();
+    const TTreeNode Pic = NodeAt(Session.SourceTree(), "Records/R/Pictures/Pic");
+    EXPECT_EQ(Session.StatusOf(Pic)->Status, TCompareStatus::Differs);
+    // The replace question comes while the press is under way.
+    Dialogs.Node = Pic;
+    Session.SourceTree().Select(Pic);
+    Session.SourceTreeClick();
+    ASSERT_TRUE(Session.CopyButtonEnabled());
+    Session.CopyButtonClick();
+    EXPECT_EQ(Dialogs.Asked, Strings{"R PICTURE Pic already exists: replace it?"});
+    EXPECT_EQ(Dialogs.ComparedWhileAsked, std::vector<bool>{false});
+    EXPECT_EQ(Dialogs.StatusWhileAsked, std::vector<bool>{false});
+    ASSERT_TRUE(Session.ComparesNow());
+    EXPECT_EQ(Session.StatusOf(NodeAt(Session.SourceTree(), "Records/R/Pictures/Pic"))->Status,
+              TCompareStatus::Same);
+    ExpectTheComparisons();
+    Session.Undo();
+    ExpectTheComparisons();
 }
 
 TEST_F(CopyFixture, TheComparisonsGenerationTellsAViewWhenToShowItAnew) {
