@@ -69,8 +69,8 @@ private:
 // The status of single source nodes, each worked out when it is first asked for
 // and then kept, by the rules of Compare: what a view shows of a big tree costs
 // what it shows, not the whole tree. Compare asks it for every node. It holds
-// references to both trees, the lookup and both lists and must not outlive the next change of
-// any of them. Shows no message.
+// references to both trees, the lookup and both lists, and must not outlive the
+// next change of any of them. Shows no message.
 class TNodeComparer {
 public:
     // Dest: a lookup over the destination tree built from DestLines.
