@@ -121,23 +121,23 @@ void TMemoryTree::IndexChildren() const {
         return;
     }
     const std::size_t Count = Nodes.size();
-    // Slot 0 holds the roots, slot N + 1 the children of node N.
-    ChildStart.assign(Count + 2, 0);
-    for (const TNode& Node : Nodes) {
-        ++ChildStart[SlotOf(Node.Parent) + 1];
-    }
-    for (std::size_t Slot = 1; Slot < ChildStart.size(); ++Slot) {
-        ChildStart[Slot] += ChildStart[Slot - 1];
-    }
+    ChildStart.resize(Count + 2);
     ChildTable.resize(Count);
     Rows.resize(Count);
-    std::vector<int> Filled(Count + 1, 0);
-    for (std::size_t Node = 0; Node < Count; ++Node) {
-        const std::size_t Slot = SlotOf(Nodes[Node].Parent);
-        const int Row = Filled[Slot]++;
-        ChildTable[static_cast<std::size_t>(ChildStart[Slot] + Row)] = static_cast<TTreeNode>(Node);
-        Rows[Node] = Row;
+    // Slot 0 holds the roots, slot N + 1 the children of node N. Each parent's
+    // run follows its sibling links, which are in the order of the handles, so
+    // the table is written front to back in one walk.
+    std::size_t Filled = 0;
+    for (std::size_t Slot = 0; Slot <= Count; ++Slot) {
+        ChildStart[Slot] = static_cast<int>(Filled);
+        int Row = 0;
+        for (TTreeNode Child = Slot == 0 ? FirstRoot : Nodes[Slot - 1].FirstChild; Child != NoNode;
+             Child = Nodes[static_cast<std::size_t>(Child)].NextSibling) {
+            ChildTable[Filled++] = Child;
+            Rows[static_cast<std::size_t>(Child)] = Row++;
+        }
     }
+    ChildStart[Count + 1] = static_cast<int>(Filled);
     Indexed = true;
 }
 
