@@ -28,4 +28,8 @@ trap 'wineserver -k 2>/dev/null || true' EXIT
 # here, away from the tests' output, they neither make a test wait for them nor
 # stall the tests that run beside it.
 wine wineboot </dev/null >/dev/null 2>&1
-ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --timeout 300
+# Under load Wine now and then fails to start a test program at all (no output,
+# not even the test runner's first line). A test that fails is therefore run once
+# more; one that fails for a reason of its own fails both times and is reported.
+ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --timeout 300 \
+    --repeat until-pass:2
