@@ -45,26 +45,6 @@ void TTreeModel::NodeChanged(TTreeNode Node, const QList<int>& Roles) {
     }
 }
 
-void TTreeModel::ShownNodesChanged(const QList<int>& Roles) {
-    std::vector<TTreeNode> Parents = {NoNode};
-    while (!Parents.empty()) {
-        const TTreeNode Parent = Parents.back();
-        Parents.pop_back();
-        const int Count = Tree.ChildCount(Parent);
-        if (Count == 0) {
-            continue;
-        }
-        emit dataChanged(IndexOf(Tree.ChildAt(Parent, 0)), IndexOf(Tree.ChildAt(Parent, Count - 1)),
-                         Roles);
-        for (int Row = 0; Row < Count; ++Row) {
-            if (const TTreeNode Child = Tree.ChildAt(Parent, Row);
-                Tree.IsExpanded(Child) && Tree.HasChildren(Child)) {
-                Parents.push_back(Child);
-            }
-        }
-    }
-}
-
 QModelIndex TTreeModel::index(int Row, int Column, const QModelIndex& Parent) const {
     const TTreeNode ParentNode = NodeOf(Parent);
     if (Row < 0 || Column != 0 || Parent.column() > 0 ||

@@ -42,12 +42,6 @@ public:
     // The provider's values for Node have changed (those of Roles; all of them for
     // none): the views draw it again.
     void NodeChanged(TTreeNode Node, const QList<int>& Roles = {});
-    // The provider's values of Roles may have changed for any node: tells the views
-    // so of every node they can show, one range of rows for each parent: the roots
-    // and the children of every expanded node whose ancestors are expanded too. A
-    // view asks anew for the nodes inside a collapsed node when it opens it, so
-    // the cost follows what is open, never the size of the tree.
-    void ShownNodesChanged(const QList<int>& Roles);
 
     QModelIndex index(int Row, int Column, const QModelIndex& Parent = {}) const override;
     QModelIndex parent(const QModelIndex& Index) const override;

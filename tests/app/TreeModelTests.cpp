@@ -74,7 +74,6 @@ private slots:
     void ImagesFollowTheCoresExpandedFlags();
     void IndexesOfARebuiltTreeAreAnsweredSafely();
     void ARoleProviderAddsToTheStandardRoles();
-    void ShownNodesChangedCoversWhatIsOpen();
 };
 
 void TTreeModelTests::ShowsTheCoreTreeAsItIs() {
@@ -218,34 +217,6 @@ void TTreeModelTests::ARoleProviderAddsToTheStandardRoles() {
     QCOMPARE(Changed.count(), 1);
     QCOMPARE(Changed[0][0].toModelIndex(), Index);
     QCOMPARE(Changed[0][1].toModelIndex(), Index);
-}
-
-void TTreeModelTests::ShownNodesChangedCoversWhatIsOpen() {
-    TModelRig Rig;
-    Rig.Build("/d/Family/control.ged", {"0 HEAD", "0 @P@ RECORD", "1 @Photo@ PICTURE",
-                                        "1 @Card@ PICTURE", "1 @Plan@ PLANPIC", "0 @Q@ RECORD",
-                                        "1 @Seal@ PICTURE", "0 @G@ GROUP", "1 @Label@ PICTURE"});
-    // Open: the root, its categories (as built), P and its pictures, and Q's
-    // pictures under the closed Q, which no view shows.
-    for (const char* Path : {"Records/P", "Records/P/Pictures", "Records/Q/Pictures"}) {
-        Rig.Tree.Expand(Testing::NodeAt(Rig.Tree, Path));
-    }
-    QSignalSpy Changed(&Rig.Model, &QAbstractItemModel::dataChanged);
-    Rig.Model.ShownNodesChanged({Qt::ForegroundRole, Qt::ToolTipRole});
-    // Each range as "PARENT: FIRST..LAST".
-    QStringList Ranges;
-    for (const QList<QVariant>& Signal : Changed) {
-        const QModelIndex First = Signal[0].toModelIndex();
-        const QModelIndex Last = Signal[1].toModelIndex();
-        QCOMPARE(First.parent(), Last.parent());
-        QCOMPARE(Signal[2].value<QList<int>>(), (QList<int>{Qt::ForegroundRole, Qt::ToolTipRole}));
-        Ranges << First.parent().data().toString() + ": " + First.data().toString() + ".." +
-                      Last.data().toString();
-    }
-    Ranges.sort();
-    QCOMPARE(Ranges,
-             (QStringList{": Family..Family", "Family: Records..Groups", "Groups: G..G",
-                          "P: Pictures..Plan Pictures", "Pictures: Photo..Card", "Records: P..Q"}));
 }
 
 } // namespace Orvinder

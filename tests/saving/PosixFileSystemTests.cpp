@@ -2,6 +2,7 @@
 // error messages.
 #include "definitions/GedErrors.h"
 #include "saving/FileSystem.h"
+#include "support/ExpectError.h"
 #include "support/TempFolder.h"
 
 #include <functional>
@@ -23,14 +24,7 @@ protected:
     TPosixFileSystem Files;
 };
 
-void ExpectError(const std::function<void()>& Action, const std::string& Message) {
-    try {
-        Action();
-        ADD_FAILURE() << "no error; expected " << Message;
-    } catch (const TInputOutputError& Error) {
-        EXPECT_EQ(std::string(Error.what()), Message);
-    }
-}
+using Testing::ExpectError;
 
 TEST_F(PosixFileSystemTest, FailuresNameTheFileAndTheSystemsReason) {
     Folder.WriteFile("file", "x");

@@ -4,6 +4,7 @@
 #include "platform/Platform.h"
 #include "platform/WindowsText.h"
 #include "saving/WindowsFileSystem.h"
+#include "support/ExpectError.h"
 #include "support/HostFiles.h"
 #include "support/TempFolder.h"
 
@@ -113,14 +114,7 @@ protected:
     TWindowsFileSystem Files;
 };
 
-void ExpectError(const std::function<void()>& Action, const std::string& Message) {
-    try {
-        Action();
-        ADD_FAILURE() << "no error; expected " << Message;
-    } catch (const TInputOutputError& Error) {
-        EXPECT_EQ(std::string(Error.what()), Message);
-    }
-}
+using Testing::ExpectError;
 
 TEST_F(WindowsFileSystemTest, FailuresNameTheFileAndTheSystemsReason) {
     Folder.WriteFile("file", "x");
