@@ -12,9 +12,10 @@ TCopySession::TCopySession(TDialogs& Dialogs)
 
 TCopySession::~TCopySession() = default;
 
-void TCopySession::ReadLines(const std::string& FileName, TObjectList& Lines) {
+void TCopySession::ReadLines(const std::string& FileName, TObjectList& Lines,
+                             const TObjectList::TReadBytes& Seen) {
     Lines.Clear();
-    ReadDefinitionFile(FileName, Lines);
+    ReadDefinitionFile(FileName, Lines, Seen);
 }
 
 void TCopySession::SourceChosen(const std::string& FileName) {
@@ -69,11 +70,11 @@ void TCopySession::DestinationChosen(const std::string& FileName) {
     // into this one.
     NewRecords = std::make_unique<TFieldType>();
     try {
-        // Taken before the lines are read, so that a change made while they are
-        // read counts as a change: the save then asks once too often, never once
-        // too few.
-        DestState = TFileState::Read(FileName);
-        ReadLines(FileName, Dest);
+        // Of the very bytes the lines are parsed from: whatever another program
+        // writes after them, or while they are read, differs from them, and the
+        // save asks before it overwrites it.
+        ReadLines(FileName, Dest,
+                  [this](std::string_view Bytes) { DestState = TFileState::OfContent(Bytes); });
     } catch (...) {
         DestState = TFileState();
         // No half-read destination: the counts and labels of an empty list, no tree.

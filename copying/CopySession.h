@@ -136,7 +136,8 @@ public:
 private:
     class TCopyRun;
 
-    void ReadLines(const std::string& FileName, TObjectList& Lines);
+    void ReadLines(const std::string& FileName, TObjectList& Lines,
+                   const TObjectList::TReadBytes& Seen = {});
     void RebuildDestTree();
     void JudgeSelectedSource();
     // The eligibility rule: whether "Copy >>" may copy this source line.

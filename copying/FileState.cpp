@@ -16,11 +16,13 @@ namespace {
 
 constexpr std::size_t BlockSize = 1 << 16;
 
-// FNV-1a, 64 bits, over eight bytes at a time (taken little-endian, whatever the
-// machine) and then over the bytes left: a few lines, the same on every platform
-// and compiler, fast enough for a definition file of many megabytes, and good
-// enough at telling accidental changes apart. A change within one word of eight
-// bytes always changes the hash.
+// FNV-1a, 64 bits, in four lanes that take turns over words of eight bytes (taken
+// little-endian, whatever the machine), folded into one at the end together with
+// the bytes left over: a few lines, the same on every platform and compiler, and
+// fast enough that hashing a file of many megabytes costs less than reading it
+// (the lanes' multiplications do not wait for each other). A change within one
+// word of eight bytes always changes the hash: each step is a one-to-one function
+// of the word and of the lane, and so is the folding of each lane.
 class TContentHash {
 public:
     void Add(std::string_view Bytes) {
@@ -30,11 +32,11 @@ public:
             Pending[PendingCount++] = Bytes[Next++];
         }
         if (PendingCount == sizeof Pending) {
-            AddWord(Pending);
+            AddRound(Pending);
             PendingCount = 0;
         }
         for (; Next + sizeof Pending <= Bytes.size(); Next += sizeof Pending) {
-            AddWord(Bytes.data() + Next);
+            AddRound(Bytes.data() + Next);
         }
         while (Next < Bytes.size()) {
             Pending[PendingCount++] = Bytes[Next++];
@@ -42,7 +44,10 @@ public:
     }
 
     std::uint64_t Value() const {
-        std::uint64_t Result = Hash;
+        std::uint64_t Result = Basis;
+        for (const std::uint64_t Lane : Lanes) {
+            Result = (Result ^ Lane) * Prime;
+        }
         for (std::size_t Index = 0; Index < PendingCount; ++Index) {
             Result = (Result ^ static_cast<unsigned char>(Pending[Index])) * Prime;
         }
@@ -52,17 +57,27 @@ public:
     std::uint64_t Size = 0;
 
 private:
-    void AddWord(const char* Bytes) {
+    static constexpr std::size_t LaneCount = 4;
+    static constexpr std::size_t WordSize = 8;
+
+    static std::uint64_t Word(const char* Bytes) {
         std::uint64_t Word = 0;
-        for (std::size_t Index = 0; Index < sizeof Pending; ++Index) {
+        for (std::size_t Index = 0; Index < WordSize; ++Index) {
             Word |= std::uint64_t(static_cast<unsigned char>(Bytes[Index])) << (8 * Index);
         }
-        Hash = (Hash ^ Word) * Prime;
+        return Word;
+    }
+
+    void AddRound(const char* Bytes) {
+        for (std::size_t Lane = 0; Lane < LaneCount; ++Lane) {
+            Lanes[Lane] = (Lanes[Lane] ^ Word(Bytes + Lane * WordSize)) * Prime;
+        }
     }
 
     static constexpr std::uint64_t Prime = 1099511628211ULL;
-    std::uint64_t Hash = 14695981039346656037ULL;
-    char Pending[8] = {};
+    static constexpr std::uint64_t Basis = 14695981039346656037ULL;
+    std::uint64_t Lanes[LaneCount] = {Basis, Basis ^ 1, Basis ^ 2, Basis ^ 3};
+    char Pending[LaneCount * WordSize] = {};
     std::size_t PendingCount = 0;
 };
 

@@ -3,6 +3,7 @@
 
 #include "GedErrors.h"
 #include "ReadGed.h"
+#include "platform/Platform.h"
 
 #include <algorithm>
 #include <cstring>
@@ -21,6 +22,9 @@ constexpr std::size_t LargestAppendBlock = std::size_t(1) << 16;
 constexpr std::size_t LongestSharedText = LargestAppendBlock / 4;
 // The place of the text of the line that a copy copies, in front of the copy's text.
 constexpr std::size_t OriginSize = sizeof(const char*);
+// A buffer this big (a big file's text, the slots of its lines) is filled right
+// away, so it is worth filling in large pages.
+constexpr std::size_t LargeBuffer = std::size_t(2) << 20;
 
 bool HasAny(std::string_view Text, std::string_view Characters) {
     return Text.find_first_of(Characters) != std::string_view::npos;
@@ -80,8 +84,11 @@ TGedLine* TObjectList::FreeSlots(std::uint32_t& Room) {
     const auto Block =
         static_cast<std::size_t>(std::bit_width(Shifted) - std::bit_width(FirstBlockLines));
     if (Block == LineBlocks.size()) {
-        const std::size_t Lines = std::size_t(FirstBlockLines) << Block;
-        LineBlocks.emplace_back(static_cast<TGedLine*>(::operator new(Lines * sizeof(TGedLine))));
+        const std::size_t Bytes = (std::size_t(FirstBlockLines) << Block) * sizeof(TGedLine);
+        LineBlocks.emplace_back(static_cast<TGedLine*>(::operator new(Bytes)));
+        if (Bytes >= LargeBuffer) {
+            PreferLargePages(LineBlocks.back().get(), Bytes);
+        }
     }
     Room = (FirstBlockLines << (Block + 1)) - Shifted;
     return &Slot(SlotCount);
@@ -94,7 +101,11 @@ std::uint32_t TObjectList::NewSlot() {
 }
 
 std::unique_ptr<char[]> TObjectList::AllocateBytes(std::size_t Size) {
-    return std::make_unique_for_overwrite<char[]>(Size);
+    std::unique_ptr<char[]> Bytes = std::make_unique_for_overwrite<char[]>(Size);
+    if (Size >= LargeBuffer) {
+        PreferLargePages(Bytes.get(), Size);
+    }
+    return Bytes;
 }
 
 char* TObjectList::AppendBytes(std::size_t Size) {
@@ -250,8 +261,12 @@ void TObjectList::AddFromReader(const TReadGed& Reader) {
         ViewOf(Reader.GetLevel(), Reader.GetXRef(), Reader.GetTag(), Reader.GetValue(), Text)));
 }
 
-void TObjectList::AddAllFromReader(TReadGed& Reader) {
+void TObjectList::AddAllFromReader(TReadGed& Reader, const TReadBytes& Seen) {
     TGedText Text = Reader.ReadRest([this](std::size_t Size) { return AllocateBytes(Size); });
+    if (Seen) {
+        // Before the cutter, which may rewrite bytes in place.
+        Seen(std::string_view(Text.Begin(), Text.Size));
+    }
     TReadGed::TLineCutter Cutter(Text);
     if (!InSlotOrder) {
         Order.reserve(Order.size() + EstimatedLines(Text.Begin(), Text.Size));
@@ -369,9 +384,10 @@ void TObjectList::Clear() {
     ReadCount = 0;
 }
 
-void ReadDefinitionFile(const std::string& FilePath, TObjectList& Lines) {
+void ReadDefinitionFile(const std::string& FilePath, TObjectList& Lines,
+                        const TObjectList::TReadBytes& Seen) {
     TReadGed Reader(FilePath);
-    Lines.AddAllFromReader(Reader);
+    Lines.AddAllFromReader(Reader, Seen);
 }
 
 void ReadDefinitionText(std::string_view Bytes, TObjectList& Lines) {

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -59,11 +60,15 @@ public:
 
     // Appends the line the reader holds.
     void AddFromReader(const TReadGed& Reader);
+    // What is shown the bytes of a file as read, before they are parsed.
+    using TReadBytes = std::function<void(std::string_view Bytes)>;
+
     // Appends every line the reader has not read yet, up to the first that does not
     // parse: the rest of the file is read in one buffer that this list keeps, and
-    // parsed in place. Throws TInputOutputError when the file cannot be read; no
-    // line of it is added then.
-    void AddAllFromReader(TReadGed& Reader);
+    // parsed in place. Seen, when given, is shown those bytes, all of them (also
+    // those after the last line that parses), before a line is added. Throws
+    // TInputOutputError when the file cannot be read; no line of it is added then.
+    void AddAllFromReader(TReadGed& Reader, const TReadBytes& Seen = {});
     // Appends a line made of these parts, with no owner. The parts must keep to the
     // reader's limits (a level from 0 to 9; a cross-reference without @; a tag
     // without spaces, line ends or Ctrl-Z, not empty; a value of at most 255 bytes
@@ -146,9 +151,11 @@ private:
 };
 
 // Reads a definition file into Lines (appending) up to the first line that does not
-// parse. Throws TInputOutputError when the file cannot be opened or read; no line
-// of the file is in the list then.
-void ReadDefinitionFile(const std::string& FilePath, TObjectList& Lines);
+// parse; Seen, when given, is shown the file's bytes as read, whole. Throws
+// TInputOutputError when the file cannot be opened or read; no line of the file is
+// in the list then.
+void ReadDefinitionFile(const std::string& FilePath, TObjectList& Lines,
+                        const TObjectList::TReadBytes& Seen = {});
 
 // The same for the bytes of a definition file already in memory.
 void ReadDefinitionText(std::string_view Bytes, TObjectList& Lines);

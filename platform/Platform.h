@@ -1,8 +1,9 @@
 // The few places where the system the program runs on shows: how paths are held
-// in strings, how a file is opened by such a path, and how definition-file text
-// becomes part of a file name.
+// in strings, how a file is opened by such a path, how definition-file text
+// becomes part of a file name, and how big buffers get their memory.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -34,5 +35,13 @@ std::optional<bool> HaveOneIdentity(const std::string& Left, const std::string& 
 // them: on Windows the system's ANSI code page, converted here to UTF-8; on POSIX
 // systems the bytes are used as they are.
 std::optional<std::string> FileNameText(std::string_view DefinitionText);
+
+// A hint for a buffer of several megabytes that is about to be filled: where the
+// system offers large pages on request (Linux with transparent huge pages set to
+// "madvise" or "always"), the buffer's whole 2 MiB pieces are asked for in them,
+// so that filling it costs one page fault per 2 MiB rather than one per 4 KiB.
+// Nothing else changes: the memory is freed as it was allocated, and where the
+// system has no such pages or says no, this does nothing.
+void PreferLargePages(void* Buffer, std::size_t Size);
 
 } // namespace Orvinder

@@ -1,6 +1,8 @@
 // Paths and definition-file text on POSIX systems: bytes, used as they are.
 #include "Platform.h"
 
+#include <cstdint>
+#include <sys/mman.h>
 #include <system_error>
 
 namespace Orvinder {
@@ -28,6 +30,22 @@ std::optional<bool> HaveOneIdentity(const std::string& Left, const std::string& 
 
 std::optional<std::string> FileNameText(std::string_view DefinitionText) {
     return std::string(DefinitionText);
+}
+
+void PreferLargePages([[maybe_unused]] void* Buffer, [[maybe_unused]] std::size_t Size) {
+#ifdef MADV_HUGEPAGE
+    // Only the large pages wholly inside the buffer: the advice covers whole pages,
+    // and the memory around the buffer belongs to someone else.
+    constexpr std::uintptr_t LargePage = std::uintptr_t(2) << 20;
+    const auto Begin = reinterpret_cast<std::uintptr_t>(Buffer);
+    const std::uintptr_t First = (Begin + LargePage - 1) & ~(LargePage - 1);
+    const std::uintptr_t Last = (Begin + Size) & ~(LargePage - 1);
+    if (First < Last) {
+        // A refusal (no such pages, or an older kernel) leaves ordinary pages, which
+        // work as well, only slower to fill.
+        (void)madvise(reinterpret_cast<void*>(First), Last - First, MADV_HUGEPAGE);
+    }
+#endif
 }
 
 } // namespace Orvinder

@@ -161,4 +161,9 @@ std::optional<std::string> FileNameText(std::string_view DefinitionText) {
     return Utf8FromWide(*Wide);
 }
 
+void PreferLargePages(void*, std::size_t) {
+    // Large pages on Windows need a privilege that users do not have; ordinary
+    // pages it is.
+}
+
 } // namespace Orvinder

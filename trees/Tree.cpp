@@ -1,6 +1,8 @@
 // The in-memory tree, its table of children and the node image rule.
 #include "Tree.h"
 
+#include "platform/Platform.h"
+
 #include <stdexcept>
 
 namespace Orvinder {
@@ -67,6 +69,19 @@ TTreeNode TMemoryTree::AddChild(TTreeNode Parent, std::string_view Text, int Dat
     }
     ParentNode.LastChild = Node;
     return Node;
+}
+
+void TMemoryTree::ReserveNodes(int Count) {
+    if (Count <= 0 || static_cast<std::size_t>(Count) <= Nodes.capacity()) {
+        return;
+    }
+    Nodes.reserve(static_cast<std::size_t>(Count));
+    // The room is only claimed: pages left untouched cost nothing, and those a big
+    // tree fills are filled in large pages.
+    constexpr std::size_t LargeBuffer = std::size_t(2) << 20;
+    if (const std::size_t Bytes = Nodes.capacity() * sizeof(TNode); Bytes >= LargeBuffer) {
+        PreferLargePages(Nodes.data(), Bytes);
+    }
 }
 
 void TMemoryTree::SetExpanded(TTreeNode Node, bool Expanded) {

@@ -36,6 +36,9 @@ public:
     // as long as the contents of its line list, or a static category name).
     virtual TTreeNode AddRoot(std::string_view Text, int Data) = 0;
     virtual TTreeNode AddChild(TTreeNode Parent, std::string_view Text, int Data) = 0;
+    // A hint during a build: it will add about this many nodes, so room for them is
+    // made once rather than again and again as the tree grows.
+    virtual void ReserveNodes(int Count) = 0;
     // Expands or collapses the node itself, never its descendants.
     virtual void SetExpanded(TTreeNode Node, bool Expanded) = 0;
 
@@ -97,6 +100,7 @@ public:
     void EndRebuild() override;
     TTreeNode AddRoot(std::string_view Text, int Data) override;
     TTreeNode AddChild(TTreeNode Parent, std::string_view Text, int Data) override;
+    void ReserveNodes(int Count) override;
     void SetExpanded(TTreeNode Node, bool Expanded) override;
 
     TTreeNode Root() const override;

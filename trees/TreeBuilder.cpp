@@ -26,6 +26,9 @@ public:
         const TTreeRebuild Rebuild(Tree);
         Root = Tree.AddRoot(RootText(FilePath), 0);
         const int Count = Lines.Count();
+        // Most lines make no node and none makes more than a few; a node per line
+        // and the categories is room enough for any real file.
+        Tree.ReserveNodes(Count + 16);
         for (int Index = 0; Index < Count; ++Index) {
             TGedLine& Line = Lines[Index];
             if (Line.Level() == 0) {

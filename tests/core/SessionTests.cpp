@@ -146,6 +146,17 @@ TEST_F(CopyFixture, DestinationIsRememberedAsRead) {
     EXPECT_EQ(Session.DestFileState(), TFileState());
 }
 
+TEST_F(CopyFixture, DestinationStateIsOfTheFileAsItStandsNotAsParsed) {
+    // A carriage return inside a line and a Ctrl-Z are taken out of the text in
+    // place while it is parsed; bytes after the end of the lines are never parsed.
+    const std::string Bytes =
+        "0 HEAD\r\n0 @P@ RECORD\r\n1 FIELD te\rxt\r\n1 LABEL Born\x1aon\r\n\x1atrailing";
+    Load(SessionSource, SessionDest);
+    Session.DestinationChosen(Folder.WriteFile("Odd/control.ged", Bytes));
+    EXPECT_EQ(Session.DestFileState(), TFileState::OfContent(Bytes));
+    EXPECT_EQ(Session.DestLines().Count(), 4);
+}
+
 TEST_F(CopyFixture, UnsavedChangesAreAbandonedOnlyOnYes) {
     Load(SessionSource, SessionDest);
     Copy("Records/NEW");
