@@ -3,32 +3,57 @@
 #include "Comparison.h"
 
 #include <algorithm>
+#include <span>
 
 namespace Orvinder {
 
 namespace {
 
-bool SameLine(const TGedLine& Left, const TGedLine& Right) {
-    return Left.Level() == Right.Level() && Left.Tag() == Right.Tag() &&
-           Left.XRef() == Right.XRef() && Left.Value() == Right.Value();
-}
+// The lines of a list from one on, one after the other, read a run of lines that
+// lie together at a time.
+class TLineWalk {
+public:
+    TLineWalk(const TObjectList& Lines, int First) : Lines(Lines), Next(First) {}
+
+    // The next line, or nullptr after the last.
+    const TGedLine* Take() {
+        if (Run.empty()) {
+            if (Next >= Lines.Count()) {
+                return nullptr;
+            }
+            Run = Lines.LinesFrom(Next);
+            Next += static_cast<int>(Run.size());
+        }
+        const TGedLine* const Line = Run.data();
+        Run = Run.subspan(1);
+        return Line;
+    }
+
+private:
+    const TObjectList& Lines;
+    int Next;
+    std::span<const TGedLine> Run;
+};
 
 // Whether the lines a copy of the Kind takes from Source at SourceHead equal those
 // a replace removes from Dest at DestHead. Both ends are found while comparing, so
 // the cost is at most the shorter of the two runs of lines.
 bool SameLines(const TObjectList& Source, int SourceHead, const TObjectList& Dest, int DestHead,
                TCopyKind Kind) {
-    if (!SameLine(Source[SourceHead], Dest[DestHead])) {
+    TLineWalk SourceLines(Source, SourceHead);
+    TLineWalk DestLines(Dest, DestHead);
+    if (!SourceLines.Take()->SameParts(*DestLines.Take())) {
         return false;
     }
-    for (int SourceIndex = SourceHead + 1, DestIndex = DestHead + 1;; ++SourceIndex, ++DestIndex) {
-        const bool SourceGoesOn =
-            SourceIndex < Source.Count() && CopyTakes(Source[SourceIndex], Kind);
-        const bool DestGoesOn = DestIndex < Dest.Count() && ReplaceRemoves(Dest[DestIndex], Kind);
+    for (;;) {
+        const TGedLine* const SourceLine = SourceLines.Take();
+        const TGedLine* const DestLine = DestLines.Take();
+        const bool SourceGoesOn = SourceLine != nullptr && CopyTakes(*SourceLine, Kind);
+        const bool DestGoesOn = DestLine != nullptr && ReplaceRemoves(*DestLine, Kind);
         if (!SourceGoesOn || !DestGoesOn) {
             return SourceGoesOn == DestGoesOn;
         }
-        if (!SameLine(Source[SourceIndex], Dest[DestIndex])) {
+        if (!SourceLine->SameParts(*DestLine)) {
             return false;
         }
     }
@@ -107,12 +132,15 @@ TNodeComparer::TNodeComparer(const TTree& SourceTree, const TObjectList& SourceL
     : SourceTree(SourceTree), SourceLines(SourceLines), Dest(Dest), DestLines(DestLines) {}
 
 std::optional<TNodeStatus> TNodeComparer::StatusOf(TTreeNode SourceNode) {
-    // Root, categories, elements, item categories, items: the builder's depths.
-    // Only elements and items are copies of their own; categories carry line 0.
     if (SourceNode == NoNode) {
         return std::nullopt;
     }
-    const int Depth = NodeDepth(SourceTree, SourceNode);
+    return StatusOf(SourceNode, NodeDepth(SourceTree, SourceNode));
+}
+
+std::optional<TNodeStatus> TNodeComparer::StatusOf(TTreeNode SourceNode, int Depth) {
+    // Root, categories, elements, item categories, items: the builder's depths.
+    // Only elements and items are copies of their own; categories carry line 0.
     if (Depth != 2 && Depth != 4) {
         return std::nullopt;
     }
@@ -140,10 +168,7 @@ TCompareStatus TNodeComparer::Judge(int Head, TCopyKind Kind) {
     if (IsElementKind(Kind)) {
         Counterpart = FindDestElementOf(Dest, Line);
     } else {
-        if (!FitsDestination(Dest, Line)) {
-            return TCompareStatus::NoOwner;
-        }
-        const TItemPlace Place = FindDestItem(Dest, Line);
+        const TItemPlace Place = FindFittingDestItem(Dest, Line);
         if (Place.Owner == NoNode) {
             return TCompareStatus::NoOwner;
         }
@@ -180,8 +205,8 @@ TComparison Compare(const TTree& SourceTree, const TObjectList& SourceLines, con
     }
     TDestLookup Lookup(DestTree);
     TNodeComparer Comparer(SourceTree, SourceLines, Lookup, DestLines);
-    const auto Add = [&](TTreeNode Node) {
-        std::optional<TNodeStatus> Status = Comparer.StatusOf(Node);
+    const auto Add = [&](TTreeNode Node, int Depth) {
+        std::optional<TNodeStatus> Status = Comparer.StatusOf(Node, Depth);
         if (!Status) {
             return;
         }
@@ -197,12 +222,12 @@ TComparison Compare(const TTree& SourceTree, const TObjectList& SourceLines, con
          Category = SourceTree.NextSibling(Category)) {
         for (TTreeNode Element = SourceTree.FirstChild(Category); Element != NoNode;
              Element = SourceTree.NextSibling(Element)) {
-            Add(Element);
+            Add(Element, 2);
             for (TTreeNode ItemCategory = SourceTree.FirstChild(Element); ItemCategory != NoNode;
                  ItemCategory = SourceTree.NextSibling(ItemCategory)) {
                 for (TTreeNode Item = SourceTree.FirstChild(ItemCategory); Item != NoNode;
                      Item = SourceTree.NextSibling(Item)) {
-                    Add(Item);
+                    Add(Item, 4);
                 }
             }
         }

@@ -79,6 +79,8 @@ public:
 
     // The status of a node of the source tree, or nullopt for a node without one.
     std::optional<TNodeStatus> StatusOf(TTreeNode SourceNode);
+    // The same for a node whose depth (NodeDepth) is known already.
+    std::optional<TNodeStatus> StatusOf(TTreeNode SourceNode, int Depth);
 
 private:
     TCompareStatus Judge(int Head, TCopyKind Kind);

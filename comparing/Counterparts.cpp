@@ -34,11 +34,6 @@ bool IsElementKind(TCopyKind Kind) {
     return Kind == TCopyKind::Group || Kind == TCopyKind::Record;
 }
 
-bool IsPictureKind(TCopyKind Kind) {
-    return Kind == TCopyKind::Picture || Kind == TCopyKind::PlanPicture ||
-           Kind == TCopyKind::ChartScript;
-}
-
 std::string_view CategoryOf(TCopyKind Kind) {
     switch (Kind) {
     case TCopyKind::Picture:
@@ -88,16 +83,19 @@ TItemPlace FindDestItem(TDestLookup& Dest, const TGedLine& Head) {
     return Place;
 }
 
+TItemPlace FindFittingDestItem(TDestLookup& Dest, const TGedLine& Head) {
+    // The rule looks for a chart script's owner among records and charts, the
+    // search among all elements: a group of the name is found by the search only.
+    // For the other kinds an owner that the search finds is one the rule finds too.
+    if (CopyKindOf(Head.Tag()) == TCopyKind::ChartScript &&
+        Dest.FindElement(Head.Owner(), false) == NoNode) {
+        return {};
+    }
+    return FindDestItem(Dest, Head);
+}
+
 TTreeNode FindDestElementOf(const TDestLookup& Dest, const TGedLine& Head) {
     return Dest.FindElement(Head.XRef(), true);
-}
-
-bool CopyTakes(const TGedLine& Line, TCopyKind Kind) {
-    return IsPictureKind(Kind) ? Line.Tag() == Tags::Continuation : Line.Level() != 0;
-}
-
-bool ReplaceRemoves(const TGedLine& Line, TCopyKind Kind) {
-    return Line.Level() != 0 && (!IsPictureKind(Kind) || Line.Tag() == Tags::Continuation);
 }
 
 } // namespace Orvinder

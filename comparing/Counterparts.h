@@ -1,6 +1,7 @@
 // What "Copy >>" copies, and where in the destination it finds what a copy would replace or refuse.
 #pragma once
 
+#include "definitions/Elements.h"
 #include "definitions/GedLine.h"
 #include "definitions/ObjectList.h"
 #include "trees/DestLookup.h"
@@ -17,7 +18,10 @@ TCopyKind CopyKindOf(std::string_view Tag);
 // A group or record: copied as a whole element, never into an existing one.
 bool IsElementKind(TCopyKind Kind);
 // A picture, plan picture or chart script: an item line with its continuation lines.
-bool IsPictureKind(TCopyKind Kind);
+inline bool IsPictureKind(TCopyKind Kind) {
+    return Kind == TCopyKind::Picture || Kind == TCopyKind::PlanPicture ||
+           Kind == TCopyKind::ChartScript;
+}
 
 // The item category a copy of this kind looks in: "Pictures", "Plan Pictures",
 // "Reports" or "Tables"; empty for groups, records and None.
@@ -43,6 +47,11 @@ struct TItemPlace {
 // For a picture, plan picture, chart script, report or table line only.
 TItemPlace FindDestItem(TDestLookup& Dest, const TGedLine& Head);
 
+// The same for an item that FitsDestination accepts, and no owner (NoNode) for one
+// that it refuses: the rule's owner and the search's are looked up once where they
+// are the same (for a plan picture the search's owner implies the rule's).
+TItemPlace FindFittingDestItem(TDestLookup& Dest, const TGedLine& Head);
+
 // The group or record that makes a copy of Head refuse ("Cannot replace existing
 // Group or Record"): a group, record or chart of its name, or NoNode.
 TTreeNode FindDestElementOf(const TDestLookup& Dest, const TGedLine& Head);
@@ -51,11 +60,15 @@ TTreeNode FindDestElementOf(const TDestLookup& Dest, const TGedLine& Head);
 // for groups, records, reports and tables every line up to the next level-0 line
 // (the whole element); for pictures, plan pictures and chart scripts every line
 // tagged "CONT", whatever its level.
-bool CopyTakes(const TGedLine& Line, TCopyKind Kind);
+inline bool CopyTakes(const TGedLine& Line, TCopyKind Kind) {
+    return IsPictureKind(Kind) ? Line.Tag() == Tags::Continuation : Line.Level() != 0;
+}
 
 // Whether a replace of the Kind removes Line, which follows the replaced head or a
 // line it removed: the whole element as above, or for the picture kinds the "CONT"
 // lines whose level is not 0 (a level-0 line always ends the element).
-bool ReplaceRemoves(const TGedLine& Line, TCopyKind Kind);
+inline bool ReplaceRemoves(const TGedLine& Line, TCopyKind Kind) {
+    return Line.Level() != 0 && (!IsPictureKind(Kind) || Line.Tag() == Tags::Continuation);
+}
 
 } // namespace Orvinder

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,23 @@ public:
     // Appends the line's written form, ended by carriage return and line feed.
     void WriteLine(std::string& Output) const;
 
+    // Whether the two lines have the same level, cross-reference, tag and value,
+    // byte for byte (owners aside). Made for comparing many lines: mostly one
+    // comparison of the bytes from the tag to the end of the value.
+    bool SameParts(const TGedLine& Other) const {
+        constexpr std::uint8_t Compared = LevelMask | HasXRefBit;
+        if (((Bits ^ Other.Bits) & Compared) != 0 || TagLength != Other.TagLength ||
+            ValueLength != Other.ValueLength) {
+            return false;
+        }
+        if (TagLength == LongLength) [[unlikely]] {
+            return Tag() == Other.Tag() && Value() == Other.Value() && XRef() == Other.XRef();
+        }
+        // A value follows its tag after one space, in every list's bytes.
+        const std::size_t Run = TagLength + (ValueLength == 0 ? 0u : 1u + ValueLength);
+        return SameBytes(TagText, Other.TagText, Run) && (!HasXRef() || XRef() == Other.XRef());
+    }
+
 private:
     friend class TObjectList;
     TGedLine() = default;
@@ -54,6 +72,32 @@ private:
     // text stands in the 8 bytes before this line's text (see TObjectList).
     static constexpr std::uint8_t HasOriginBit = 0x20;
 
+    // Whether the Size bytes at Left and Right are equal: eight at a time, the last
+    // eight overlapping, which for the short texts of lines beats a call of memcmp.
+    static bool SameBytes(const char* Left, const char* Right, std::size_t Size) {
+        constexpr std::size_t Word = sizeof(std::uint64_t);
+        const auto Differ = [&](std::size_t At) {
+            std::uint64_t LeftWord;
+            std::uint64_t RightWord;
+            std::memcpy(&LeftWord, Left + At, Word);
+            std::memcpy(&RightWord, Right + At, Word);
+            return LeftWord != RightWord;
+        };
+        if (Size < Word) {
+            for (std::size_t Index = 0; Index < Size; ++Index) {
+                if (Left[Index] != Right[Index]) {
+                    return false;
+                }
+            }
+            return true;
+        }
+        for (std::size_t At = 0; At + Word < Size; At += Word) {
+            if (Differ(At)) {
+                return false;
+            }
+        }
+        return !Differ(Size - Word);
+    }
     std::string_view LongTag() const;
     std::string_view LongOwner() const;
     bool HasXRef() const { return (Bits & HasXRefBit) != 0; }

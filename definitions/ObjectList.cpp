@@ -219,6 +219,20 @@ int TObjectList::ReadPosition(int Index) const {
     return ReadThere.TagText == Origin ? Line.ReadIndex : -1;
 }
 
+std::span<const TGedLine> TObjectList::OrderedLinesFrom(int Index) const {
+    // Bounded, so that a caller that reads only a few lines pays for a few.
+    constexpr std::size_t MostLines = 256;
+    const auto First = static_cast<std::size_t>(Index);
+    const std::uint32_t Number = Order[First];
+    const std::size_t Limit =
+        std::min({Order.size() - First, MostLines, std::size_t(BlockEnd(Number) - Number)});
+    std::size_t Lines = 1;
+    while (Lines < Limit && Order[First + Lines] == Number + Lines) {
+        ++Lines;
+    }
+    return {&Slot(Number), Lines};
+}
+
 void TObjectList::AppendRead(const TGedLine& Line) {
     const std::uint32_t Number = NewSlot();
     TGedLine& Stored = Slot(Number);

@@ -3,11 +3,13 @@
 
 #include "GedLine.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +47,20 @@ public:
     const TGedLine& operator[](int Index) const {
         CheckIndex(Index, Count());
         return Slot(SlotAt(Index));
+    }
+
+    // The line at Index and some of the lines after it that lie next to it in
+    // memory, in list order: at least that one line. For reading many lines one
+    // after the other without finding each one's slot. A list that was only
+    // appended to gives the rest of the block of slots that holds the line; one
+    // changed otherwise gives at most a few hundred lines at a time.
+    std::span<const TGedLine> LinesFrom(int Index) const {
+        CheckIndex(Index, Count());
+        if (!InSlotOrder) [[unlikely]] {
+            return OrderedLinesFrom(Index);
+        }
+        const auto Number = static_cast<std::uint32_t>(Index);
+        return {&Slot(Number), std::min(BlockEnd(Number), SlotCount) - Number};
     }
 
     // The place (from 0) of the line at Index among the lines this list read from
@@ -105,6 +121,13 @@ private:
         return LineBlocks[static_cast<std::size_t>(Block)]
             .get()[Shifted - (FirstBlockLines << Block)];
     }
+    // The slot number after the last one of the block that holds slot Number.
+    static std::uint32_t BlockEnd(std::uint32_t Number) {
+        const int Block =
+            std::bit_width(Number + FirstBlockLines) - std::bit_width(FirstBlockLines);
+        return (FirstBlockLines << (Block + 1)) - FirstBlockLines;
+    }
+    std::span<const TGedLine> OrderedLinesFrom(int Index) const;
     std::uint32_t SlotAt(int Index) const {
         return InSlotOrder ? static_cast<std::uint32_t>(Index)
                            : Order[static_cast<std::size_t>(Index)];

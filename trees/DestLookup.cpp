@@ -69,9 +69,12 @@ TDestLookup::TDestLookup(const TTree& DestTree) : DestTree(DestTree) {
         for (TTreeNode Element = DestTree.FirstChild(Category); Element != NoNode;
              Element = DestTree.NextSibling(Element)) {
             // The first of a name wins, as a search in tree order finds it.
-            TElementSlot& Slot = Elements[SlotOf(DestTree.Text(Element))];
+            const std::string_view Name = DestTree.Text(Element);
+            const auto Hash = static_cast<std::uint32_t>(NameHash(Name));
+            TElementSlot& Slot = Elements[SlotOf(Name, Hash)];
             if (Slot.First.Any == NoNode) {
-                Slot.Name = DestTree.Text(Element);
+                Slot.Name = Name;
+                Slot.Hash = Hash;
                 Slot.First.Any = Element;
             }
             if (!IsGroups && Slot.First.NotGroup == NoNode) {
@@ -81,10 +84,11 @@ TDestLookup::TDestLookup(const TTree& DestTree) : DestTree(DestTree) {
     }
 }
 
-std::size_t TDestLookup::SlotOf(std::string_view Name) const {
+std::size_t TDestLookup::SlotOf(std::string_view Name, std::uint32_t Hash) const {
     const std::size_t Mask = Elements.size() - 1;
-    for (std::size_t Slot = TNameHash()(Name) & Mask;; Slot = (Slot + 1) & Mask) {
-        if (Elements[Slot].First.Any == NoNode || SameName(Elements[Slot].Name, Name)) {
+    for (std::size_t Slot = Hash & Mask;; Slot = (Slot + 1) & Mask) {
+        const TElementSlot& Probed = Elements[Slot];
+        if (Probed.First.Any == NoNode || (Probed.Hash == Hash && SameName(Probed.Name, Name))) {
             return Slot;
         }
     }
@@ -94,18 +98,43 @@ TTreeNode TDestLookup::FindElement(std::string_view Name, bool IncludeGroups) co
     if (Elements.empty()) {
         return NoNode;
     }
-    const TFirstElements& Found = Elements[SlotOf(Name)].First;
-    return IncludeGroups ? Found.Any : Found.NotGroup;
+    if (!HasLast || Name != LastName) {
+        LastFound = Elements[SlotOf(Name, static_cast<std::uint32_t>(NameHash(Name)))].First;
+        LastName.assign(Name);
+        HasLast = true;
+    }
+    return IncludeGroups ? LastFound.Any : LastFound.NotGroup;
 }
 
 TTreeNode TDestLookup::FindCategory(TTreeNode Element, std::string_view CategoryName) const {
     if (Element == NoNode) {
         return NoNode;
     }
-    for (TTreeNode Child = DestTree.FirstChild(Element); Child != NoNode;
-         Child = DestTree.NextSibling(Child)) {
-        if (DestTree.Text(Child) == CategoryName) {
-            return Child;
+    if (Element != CategoriesOf) {
+        // An element holds only its few item categories; one with more than kept
+        // here (which the tree builder never makes) is walked each time.
+        CategoriesOf = NoNode;
+        CategoryCount = 0;
+        TTreeNode Child = DestTree.FirstChild(Element);
+        for (; Child != NoNode && CategoryCount < KeptCategories;
+             Child = DestTree.NextSibling(Child)) {
+            Categories[CategoryCount++] = {DestTree.Text(Child), Child};
+        }
+        if (Child == NoNode) {
+            CategoriesOf = Element;
+        } else {
+            for (Child = DestTree.FirstChild(Element); Child != NoNode;
+                 Child = DestTree.NextSibling(Child)) {
+                if (DestTree.Text(Child) == CategoryName) {
+                    return Child;
+                }
+            }
+            return NoNode;
+        }
+    }
+    for (std::size_t Index = 0; Index < CategoryCount; ++Index) {
+        if (Categories[Index].Text == CategoryName) {
+            return Categories[Index].Node;
         }
     }
     return NoNode;

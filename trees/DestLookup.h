@@ -4,6 +4,8 @@
 #include "Tree.h"
 #include "dialogs/Dialogs.h"
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -59,16 +61,32 @@ private:
     // One slot of the table of elements by name; free while First.Any is NoNode.
     struct TElementSlot {
         std::string_view Name;
+        std::uint32_t Hash = 0;
         TFirstElements First;
     };
     // The slot of Name: the one that holds it, or the free one where it would go.
-    std::size_t SlotOf(std::string_view Name) const;
+    std::size_t SlotOf(std::string_view Name, std::uint32_t Hash) const;
 
     const TTree& DestTree;
     // Elements by name in one array with linear probing, at most half full: a
     // lookup is made after every change of the destination, so it is built
     // without an allocation per name.
     std::vector<TElementSlot> Elements;
+    // The name last looked up, as a copy, and what was found: a copy or a
+    // comparison asks for the owner of one element item after item.
+    mutable std::string LastName;
+    mutable TFirstElements LastFound;
+    mutable bool HasLast = false;
+    // The categories under the element last asked about, likewise: one walk of its
+    // children serves the items of all its categories.
+    struct TCategoryNode {
+        std::string_view Text;
+        TTreeNode Node;
+    };
+    static constexpr std::size_t KeptCategories = 8;
+    mutable TTreeNode CategoriesOf = NoNode;
+    mutable TCategoryNode Categories[KeptCategories];
+    mutable std::size_t CategoryCount = 0;
     // Only categories with more children than a walk is worth: each child by name,
     // the first of a name kept.
     std::unordered_map<TTreeNode, TByName> IndexedCategories;

@@ -124,6 +124,8 @@ Strings CaseDest() {
         "1 @Map@ PICTURE m",
         "0 @LABELS@ GROUP",
         "1 @Front@ PICTURE f",
+        "0 @Descendant Chart@ GROUP",
+        "1 FIELD text",
         "0 @SEX@ CHOICE",
         "0 @PERSON@ RECORD",
         "1 FIELD text",
@@ -216,6 +218,8 @@ TEST_F(CopyFixture, EveryCopyableNodeHasTheStatusOfWhatTheCopyFinds) {
         // Matched by its tag.
         {"Charts/Ancestor Chart/Pictures/BRIEF", "differs", "chart-script", "Ancestor Chart"},
         {"Charts/Ancestor Chart/Pictures/Tall", "new", "picture", "Ancestor Chart"},
+        // Chart scripts look for their owner among records and charts: a group of
+        // the chart's name is none.
         {"Charts/Descendant Chart/Pictures/BRIEF", "no-owner", "chart-script", "Descendant Chart"},
     };
     EXPECT_EQ(Statuses(Session), Expected);

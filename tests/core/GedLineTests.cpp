@@ -357,5 +357,87 @@ TEST(ObjectList, ReadingStopsAtFirstLineThatDoesNotParseAndKeepsEarlierLines) {
     EXPECT_EQ(Tags(List), "Kept GROUP");
 }
 
+TEST(GedLine, SamePartsIsEqualityOfLevelCrossReferenceTagAndValue) {
+    const std::string LongTag(300, 'T');
+    const std::string LongValue(255, 'v');
+    struct TCase {
+        const char* Why;
+        std::string Left, Right;
+        bool Same;
+    };
+    const TCase Cases[] = {
+        {"equal", "1 @P@ PICTURE a b", "1 @P@ PICTURE a b", true},
+        {"spaces between the parts", "1 @P@ PICTURE a b", "1   @P@   PICTURE a b", true},
+        {"no value and one space", "1 EDITPANEL", "1 EDITPANEL ", true},
+        {"level", "1 FIELD text", "2 FIELD text", false},
+        {"tag", "1 FIELD text", "1 FIELE text", false},
+        {"a cross-reference", "1 FIELD text", "1 @X@ FIELD text", false},
+        {"case of a cross-reference", "0 @R@ RECORD", "0 @r@ RECORD", false},
+        {"value of 3, first byte", "1 FIELD abc", "1 FIELD xbc", false},
+        {"value of 3, last byte", "1 FIELD abc", "1 FIELD abx", false},
+        {"value of 9, last byte", "1 FIELD abcdefghi", "1 FIELD abcdefghx", false},
+        {"value of 17, middle byte", "1 FIELD abcdefghijklmnopq", "1 FIELD abcdefghXjklmnopq",
+         false},
+        {"a longer value", "1 FIELD abc", "1 FIELD abcd", false},
+        {"long tags", "1 " + LongTag + " v", "1 " + LongTag + " v", true},
+        {"long tags, last byte", "1 " + LongTag + " v", "1 " + LongTag + "X v", false},
+        {"long values, last byte", "1 FIELD " + LongValue, "1 FIELD " + LongValue.substr(1) + "x",
+         false},
+        {"values cut where they are read", "1 FIELD " + LongValue + "a",
+         "1 FIELD " + LongValue + "b", true},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Why);
+        TObjectList Left;
+        TObjectList Right;
+        ReadDefinitionText(Case.Left + "\r\n", Left);
+        ReadDefinitionText(Case.Right + "\n", Right);
+        ASSERT_EQ(Left.Count(), 1);
+        ASSERT_EQ(Right.Count(), 1);
+        EXPECT_EQ(Left[0].SameParts(Right[0]), Case.Same);
+        EXPECT_EQ(Right[0].SameParts(Left[0]), Case.Same);
+        // Copies and made lines lay their bytes out otherwise; they compare alike.
+        TObjectList Copies;
+        Copies.AddCopy(Right[0]);
+        Copies.AddLine(Left[0].Level(), Left[0].XRef(), Left[0].Tag(), Left[0].Value());
+        EXPECT_EQ(Copies[0].SameParts(Left[0]), Case.Same);
+        EXPECT_TRUE(Copies[1].SameParts(Left[0]));
+    }
+}
+
+TEST(ObjectList, LinesFromGivesTheLinesInListOrder) {
+    // Reading many lines fills several blocks of slots; copies, inserts and deletes
+    // put the list out of the order of its slots.
+    std::string Text;
+    for (int Index = 0; Index < 3000; ++Index) {
+        Text += "1 T" + std::to_string(Index) + "\r\n";
+    }
+    TObjectList List;
+    ReadDefinitionText(Text, List);
+    const auto ExpectWalkMatches = [&](const char* When) {
+        SCOPED_TRACE(When);
+        int Index = 0;
+        while (Index < List.Count()) {
+            const std::span<const TGedLine> Run = List.LinesFrom(Index);
+            ASSERT_FALSE(Run.empty());
+            ASSERT_LE(Index + static_cast<int>(Run.size()), List.Count());
+            for (const TGedLine& Line : Run) {
+                ASSERT_EQ(&Line, &List[Index]) << "line " << Index;
+                ++Index;
+            }
+        }
+    };
+    ExpectWalkMatches("as read");
+    for (int Index = 0; Index < 40; ++Index) {
+        List.AddCopy(List[Index]);
+    }
+    ExpectWalkMatches("appended to");
+    List.InsertCopy(1500, List[7]);
+    List.Delete(10);
+    List.Delete(2500);
+    ExpectWalkMatches("after an insert and deletes");
+    EXPECT_THROW((void)List.LinesFrom(List.Count()), TListIndexError);
+}
+
 } // namespace
 } // namespace Orvinder
