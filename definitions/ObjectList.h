@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Orvinder {
@@ -61,6 +62,10 @@ public:
         }
         const auto Number = static_cast<std::uint32_t>(Index);
         return {&Slot(Number), std::min(BlockEnd(Number), SlotCount) - Number};
+    }
+    std::span<TGedLine> LinesFrom(int Index) {
+        const std::span<const TGedLine> Lines = std::as_const(*this).LinesFrom(Index);
+        return {const_cast<TGedLine*>(Lines.data()), Lines.size()};
     }
 
     // The place (from 0) of the line at Index among the lines this list read from

@@ -29,13 +29,15 @@ public:
         // Most lines make no node and none makes more than a few; a node per line
         // and the categories is room enough for any real file.
         Tree.ReserveNodes(Count + 16);
-        for (int Index = 0; Index < Count; ++Index) {
-            TGedLine& Line = Lines[Index];
-            if (Line.Level() == 0) {
-                EndElement();
-                StartElement(Index, Line.Tag(), Line.XRef());
-            } else if (Element.Node != NoNode && Line.Level() == 1) {
-                AddItem(Index, Line);
+        for (int Index = 0; Index < Count;) {
+            for (TGedLine& Line : Lines.LinesFrom(Index)) {
+                if (Line.Level() == 0) {
+                    EndElement();
+                    StartElement(Index, Line);
+                } else if (Element.Node != NoNode && Line.Level() == 1) {
+                    AddItem(Index, Line);
+                }
+                ++Index;
             }
         }
         EndElement();
@@ -71,23 +73,28 @@ private:
         std::string_view Owner;
     };
 
-    void StartElement(int Index, std::string_view Tag, std::string_view XRef) {
+    // The cross-reference is found only where it names something: most headers of
+    // a big file are reports and tables.
+    void StartElement(int Index, const TGedLine& Header) {
         Element = TElement();
+        const std::string_view Tag = Header.Tag();
         if (Tag == Tags::Group) {
-            Element.Owner = XRef;
-            Element.Node = Tree.AddChild(Category(GroupsNode, NodeTexts::Groups), XRef, Index);
-            Register(XRef);
+            const std::string_view Name = Header.XRef();
+            Element.Owner = Name;
+            Element.Node = Tree.AddChild(Category(GroupsNode, NodeTexts::Groups), Name, Index);
+            Register(Name);
         } else if (Tag == Tags::Record) {
-            Element.Owner = XRef;
+            const std::string_view Name = Header.XRef();
+            Element.Owner = Name;
             Element.IsRecord = true;
-            Element.Node = Tree.AddChild(Category(RecordsNode, NodeTexts::Records), XRef, Index);
-            Records.push_back({Element.Node, Index, XRef});
-            Register(XRef);
+            Element.Node = Tree.AddChild(Category(RecordsNode, NodeTexts::Records), Name, Index);
+            Records.push_back({Element.Node, Index, Name});
+            Register(Name);
         } else if (const std::string_view ChartText = ChartNodeText(Tag); !ChartText.empty()) {
             Element.Owner = ChartText;
             Element.Node = Tree.AddChild(Category(ChartsNode, NodeTexts::Charts), ChartText, Index);
         } else if (Tag == Tags::Choice) {
-            Register(XRef);
+            Register(Header.XRef());
         } else if (Tag == Tags::Report || Tag == Tags::Table) {
             if (Index + 1 < Lines.Count()) {
                 Headers.Add(Tag == Tags::Report ? ReportHeader : TableHeader,
@@ -155,12 +162,12 @@ private:
                 Grow();
             }
             const std::uint32_t Hash = static_cast<std::uint32_t>(NameHash(RecordName));
-            std::int32_t& Slot = Find(RecordName, Hash);
-            if (Slot < 0) {
-                Slot = static_cast<std::int32_t>(Names.size());
+            TSlot& Slot = Find(RecordName, Hash);
+            if (Slot.Number < 0) {
+                Slot = {static_cast<std::int32_t>(Names.size()), Hash};
                 Names.push_back({RecordName, Hash, {}});
             }
-            TChain& Chain = Names[static_cast<std::size_t>(Slot)].Chains[Kind];
+            TChain& Chain = Names[static_cast<std::size_t>(Slot.Number)].Chains[Kind];
             if (Chain.First < 0) {
                 Chain = {Position, Position, Position};
             } else {
@@ -174,7 +181,7 @@ private:
             if (Names.empty()) {
                 return -1;
             }
-            return Find(RecordName, static_cast<std::uint32_t>(NameHash(RecordName)));
+            return Find(RecordName, static_cast<std::uint32_t>(NameHash(RecordName))).Number;
         }
 
         // Calls Action for each header of that kind and name after the line After.
@@ -204,30 +211,36 @@ private:
             TChain Chains[2];
         };
 
+        // A name's number, with its hash beside it, so that a probe of another name
+        // rarely needs to look at the name itself.
+        struct TSlot {
+            std::int32_t Number = -1;
+            std::uint32_t Hash = 0;
+        };
+
         // The slot that holds the name's number, or the free slot where it belongs.
-        std::int32_t& Find(std::string_view Name, std::uint32_t Hash) {
+        TSlot& Find(std::string_view Name, std::uint32_t Hash) {
             const std::size_t Mask = Slots.size() - 1;
-            for (std::size_t Slot = Hash & Mask;; Slot = (Slot + 1) & Mask) {
-                const std::int32_t Number = Slots[Slot];
-                if (Number < 0) {
-                    return Slots[Slot];
-                }
-                const TName& Found = Names[static_cast<std::size_t>(Number)];
-                if (Found.Hash == Hash && SameName(Found.Name, Name)) {
-                    return Slots[Slot];
+            for (std::size_t Place = Hash & Mask;; Place = (Place + 1) & Mask) {
+                TSlot& Slot = Slots[Place];
+                if (Slot.Number < 0 ||
+                    (Slot.Hash == Hash &&
+                     SameName(Names[static_cast<std::size_t>(Slot.Number)].Name, Name))) {
+                    return Slot;
                 }
             }
         }
 
         void Grow() {
-            Slots.assign(std::max<std::size_t>(64, 2 * Slots.size()), -1);
+            Slots.assign(std::max<std::size_t>(64, 2 * Slots.size()), TSlot());
             for (std::size_t Number = 0; Number < Names.size(); ++Number) {
-                Find(Names[Number].Name, Names[Number].Hash) = static_cast<std::int32_t>(Number);
+                Find(Names[Number].Name, Names[Number].Hash) = {static_cast<std::int32_t>(Number),
+                                                                Names[Number].Hash};
             }
         }
 
         std::vector<TName> Names;
-        std::vector<std::int32_t> Slots;
+        std::vector<TSlot> Slots;
         std::vector<int> Headers;
         std::vector<int> Next;
     };
