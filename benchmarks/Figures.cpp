@@ -6,10 +6,12 @@
 // round so that every figure sees the same machine state: `wc -l` on the
 // definition file; reading and parsing it into a line list, in this process, a few
 // times in a row as the read benchmark does; `orvinder-cli show` end to end, and
-// its peak memory as /usr/bin/time reports it (the maximum resident set size); and
-// a destination tree build, again a few in a row into one tree as the tree
-// benchmark does. Each time is the best of its rounds.
+// its peak memory as /usr/bin/time reports it (the maximum resident set size); a
+// destination tree build, again a few in a row into one tree as the tree benchmark
+// does; and comparing the file with itself, in which every line has a counterpart
+// to compare, as the compare benchmark does. Each time is the best of its rounds.
 #include "GeneratedFiles.h"
+#include "comparing/Comparison.h"
 #include "definitions/ObjectList.h"
 #include "trees/TreeBuilder.h"
 
@@ -94,6 +96,7 @@ struct TFigures {
     double Show = 1e9;
     double PeakMiB = 0;
     double TreeBuild = 1e9;
+    double Compare = 1e9;
 };
 
 TFigures Measure(int LineCount, const std::string& Cli, int Rounds) {
@@ -125,6 +128,27 @@ TFigures Measure(int LineCount, const std::string& Cli, int Rounds) {
             }
         }
 
+        {
+            TObjectList SourceLines;
+            TObjectList DestLines;
+            ReadDefinitionFile(File, SourceLines);
+            ReadDefinitionFile(File, DestLines);
+            TMemoryTree SourceTree;
+            TMemoryTree DestTree;
+            TFieldType Types;
+            BuildTree(SourceTree, File, SourceLines);
+            BuildTree(DestTree, File, DestLines, Types);
+            for (int Comparing = 0; Comparing < 3; ++Comparing) {
+                const TClock::time_point Start = TClock::now();
+                const TComparison Comparison =
+                    Compare(SourceTree, SourceLines, DestTree, DestLines);
+                Figures.Compare = std::min(Figures.Compare, Seconds(TClock::now() - Start));
+                if (Comparison.Statuses().empty()) {
+                    throw std::runtime_error("the comparison found no node to compare");
+                }
+            }
+        }
+
         Figures.Show = std::min(Figures.Show, RunChild({Cli, "show", Database.string()}));
         Figures.PeakMiB =
             std::max(Figures.PeakMiB, PeakMemory({Cli, "show", Database.string()}, Scratch));
@@ -137,12 +161,12 @@ void Print(const std::string& Cli) {
     const TFigures Small = Measure(100'000, Cli, 7);
     const TFigures Large = Measure(1'000'000, Cli, 7);
 
-    std::printf("\n%-10s %10s %10s %10s %10s %12s %12s\n", "lines", "file", "wc -l", "read", "show",
-                "peak memory", "tree build");
+    std::printf("\n%-10s %10s %10s %10s %10s %12s %12s %10s\n", "lines", "file", "wc -l", "read",
+                "show", "peak memory", "tree build", "compare");
     for (const TFigures& Row : {Small, Large}) {
-        std::printf("%-10d %6.1f MiB %7.1f ms %7.1f ms %7.1f ms %8.1f MiB %9.1f ms\n", Row.Lines,
-                    Row.FileMiB, Row.WordCount * 1e3, Row.Read * 1e3, Row.Show * 1e3, Row.PeakMiB,
-                    Row.TreeBuild * 1e3);
+        std::printf("%-10d %6.1f MiB %7.1f ms %7.1f ms %7.1f ms %8.1f MiB %9.1f ms %7.1f ms\n",
+                    Row.Lines, Row.FileMiB, Row.WordCount * 1e3, Row.Read * 1e3, Row.Show * 1e3,
+                    Row.PeakMiB, Row.TreeBuild * 1e3, Row.Compare * 1e3);
     }
     const double MemoryLimit = 4 * Large.FileMiB + 10;
     std::printf("\nOn %d lines (target in brackets):\n", Large.Lines);
@@ -155,6 +179,8 @@ void Print(const std::string& Cli) {
                 Large.PeakMiB, Large.FileMiB, MemoryLimit, Large.PeakMiB / Large.FileMiB);
     std::printf("  tree build 1M / 100k lines   %6.1f  (at most 12)\n",
                 Large.TreeBuild / Small.TreeBuild);
+    std::printf("  compare / tree build         %6.1f  (about 1)\n",
+                Large.Compare / Large.TreeBuild);
 }
 
 } // namespace

@@ -75,9 +75,11 @@ void TMemoryTree::ReserveNodes(int Count) {
     if (Count <= 0 || static_cast<std::size_t>(Count) <= Nodes.capacity()) {
         return;
     }
-    Nodes.reserve(static_cast<std::size_t>(Count));
+    // With room to spare: a tree is built again after every copy into it, a little
+    // bigger each time, and each time in the same memory, which is filled already.
     // The room is only claimed: pages left untouched cost nothing, and those a big
     // tree fills are filled in large pages.
+    Nodes.reserve(static_cast<std::size_t>(Count) + static_cast<std::size_t>(Count) / 8);
     constexpr std::size_t LargeBuffer = std::size_t(2) << 20;
     if (const std::size_t Bytes = Nodes.capacity() * sizeof(TNode); Bytes >= LargeBuffer) {
         PreferLargePages(Nodes.data(), Bytes);
