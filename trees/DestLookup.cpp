@@ -111,33 +111,36 @@ TTreeNode TDestLookup::FindCategory(TTreeNode Element, std::string_view Category
         return NoNode;
     }
     if (Element != CategoriesOf) {
-        // An element holds only its few item categories; one with more than kept
-        // here (which the tree builder never makes) is walked each time.
-        CategoriesOf = NoNode;
-        CategoryCount = 0;
-        TTreeNode Child = DestTree.FirstChild(Element);
-        for (; Child != NoNode && CategoryCount < KeptCategories;
-             Child = DestTree.NextSibling(Child)) {
-            Categories[CategoryCount++] = {DestTree.Text(Child), Child};
-        }
-        if (Child == NoNode) {
-            CategoriesOf = Element;
-        } else {
-            for (Child = DestTree.FirstChild(Element); Child != NoNode;
-                 Child = DestTree.NextSibling(Child)) {
-                if (DestTree.Text(Child) == CategoryName) {
-                    return Child;
-                }
-            }
-            return NoNode;
-        }
+        RememberCategories(Element);
     }
-    for (std::size_t Index = 0; Index < CategoryCount; ++Index) {
-        if (Categories[Index].Text == CategoryName) {
-            return Categories[Index].Node;
+    if (Element == CategoriesOf) {
+        for (std::size_t Index = 0; Index < CategoryCount; ++Index) {
+            if (Categories[Index].Text == CategoryName) {
+                return Categories[Index].Node;
+            }
+        }
+        return NoNode;
+    }
+    // More children than are kept, which the tree builder never makes: walked each time.
+    for (TTreeNode Child = DestTree.FirstChild(Element); Child != NoNode;
+         Child = DestTree.NextSibling(Child)) {
+        if (DestTree.Text(Child) == CategoryName) {
+            return Child;
         }
     }
     return NoNode;
+}
+
+void TDestLookup::RememberCategories(TTreeNode Element) const {
+    CategoriesOf = NoNode;
+    CategoryCount = 0;
+    TTreeNode Child = DestTree.FirstChild(Element);
+    for (; Child != NoNode && CategoryCount < KeptCategories; Child = DestTree.NextSibling(Child)) {
+        Categories[CategoryCount++] = {DestTree.Text(Child), Child};
+    }
+    if (Child == NoNode) {
+        CategoriesOf = Element;
+    }
 }
 
 TTreeNode TDestLookup::FindItem(TTreeNode Category, std::string_view Text, bool MatchByTag) {

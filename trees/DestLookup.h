@@ -64,6 +64,8 @@ private:
         std::uint32_t Hash = 0;
         TFirstElements First;
     };
+    // Keeps the item categories under Element, when there are no more than fit.
+    void RememberCategories(TTreeNode Element) const;
     // The slot of Name: the one that holds it, or the free one where it would go.
     std::size_t SlotOf(std::string_view Name, std::uint32_t Hash) const;
 

@@ -65,8 +65,10 @@ TEST(DestLookup, FindsWhatAWalkInTreeOrderFinds) {
             for (int Count = std::uniform_int_distribution<int>(0, 5)(Random); Count > 0; --Count) {
                 const TTreeNode Element = Tree.AddChild(TopNode, Pick(Names), 1);
                 Elements.push_back(Element);
-                for (int Inner = std::uniform_int_distribution<int>(0, 2)(Random); Inner > 0;
-                     --Inner) {
+                // Now and then more categories than the lookup keeps of one element.
+                const int MostCategories = Chance(10) ? 10 : 2;
+                for (int Inner = std::uniform_int_distribution<int>(0, MostCategories)(Random);
+                     Inner > 0; --Inner) {
                     const TTreeNode Category = Tree.AddChild(Element, Pick(ItemTexts), 0);
                     Categories.push_back(Category);
                     // Few children are walked, many are indexed: both ways.
@@ -93,8 +95,16 @@ TEST(DestLookup, FindsWhatAWalkInTreeOrderFinds) {
                 }
             }
         }
+        // Element by element, and text by text: the lookup remembers what it found
+        // last, and must tell each element from the one before.
         for (const TTreeNode Element : Elements) {
             for (const std::string& Text : ItemTexts) {
+                ASSERT_EQ(Lookup.FindCategory(Element, Text),
+                          WalkForItem(Tree, Element, Text, true));
+            }
+        }
+        for (const std::string& Text : ItemTexts) {
+            for (const TTreeNode Element : Elements) {
                 ASSERT_EQ(Lookup.FindCategory(Element, Text),
                           WalkForItem(Tree, Element, Text, true));
             }
