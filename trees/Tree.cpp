@@ -42,7 +42,7 @@ void TMemoryTree::EndRebuild() {
 
 TTreeNode TMemoryTree::Append(TTreeNode Parent, std::string_view Text, int Data) {
     const TTreeNode Node = NodeCount();
-    Nodes.push_back(TNode{Text, Data, Parent});
+    Nodes.emplace_back(Text, Data, Parent);
     Indexed = false;
     return Node;
 }
@@ -88,10 +88,10 @@ void TMemoryTree::ReserveNodes(int Count) {
 
 void TMemoryTree::SetExpanded(TTreeNode Node, bool Expanded) {
     TNode& Changed = At(Node);
-    if (Changed.Expanded == Expanded) {
+    if (static_cast<bool>(Changed.Expanded) == Expanded) {
         return;
     }
-    Changed.Expanded = Expanded;
+    Changed.Expanded = Expanded ? 1 : 0;
     if (RebuildDepth == 0 && Observer != nullptr) {
         Observer->NodeExpandedChanged(Node);
     }
@@ -113,10 +113,10 @@ bool TMemoryTree::HasChildren(TTreeNode Node) const {
     return At(Node).FirstChild != NoNode;
 }
 bool TMemoryTree::IsExpanded(TTreeNode Node) const {
-    return At(Node).Expanded;
+    return At(Node).Expanded != 0;
 }
 std::string_view TMemoryTree::Text(TTreeNode Node) const {
-    return At(Node).Text;
+    return At(Node).Text();
 }
 int TMemoryTree::Data(TTreeNode Node) const {
     return At(Node).Data;

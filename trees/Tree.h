@@ -1,6 +1,7 @@
 // TTree: the small tree interface the builder writes to and the lookups read.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -129,15 +130,25 @@ public:
     void SetObserver(TTreeObserver* NewObserver) { Observer = NewObserver; }
 
 private:
+    // 32 bytes: a big tree has hundreds of thousands of nodes, written once in a
+    // build and read by every walk. The text's length and the expanded flag share
+    // a word.
     struct TNode {
-        std::string_view Text;
+        TNode(std::string_view Text, int Data, TTreeNode Parent)
+            : TextData(Text.data()), TextLength(static_cast<std::uint32_t>(Text.size())),
+              Data(Data), Parent(Parent) {}
+        std::string_view Text() const { return {TextData, TextLength}; }
+
+        const char* TextData;
+        std::uint32_t TextLength : 31;
+        std::uint32_t Expanded : 1 = 0;
         int Data;
         TTreeNode Parent;
         TTreeNode FirstChild = NoNode;
         TTreeNode LastChild = NoNode;
         TTreeNode NextSibling = NoNode;
-        bool Expanded = false;
     };
+    static_assert(sizeof(TNode) == 32);
 
     const TNode& At(TTreeNode Node) const;
     TNode& At(TTreeNode Node);
