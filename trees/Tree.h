@@ -1,6 +1,8 @@
 // TTree: the small tree interface the builder writes to and the lookups read.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -132,10 +134,12 @@ public:
 private:
     // 32 bytes: a big tree has hundreds of thousands of nodes, written once in a
     // build and read by every walk. The text's length and the expanded flag share
-    // a word.
+    // a word, so a text is kept to its first 2 GiB less one byte (no line is as long).
     struct TNode {
+        static constexpr std::size_t LongestText = (std::size_t(1) << 31) - 1;
         TNode(std::string_view Text, int Data, TTreeNode Parent)
-            : TextData(Text.data()), TextLength(static_cast<std::uint32_t>(Text.size())),
+            : TextData(Text.data()),
+              TextLength(static_cast<std::uint32_t>(std::min(Text.size(), LongestText))),
               Data(Data), Parent(Parent) {}
         std::string_view Text() const { return {TextData, TextLength}; }
 
