@@ -3,7 +3,6 @@
 
 #include "definitions/Elements.h"
 #include "definitions/GedLine.h"
-#include "definitions/ObjectList.h"
 #include "trees/DestLookup.h"
 
 #include <string_view>

@@ -7,20 +7,8 @@
 
 #include <algorithm>
 #include <optional>
-#include <vector>
 
 namespace Orvinder {
-
-namespace {
-
-bool IsElementTag(std::string_view Tag) {
-    return Tag == Tags::Group || Tag == Tags::Record;
-}
-bool IsReportOrTableTag(std::string_view Tag) {
-    return Tag == Tags::Report || Tag == Tags::Table;
-}
-
-} // namespace
 
 // One run of the copy command and its copy context. A run nested in another (an
 // included type) has a run of its own.
@@ -28,7 +16,7 @@ class TCopySession::TCopyRun {
 public:
     TCopyRun(TCopySession& Session, TEditLog& Edits)
         : Session(Session), Source(Session.Source), Dest(Session.Dest), Edits(Edits),
-          RunStart(Edits.Count()) {
+          RunStart(Edits.Count()), Kind(CopyKindOf(Source[Session.SourceLineIndex].Tag())) {
         HeadLine.AddCopy(Source[Session.SourceLineIndex]);
     }
 
@@ -62,9 +50,9 @@ public:
     // What this run copied, for the summary of its press.
     TCopiedItem Item(bool Complete) const {
         TCopiedItem Copied;
-        Copied.Tag = Head().Tag();
+        Copied.Kind = Kind;
         Copied.Name = IsChartScriptTag(Head().Tag()) ? Head().Tag() : Head().XRef();
-        if (!IsElementTag(Head().Tag())) {
+        if (!IsElementKind(Kind)) {
             Copied.Owner = Head().Owner();
         }
         Copied.Replaced = Replaced;
@@ -73,27 +61,27 @@ public:
     }
 
 private:
-    // The check and the copy step by the tag of the head line.
+    // The check and the copy step by the kind of the head line.
     bool CopyByTag() {
-        const std::string_view Tag = Head().Tag();
-        if (IsElementTag(Tag)) {
+        switch (Kind) {
+        case TCopyKind::Group:
+        case TCopyKind::Record:
             TargetNode = FindDestElementOf(Session.DestLookup(), Head());
             if (TargetNode != NoNode) {
                 Session.UserDialogs.Show(Messages::CannotReplaceElement);
                 return false;
             }
             return CopyElement();
-        }
-        if (Tag == Tags::Picture || Tag == Tags::PlanPicture) {
+        case TCopyKind::Picture:
+        case TCopyKind::PlanPicture:
             if (!CheckRoom(1)) {
                 return false;
             }
             if (TargetNode != NoNode) {
-                RemoveExisting(true);
+                RemoveExisting();
             }
             return CopyPicture();
-        }
-        if (IsChartScriptTag(Tag)) {
+        case TCopyKind::ChartScript:
             if (!CheckRoom(1)) {
                 return false;
             }
@@ -102,19 +90,22 @@ private:
                 Session.UserDialogs.Show(Messages::ChartScriptNotFound);
                 return false;
             }
-            RemoveExisting(true);
+            RemoveExisting();
             return CopyPicture();
-        }
-        if (IsReportOrTableTag(Tag)) {
-            const bool IsReport = Tag == Tags::Report;
+        case TCopyKind::Report:
+        case TCopyKind::Table: {
+            const bool IsReport = Kind == TCopyKind::Report;
             const int Room = ItemLimit - (IsReport ? Session.Reports : Session.Tables);
             if (!CheckRoom(Room)) {
                 return false;
             }
             if (TargetNode != NoNode) {
-                RemoveExisting(false);
+                RemoveExisting();
             }
             return CopyReportOrTable();
+        }
+        case TCopyKind::None:
+            break;
         }
         return false;
     }
@@ -125,7 +116,6 @@ private:
     // The check for an existing item and for room. The owner, its category and the
     // existing item are found as the comparison finds them (FindDestItem).
     bool CheckRoom(int Room) {
-        const TCopyKind Kind = CopyKindOf(Head().Tag());
         const bool MatchByTag = Kind == TCopyKind::ChartScript;
         const TItemPlace Place = FindDestItem(Session.DestLookup(), Head());
         if (Place.Owner == NoNode) {
@@ -150,15 +140,19 @@ private:
         return false;
     }
 
-    // Removes the item of TargetNode: its line and its "CONT" lines, or for a report
-    // or table the whole element. The edit log keeps the removed lines.
-    void RemoveExisting(bool ContinuationOnly) {
+    // Removes the item of TargetNode: its line and the lines a replace removes with
+    // it (ReplaceRemoves). The edit log keeps the removed lines.
+    void RemoveExisting() {
         DestIndex = DestTree().Data(TargetNode);
         Replaced = true;
         do {
             Edits.Delete(Dest, DestIndex);
-        } while (DestIndex < Dest.Count() && Dest[DestIndex].Level() != 0 &&
-                 (!ContinuationOnly || Dest[DestIndex].Tag() == Tags::Continuation));
+        } while (DestIndex < Dest.Count() && ReplaceRemoves(Dest[DestIndex], Kind));
+    }
+
+    // Whether the copy goes on with the next source line (CopyTakes).
+    bool SourceGoesOn() {
+        return SourceIndex() < Source.Count() && CopyTakes(Source[SourceIndex()], Kind);
     }
 
     void InsertCopy() { Edits.InsertCopy(Dest, DestIndex, Source[SourceIndex()]); }
@@ -202,7 +196,7 @@ private:
     }
 
     bool CopyElement() {
-        const bool IsGroup = Head().Tag() == Tags::Group;
+        const bool IsGroup = Kind == TCopyKind::Group;
         int Start = -1;
         if (IsGroup) {
             Start =
@@ -245,7 +239,7 @@ private:
                     ++SourceIndex();
                 }
             }
-        } while (SourceIndex() < Source.Count() && Source[SourceIndex()].Level() != 0);
+        } while (SourceGoesOn());
 
         Session.RebuildDestTree();
         TargetNode = Session.DestLookup().FindElement(Head().XRef(), true);
@@ -253,14 +247,11 @@ private:
     }
 
     bool CopyPicture() {
-        const bool IsPlanPicture = Head().Tag() == Tags::PlanPicture;
+        const bool IsPlanPicture = Kind == TCopyKind::PlanPicture;
         if (TargetNode == NoNode) {
             // Into the owner that the check found: a plan picture goes into the record
             // of its owner's name, never into a group of that name that comes first.
             TargetNode = OwnerNode;
-            if (TargetNode == NoNode) {
-                return CopyStartNotFound();
-            }
             const int Start =
                 FirstDestLine(DestTree().Data(TargetNode) + 1, [&](const TGedLine& Line) {
                     return Line.Level() == 0 || Line.Tag() == Tags::EditPanel ||
@@ -273,8 +264,7 @@ private:
         }
         do {
             InsertOne();
-        } while (SourceIndex() < Source.Count() &&
-                 Source[SourceIndex()].Tag() == Tags::Continuation);
+        } while (SourceGoesOn());
 
         Session.RebuildDestTree();
         TargetNode = FindDestCategory(Session.DestLookup(), Head().Owner(),
@@ -284,7 +274,7 @@ private:
     }
 
     bool CopyReportOrTable() {
-        const bool IsTable = Head().Tag() == Tags::Table;
+        const bool IsTable = Kind == TCopyKind::Table;
         if (TargetNode == NoNode) {
             const int Start = FirstDestLine(1, [&](const TGedLine& Line) {
                 return Line.Tag() == Tags::AncestorChart || (IsTable && Line.Tag() == Tags::Report);
@@ -297,7 +287,7 @@ private:
         const int InsertStart = DestIndex;
         do {
             InsertOne();
-        } while (SourceIndex() < Source.Count() && Source[SourceIndex()].Level() != 0);
+        } while (SourceGoesOn());
 
         Session.RebuildDestTree();
         TargetNode = FindDestCategory(Session.DestLookup(), Head().Owner(),
@@ -331,6 +321,7 @@ private:
     // Every change of the destination's lines goes through the press's edit log.
     TEditLog& Edits;
     const int RunStart;
+    const TCopyKind Kind;
     // The copied line as it was when the run began.
     TObjectList HeadLine;
     TTreeNode TargetNode = NoNode;
@@ -359,11 +350,7 @@ void TCopySession::JudgeSelectedSource() {
     SourceLineIndex = SourceNodes.Data(Node);
     // The root of a source without a single line stands for no line at all.
     CopyEnabled = !DestFileName.empty() && SourceLineIndex < Source.Count() &&
-                  FitsDestination(Source[SourceLineIndex]);
-}
-
-bool TCopySession::FitsDestination(const TGedLine& Line) {
-    return Orvinder::FitsDestination(DestLookup(), Line);
+                  FitsDestination(DestLookup(), Source[SourceLineIndex]);
 }
 
 void TCopySession::CopyButtonClick() {

@@ -1,8 +1,6 @@
 // Registry changes taken back and made again, the summary of a step, and the list of steps.
 #include "CopyHistory.h"
 
-#include "definitions/Elements.h"
-
 namespace Orvinder {
 
 TFieldTypeChanges::TFieldTypeChanges(const TFieldType& Before) : CountBefore(Before.EntryCount()) {
@@ -43,21 +41,22 @@ void TFieldTypeChanges::MakeAgain(TFieldType& Types) const {
 
 namespace {
 
-std::string_view KindOf(std::string_view Tag) {
-    if (Tag == Tags::Group) {
+std::string_view KindOf(TCopyKind Kind) {
+    switch (Kind) {
+    case TCopyKind::Group:
         return "group";
-    }
-    if (Tag == Tags::Record) {
+    case TCopyKind::Record:
         return "record";
-    }
-    if (Tag == Tags::PlanPicture) {
+    case TCopyKind::PlanPicture:
         return "plan picture";
-    }
-    if (Tag == Tags::Report) {
+    case TCopyKind::Report:
         return "report";
-    }
-    if (Tag == Tags::Table) {
+    case TCopyKind::Table:
         return "table";
+    case TCopyKind::Picture:
+    case TCopyKind::ChartScript:
+    case TCopyKind::None:
+        break;
     }
     // Pictures and chart scripts, which the tree lists as pictures by their tag.
     return "picture";
@@ -65,7 +64,7 @@ std::string_view KindOf(std::string_view Tag) {
 
 std::string Describe(const TCopiedItem& Item) {
     std::string Text = Item.Complete ? "" : "part of ";
-    Text += KindOf(Item.Tag);
+    Text += KindOf(Item.Kind);
     Text += ' ';
     Text += Item.Name;
     if (!Item.Owner.empty()) {

@@ -2,10 +2,10 @@
 #pragma once
 
 #include "EditLog.h"
+#include "comparing/Counterparts.h"
 #include "trees/FieldType.h"
 #include "trees/Tree.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,7 +45,7 @@ private:
 // One element or item that a press of "Copy >>" copied: the press's own, or a
 // group or record included with it.
 struct TCopiedItem {
-    std::string Tag;   // the tag of its head line
+    TCopyKind Kind;    // the kind of its head line
     std::string Name;  // its name (a chart script's is its tag)
     std::string Owner; // for an item, report or table: the element it belongs to
     bool Replaced = false;

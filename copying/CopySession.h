@@ -140,8 +140,6 @@ private:
                    const TObjectList::TReadBytes& Seen = {});
     void RebuildDestTree();
     void JudgeSelectedSource();
-    // The eligibility rule: whether "Copy >>" may copy this source line.
-    bool FitsDestination(const TGedLine& Line);
     // The lookup over the destination tree as it is built now, shared by the copy
     // and the comparison; made when first asked for after a change.
     TDestLookup& DestLookup();

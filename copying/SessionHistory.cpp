@@ -58,9 +58,9 @@ void TCopySession::Undo() {
     Step.NewRecordTypesChanges.TakeBack(*NewRecords);
     Step.DestTypesChanges.TakeBack(*DestinationTypes);
     History.Undone();
+    // The rebuild marks the comparison stale.
     RebuildDestTree();
     JudgeSelectedSource();
-    DestinationChanged();
 }
 
 void TCopySession::Redo() {
@@ -81,7 +81,6 @@ void TCopySession::Redo() {
     } else {
         JudgeSelectedSource();
     }
-    DestinationChanged();
 }
 
 std::vector<std::string> TCopySession::ChangeSummary() const {
