@@ -3,6 +3,7 @@
 #include "CopyFixture.h"
 #include "comparing/Comparison.h"
 #include "definitions/GedErrors.h"
+#include "platform/Platform.h"
 
 #include <algorithm>
 #include <optional>
@@ -364,7 +365,7 @@ TEST_F(CopyFixture, TheComparisonFollowsEveryChangeOfEitherDatabase) {
     EXPECT_TRUE(Session.Comparison().HasDifferences());
 
     // A destination that cannot be read: none, so no statuses.
-    EXPECT_THROW(Session.DestinationChosen((Folder.Path() / "missing/control.ged").string()),
+    EXPECT_THROW(Session.DestinationChosen(PathString(Folder.Path() / "missing/control.ged")),
                  TInputOutputError);
     EXPECT_TRUE(Session.Comparison().Statuses().empty());
 

@@ -3,6 +3,7 @@
 #include "definitions/ObjectList.h"
 #include "definitions/ReadGed.h"
 #include "paths/PathRules.h"
+#include "platform/Platform.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -301,7 +302,7 @@ TEST(ReadGedFile, EndOfFileKeepsTheLastLineParts) {
 
 TEST(ReadGedErrors, MissingFileNamesFileAndReason) {
     TTempFolder Folder;
-    const std::string Missing = (Folder.Path() / "control.ged").string();
+    const std::string Missing = PathString(Folder.Path() / "control.ged");
     try {
         TReadGed Reader(Missing);
         FAIL() << "opening a missing file must throw";
@@ -314,7 +315,7 @@ TEST(ReadGedErrors, MissingFileNamesFileAndReason) {
 // POSIX opens a folder and fails at the read; Windows refuses to open it.
 TEST(ReadGedErrors, ReadingAFolderIsAnInputOutputError) {
     TTempFolder Folder;
-    const std::string Path = Folder.Path().string();
+    const std::string Path = PathString(Folder.Path());
     try {
         TReadGed Reader(Path);
         Reader.ReadLine();

@@ -3,6 +3,7 @@
 #include "CopyFixture.h"
 #include "definitions/GedErrors.h"
 #include "paths/PathRules.h"
+#include "platform/Platform.h"
 
 #include <filesystem>
 
@@ -75,29 +76,29 @@ const TAliasCase AliasCases[] = {
     {"a symbolic link",
      [](const std::filesystem::path& Folder, const std::string& File) {
          std::filesystem::create_directories(Folder / "Alias");
-         std::filesystem::create_symlink(File, Folder / "Alias" / "control.ged");
-         return (Folder / "Alias" / "control.ged").string();
+         std::filesystem::create_symlink(FileSystemPath(File), Folder / "Alias" / "control.ged");
+         return PathString(Folder / "Alias" / "control.ged");
      },
      true},
     {"a hard link",
      [](const std::filesystem::path& Folder, const std::string& File) {
          std::filesystem::create_directories(Folder / "Alias");
-         std::filesystem::create_hard_link(File, Folder / "Alias" / "control.ged");
-         return (Folder / "Alias" / "control.ged").string();
+         std::filesystem::create_hard_link(FileSystemPath(File), Folder / "Alias" / "control.ged");
+         return PathString(Folder / "Alias" / "control.ged");
      }},
     {"a linked folder",
      [](const std::filesystem::path& Folder, const std::string& File) {
-         std::filesystem::create_directory_symlink(std::filesystem::path(File).parent_path(),
+         std::filesystem::create_directory_symlink(FileSystemPath(File).parent_path(),
                                                    Folder / "Alias");
-         return (Folder / "Alias" / "control.ged").string();
+         return PathString(Folder / "Alias" / "control.ged");
      },
      true},
     {"a path through ..",
      [](const std::filesystem::path& Folder, const std::string& File) {
-         const std::filesystem::path Path(File);
+         const std::filesystem::path Path = FileSystemPath(File);
          std::filesystem::create_directories(Folder / "Alias");
-         return (Folder / "Alias" / ".." / Path.parent_path().filename() / Path.filename())
-             .string();
+         return PathString(Folder / "Alias" / ".." / Path.parent_path().filename() /
+                           Path.filename());
      }},
 };
 
@@ -141,7 +142,7 @@ TEST_F(CopyFixture, DestinationIsRememberedAsRead) {
     Session.DestinationChoiceCancelled();
     EXPECT_EQ(Session.DestFileState(), TFileState::OfContent(Testing::FileBytes(SessionDest)))
         << "a cancelled chooser keeps the destination";
-    EXPECT_THROW(Session.DestinationChosen((Folder.Path() / "Gone/control.ged").string()),
+    EXPECT_THROW(Session.DestinationChosen(PathString(Folder.Path() / "Gone/control.ged")),
                  TInputOutputError);
     EXPECT_EQ(Session.DestFileState(), TFileState());
 }
@@ -222,7 +223,7 @@ TEST_F(CopyFixture, UnreadableDestinationLeavesNoDestination) {
     Load(SessionSource, SessionDest);
     Copy("Records/NEW");
     ASSERT_TRUE(Click("Groups/G"));
-    const std::string Missing = (Folder.Path() / "Gone" / "control.ged").string();
+    const std::string Missing = PathString(Folder.Path() / "Gone" / "control.ged");
     Dialogs.Answer({TAnswer::Yes});
     ASSERT_TRUE(Session.MayChooseDestination());
     try {
@@ -247,7 +248,7 @@ TEST_F(CopyFixture, UnreadableDestinationLeavesNoDestination) {
 
 TEST_F(CopyFixture, UnreadableSourceLeavesNoSource) {
     Load(SessionSource, SessionDest);
-    const std::string Folder = this->Folder.Path().string();
+    const std::string Folder = PathString(this->Folder.Path());
     EXPECT_THROW(Session.SourceChosen(Folder), TInputOutputError);
     EXPECT_EQ(Session.SourceFile(), "");
     EXPECT_EQ(Session.SourceLines().Count(), 0);
