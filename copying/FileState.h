@@ -14,16 +14,13 @@ namespace Orvinder {
 // while a change that kept both the size and the modification time is found. (Two
 // different contents of one size share a hash about once in 2^64 changes: enough
 // for changes made by accident, which is all that this is meant to catch.) It does
-// not keep the bytes and reads a file only in Read.
+// not keep the bytes and reads no file.
 class TFileState {
 public:
     // No file.
     TFileState() = default;
+    // The state of a file that holds these bytes.
     static TFileState OfContent(std::string_view Bytes);
-    // Reads the whole file. Throws TInputOutputError ("Cannot open file ..." or
-    // "Cannot read file ...", as the definition file's reader says it) when the file
-    // cannot be read to its end.
-    static TFileState Read(const std::string& Path);
 
     bool Exists() const { return Present; }
     bool operator==(const TFileState&) const = default;

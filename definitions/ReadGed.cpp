@@ -348,4 +348,9 @@ bool TReadGed::ReadLine() {
     return true;
 }
 
+TGedText ReadDefinitionBytes(const std::string& FilePath) {
+    return TReadGed(FilePath).ReadRest(
+        [](std::size_t Size) { return std::make_unique_for_overwrite<char[]>(Size); });
+}
+
 } // namespace Orvinder

@@ -109,4 +109,8 @@ private:
     std::string Value;
 };
 
+// The bytes of a definition file, read whole as TReadGed reads them, with its
+// errors (TInputOutputError: "Cannot open file ...", "Cannot read file ...").
+TGedText ReadDefinitionBytes(const std::string& FilePath);
+
 } // namespace Orvinder

@@ -3,12 +3,8 @@
 
 #include "definitions/GedErrors.h"
 #include "definitions/ReadGed.h"
-#include "platform/Platform.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <deque>
 #include <string_view>
 #include <vector>
@@ -23,7 +19,6 @@ TChangedOnDisk::TChangedOnDisk(const std::string& Path, bool Removed)
 namespace {
 
 constexpr std::size_t ContextLines = 3;
-constexpr std::size_t BlockSize = 1 << 18;
 
 enum class TLineEnd { CrLf, Lf, None };
 
@@ -37,60 +32,32 @@ struct TRawLine {
 // kept: the reader's lines and these correspond one to one, in order.
 class TRawLines {
 public:
-    explicit TRawLines(const std::string& FilePath) : Path(FilePath), Buffer(BlockSize) {
-        File = OpenForReading(FilePath);
-        if (File == nullptr) {
-            throw TInputOutputError::FromErrno("Cannot open", Path, errno);
-        }
-    }
-    ~TRawLines() { std::fclose(File); }
-    TRawLines(const TRawLines&) = delete;
-    TRawLines& operator=(const TRawLines&) = delete;
+    explicit TRawLines(std::string_view Bytes) : Rest(Bytes) {}
 
     bool Next(TRawLine& Line) {
-        Line.Text.clear();
-        for (;;) {
-            if (Position == End && !Fill()) {
-                if (Line.Text.empty()) {
-                    return false;
-                }
-                Line.End = TLineEnd::None;
-                return true;
-            }
-            const char* Start = Buffer.data() + Position;
-            const auto* Feed = static_cast<const char*>(std::memchr(Start, '\n', End - Position));
-            if (Feed == nullptr) {
-                Line.Text.append(Start, End - Position);
-                Position = End;
-                continue;
-            }
-            Line.Text.append(Start, static_cast<std::size_t>(Feed - Start));
-            Position = static_cast<std::size_t>(Feed - Buffer.data()) + 1;
-            if (!Line.Text.empty() && Line.Text.back() == '\r') {
-                Line.Text.pop_back();
-                Line.End = TLineEnd::CrLf;
-            } else {
-                Line.End = TLineEnd::Lf;
-            }
+        if (Rest.empty()) {
+            return false;
+        }
+        const std::size_t Feed = Rest.find('\n');
+        if (Feed == std::string_view::npos) {
+            Line.Text.assign(Rest);
+            Line.End = TLineEnd::None;
+            Rest = {};
             return true;
         }
+        std::string_view Text = Rest.substr(0, Feed);
+        Rest.remove_prefix(Feed + 1);
+        Line.End = TLineEnd::Lf;
+        if (!Text.empty() && Text.back() == '\r') {
+            Text.remove_suffix(1);
+            Line.End = TLineEnd::CrLf;
+        }
+        Line.Text.assign(Text);
+        return true;
     }
 
 private:
-    bool Fill() {
-        Position = 0;
-        End = std::fread(Buffer.data(), 1, Buffer.size(), File);
-        if (End == 0 && std::ferror(File)) {
-            throw TInputOutputError::FromErrno("Cannot read", Path, errno);
-        }
-        return End > 0;
-    }
-
-    std::string Path;
-    std::FILE* File = nullptr;
-    std::vector<char> Buffer;
-    std::size_t Position = 0;
-    std::size_t End = 0;
+    std::string_view Rest;
 };
 
 // Unified diff hunks from a stream of context lines and changes.
@@ -210,8 +177,10 @@ bool SameParts(const TReadGed& Reader, const TGedLine& Line) {
 // The walk: the file's lines in order beside the list's, matched by read place.
 class TDiffWalk {
 public:
-    TDiffWalk(const std::string& Path, const TObjectList& Lines, const TRemovedReadLines& Removed)
-        : Path(Path), Lines(Lines), Removed(Removed), Reader(Path), Raw(Path), Hunks(Output) {}
+    TDiffWalk(const std::string& Path, std::string_view Bytes, const TObjectList& Lines,
+              const TRemovedReadLines& Removed)
+        : Path(Path), Lines(Lines), Removed(Removed), Reader(TReadGed::TText{Bytes}), Raw(Bytes),
+          Hunks(Output) {}
 
     std::string Run() {
         int ReadCount = 0;
@@ -352,9 +321,15 @@ private:
 
 } // namespace
 
+std::string DiffDefinitionText(const std::string& Path, std::string_view Bytes,
+                               const TObjectList& Lines, const TRemovedReadLines& Removed) {
+    return TDiffWalk(Path, Bytes, Lines, Removed).Run();
+}
+
 std::string DiffDefinitionFile(const std::string& Path, const TObjectList& Lines,
                                const TRemovedReadLines& Removed) {
-    return TDiffWalk(Path, Lines, Removed).Run();
+    const TGedText Bytes = ReadDefinitionBytes(Path);
+    return DiffDefinitionText(Path, {Bytes.Begin(), Bytes.Size}, Lines, Removed);
 }
 
 std::string WithFileHeaders(const std::string& Path, const std::string& Hunks) {

@@ -6,6 +6,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace Orvinder {
@@ -45,6 +46,10 @@ using TRemovedReadLines = std::unordered_map<int, const TGedLine*>;
 // the lines it holds now are not those that were read.
 std::string DiffDefinitionFile(const std::string& Path, const TObjectList& Lines,
                                const TRemovedReadLines& Removed);
+// The same for Bytes, the file at Path as read already.
+std::string DiffDefinitionText(const std::string& Path, std::string_view Bytes,
+                               const TObjectList& Lines, const TRemovedReadLines& Removed);
+
 
 // The diff with its "--- PATH" and "+++ PATH" headers; empty for empty hunks.
 std::string WithFileHeaders(const std::string& Path, const std::string& Hunks);

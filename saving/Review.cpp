@@ -4,6 +4,7 @@
 #include "DefinitionDiff.h"
 #include "copying/FileState.h"
 #include "definitions/GedErrors.h"
+#include "definitions/ReadGed.h"
 #include "platform/Platform.h"
 
 #include <filesystem>
@@ -13,18 +14,22 @@ namespace Orvinder {
 std::string DefinitionFileDiff(const TCopySession& Session) {
     const std::string& Path = Session.DestFile();
     std::error_code Ignored;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(FileSystemPath(Path), Ignored))) {
+    // Through symbolic links, as the save looks: a link to nothing is no file.
+    if (!std::filesystem::exists(std::filesystem::status(FileSystemPath(Path), Ignored))) {
         throw TChangedOnDisk(Path, true);
     }
-    // The walk below checks every line it can against what was read; the bytes as a
-    // whole tell also a change in spacing or after the point where reading stopped.
-    if (TFileState::Read(Path) != Session.DestFileState()) {
+    // Read once, so that the bytes checked are the bytes the diff is made of. The
+    // walk checks every line it can against what was read; the bytes as a whole
+    // tell also a change in spacing or after the point where reading stopped.
+    const TGedText Bytes = ReadDefinitionBytes(Path);
+    const std::string_view Content(Bytes.Begin(), Bytes.Size);
+    if (TFileState::OfContent(Content) != Session.DestFileState()) {
         throw TChangedOnDisk(Path);
     }
     TRemovedReadLines Removed;
     Session.ForEachRemovedReadLine(
         [&](int Position, const TGedLine& Line) { Removed.emplace(Position, &Line); });
-    return WithFileHeaders(Path, DiffDefinitionFile(Path, Session.DestLines(), Removed));
+    return WithFileHeaders(Path, DiffDefinitionText(Path, Content, Session.DestLines(), Removed));
 }
 
 TReview ReviewChanges(const TCopySession& Session, TFileSystem& Files) {

@@ -1,7 +1,10 @@
 // A file's content state, and whether two paths name one file.
 #include "copying/FileState.h"
 #include "definitions/GedErrors.h"
+#include "definitions/ReadGed.h"
 #include "paths/PathRules.h"
+#include "platform/Platform.h"
+#include "support/ExpectError.h"
 #include "support/TempFolder.h"
 
 #include <filesystem>
@@ -14,23 +17,29 @@ namespace {
 using Testing::TTempFolder;
 namespace fs = std::filesystem;
 
+// The state of a file as the session takes it: of its bytes as the reader reads them.
+TFileState StateOfFile(const std::string& Path) {
+    const TGedText Bytes = ReadDefinitionBytes(Path);
+    return TFileState::OfContent({Bytes.Begin(), Bytes.Size});
+}
+
 TEST(FileState, EqualExactlyWhenTheContentIs) {
     const TTempFolder Folder;
-    // Longer than one block that Read takes at a time.
+    // Many rounds of the hash, and a change far inside.
     std::string Long(200'000, 'x');
     Long[150'000] = 'y';
     const std::string LongFile = Folder.WriteFile("long.ged", Long);
-    EXPECT_EQ(TFileState::Read(LongFile), TFileState::OfContent(Long));
-    EXPECT_TRUE(TFileState::Read(LongFile).Exists());
+    EXPECT_EQ(StateOfFile(LongFile), TFileState::OfContent(Long));
+    EXPECT_TRUE(StateOfFile(LongFile).Exists());
 
     std::string Changed = Long;
     Changed[150'000] = 'x';
     EXPECT_NE(TFileState::OfContent(Changed), TFileState::OfContent(Long)) << "one byte, same size";
     EXPECT_NE(TFileState::OfContent(Long + "x"), TFileState::OfContent(Long));
-    EXPECT_EQ(TFileState::Read(Folder.WriteFile("copy.ged", Long)), TFileState::Read(LongFile))
+    EXPECT_EQ(StateOfFile(Folder.WriteFile("copy.ged", Long)), StateOfFile(LongFile))
         << "another file with the same bytes";
 
-    const TFileState Empty = TFileState::Read(Folder.WriteFile("empty.ged", ""));
+    const TFileState Empty = StateOfFile(Folder.WriteFile("empty.ged", ""));
     EXPECT_TRUE(Empty.Exists());
     EXPECT_EQ(Empty, TFileState::OfContent(""));
     EXPECT_NE(Empty, TFileState()) << "an empty file is not a missing one";
@@ -39,8 +48,8 @@ TEST(FileState, EqualExactlyWhenTheContentIs) {
 
 TEST(FileState, FileThatCannotBeReadThrowsAsTheReaderDoes) {
     const TTempFolder Folder;
-    const std::string Missing = (Folder.Path() / "missing.ged").string();
-    const std::string Directory = Folder.Path().string();
+    const std::string Missing = PathString(Folder.Path() / "missing.ged");
+    const std::string Directory = PathString(Folder.Path());
     struct {
         std::string Path;
         std::string Message;
@@ -52,12 +61,7 @@ TEST(FileState, FileThatCannotBeReadThrowsAsTheReaderDoes) {
                         : "Cannot read file " + Directory + ": Is a directory"},
     };
     for (const auto& Case : Cases) {
-        try {
-            TFileState::Read(Case.Path);
-            ADD_FAILURE() << "no error for " << Case.Path;
-        } catch (const TInputOutputError& Error) {
-            EXPECT_EQ(std::string(Error.what()), Case.Message);
-        }
+        Testing::ExpectError([&] { (void)StateOfFile(Case.Path); }, Case.Message);
     }
 }
 
@@ -71,10 +75,10 @@ TEST(SameFile, SeesThroughEveryOtherNameOfOneFile) {
     const bool Symlinks = HostPathStyle == TPathStyle::Posix;
     if (Symlinks) {
         fs::create_directory_symlink(Root / "A", Root / "LinkToA");
-        fs::create_symlink(File, Root / "link.ged");
+        fs::create_symlink(FileSystemPath(File), Root / "link.ged");
     }
-    fs::create_hard_link(File, Root / "hard.ged");
-    const std::string Gone = (Root / "Gone" / "control.ged").string();
+    fs::create_hard_link(FileSystemPath(File), Root / "hard.ged");
+    const std::string Gone = PathString(Root / "Gone" / "control.ged");
 
     struct TCase {
         std::string Left;
@@ -83,28 +87,28 @@ TEST(SameFile, SeesThroughEveryOtherNameOfOneFile) {
     };
     std::vector<TCase> Cases = {
         {File, File, true},
-        {File, (Root / "A" / ".." / "A" / "control.ged").string(), true},
-        {File, (Root / "A" / "." / "control.ged").string(), true},
-        {File, (Root / "hard.ged").string(), true},
+        {File, PathString(Root / "A" / ".." / "A" / "control.ged"), true},
+        {File, PathString(Root / "A" / "." / "control.ged"), true},
+        {File, PathString(Root / "hard.ged"), true},
         {File, Twin, false},
         {File, Gone, false},
         // Files that cannot be examined: the cleaned paths decide.
-        {Gone, (Root / "Gone" / ".." / "Gone" / "control.ged").string(), true},
-        {Gone, (Root / "Gone" / "other.ged").string(), false},
+        {Gone, PathString(Root / "Gone" / ".." / "Gone" / "control.ged"), true},
+        {Gone, PathString(Root / "Gone" / "other.ged"), false},
         {File, "", false},
         {"", "", false},
     };
     if (HostPathStyle == TPathStyle::Windows) {
         // Another spelling of the name, on file systems that ignore letter case.
-        Cases.push_back({File, (Root / "a" / "CONTROL.GED").string(), true});
+        Cases.push_back({File, PathString(Root / "a" / "CONTROL.GED"), true});
     }
     if (Symlinks) {
-        Cases.insert(
-            Cases.end(),
-            {{File, (Root / "LinkToA" / "control.ged").string(), true},
-             {File, (Root / "link.ged").string(), true},
-             {(Root / "hard.ged").string(), (Root / "link.ged").string(), true},
-             {(Root / "LinkToA" / "none.ged").string(), (Root / "A" / "none.ged").string(), true}});
+        Cases.insert(Cases.end(),
+                     {{File, PathString(Root / "LinkToA" / "control.ged"), true},
+                      {File, PathString(Root / "link.ged"), true},
+                      {PathString(Root / "hard.ged"), PathString(Root / "link.ged"), true},
+                      {PathString(Root / "LinkToA" / "none.ged"),
+                       PathString(Root / "A" / "none.ged"), true}});
     }
     for (const auto& Case : Cases) {
         EXPECT_EQ(SameFile(Case.Left, Case.Right), Case.Same) << Case.Left << " / " << Case.Right;

@@ -211,6 +211,13 @@ TEST_F(Review, AFileChangedOrGoneSinceItWasReadHasNoDiff) {
     EXPECT_EQ(Gone.DiffProblem,
               DestPath + " has been removed by another program since Orvinder read it");
     EXPECT_EQ(Gone.Summary, Strings{"Copied group GAMMA"}) << "the rest of the review stands";
+
+    if (HostPathStyle != TPathStyle::Windows) {
+        // A link left where the file was, to nothing: gone, as the save sees it.
+        std::filesystem::create_symlink(Folder.Path() / "nowhere.ged", DestPath);
+        EXPECT_EQ(ReviewChanges(Session, Files).DiffProblem,
+                  DestPath + " has been removed by another program since Orvinder read it");
+    }
 }
 
 TEST_F(Review, TheWalkAloneTellsChangesWhereLinesWereRead) {
