@@ -142,7 +142,6 @@ TAnswer TAnswerScript::ShowMessage(const std::string&, TMessageType, TButtons Bu
     if (Buttons == TButtons::Ok) {
         return TAnswer::Ok;
     }
-    ++QuestionCount;
     const bool Agrees = NextBit();
     if (Buttons == TButtons::YesNo) {
         return Agrees ? TAnswer::Yes : TAnswer::No;

@@ -5,7 +5,6 @@
 #include "dialogs/Dialogs.h"
 #include "trees/Tree.h"
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -57,12 +56,9 @@ public:
     // The next bit, also for decisions other than answers.
     bool NextBit();
 
-    int Questions() const { return QuestionCount; }
-
 private:
     std::string_view Bits;
     std::size_t Position = 0;
-    int QuestionCount = 0;
 };
 
 // One input cut into a source file, a destination file and answer bits, at lines

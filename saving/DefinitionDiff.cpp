@@ -198,7 +198,7 @@ public:
             ReadCount = std::max(ReadCount, Position + 1);
             while (OldIndex < Position) {
                 NextOldLine();
-                CheckRead(Removed.find(OldIndex) == Removed.end() ? nullptr : Removed.at(OldIndex));
+                CheckRead(RemovedAt(OldIndex));
                 RemoveOld();
             }
             NextOldLine();
@@ -217,7 +217,7 @@ public:
         // reading stopped at.
         while (NextOldLineIfAny()) {
             if (OldIndex < ReadCount) {
-                CheckRead(Removed.find(OldIndex) == Removed.end() ? nullptr : Removed.at(OldIndex));
+                CheckRead(RemovedAt(OldIndex));
             } else if (Parsed) {
                 throw TChangedOnDisk(Path);
             }
@@ -252,6 +252,12 @@ private:
         if (!NextOldLineIfAny()) {
             throw TChangedOnDisk(Path);
         }
+    }
+
+    // The read line at Position that has been removed from the list, or nullptr.
+    const TGedLine* RemovedAt(int Position) const {
+        const auto Found = Removed.find(Position);
+        return Found == Removed.end() ? nullptr : Found->second;
     }
 
     // The old line is one that was read: it must still read as Expected, when the

@@ -50,7 +50,6 @@ std::string DiffDefinitionFile(const std::string& Path, const TObjectList& Lines
 std::string DiffDefinitionText(const std::string& Path, std::string_view Bytes,
                                const TObjectList& Lines, const TRemovedReadLines& Removed);
 
-
 // The diff with its "--- PATH" and "+++ PATH" headers; empty for empty hunks.
 std::string WithFileHeaders(const std::string& Path, const std::string& Hunks);
 

@@ -135,13 +135,9 @@ std::unique_ptr<TOutputFile> TPosixFileSystem::Create(const std::string& Path, T
     return std::make_unique<TPosixOutputFile>(Path, Descriptor);
 }
 
-std::string TPosixFileSystem::TemporaryName(const std::string& Prefix) {
-    return RandomTemporaryName(Prefix, Random);
-}
-
 std::unique_ptr<TOutputFile> TPosixFileSystem::CreateTemporary(const std::string& Prefix) {
     for (int Attempt = 1;; ++Attempt) {
-        const std::string Name = TemporaryName(Prefix);
+        const std::string Name = RandomTemporaryName(Prefix, Random);
         const int Descriptor =
             ::open(Name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, CreationBits);
         if (Descriptor >= 0) {
@@ -156,7 +152,7 @@ std::unique_ptr<TOutputFile> TPosixFileSystem::CreateTemporary(const std::string
 std::string TPosixFileSystem::LinkTemporary(const std::string& Existing,
                                             const std::string& Prefix) {
     for (int Attempt = 1;; ++Attempt) {
-        const std::string Name = TemporaryName(Prefix);
+        const std::string Name = RandomTemporaryName(Prefix, Random);
         if (::link(Existing.c_str(), Name.c_str()) == 0) {
             return Name;
         }

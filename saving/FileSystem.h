@@ -78,8 +78,6 @@ public:
     void FlushFolder(const std::string& Folder) override;
 
 private:
-    std::string TemporaryName(const std::string& Prefix);
-
     std::minstd_rand Random;
 };
 

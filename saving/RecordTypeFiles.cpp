@@ -23,7 +23,7 @@ TRecordTypeFiles PlanRecordTypeFiles(const std::string& DestFile, const std::str
     }
     std::string BaseName =
         PathString(FileSystemPath(FolderOf(DestFile)) / FileSystemPath(*FileName));
-    const bool DataFileExists = Files.Exists(BaseName + ".dat");
+    const bool DataFileExists = Files.Exists(BaseName + std::string(DataFileExtensions[1]));
     return {Name, DataFileExists ? TRecordFilesOutcome::AlreadyExist : TRecordFilesOutcome::Create,
             std::move(BaseName)};
 }

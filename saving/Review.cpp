@@ -35,13 +35,10 @@ std::string DefinitionFileDiff(const TCopySession& Session) {
 TReview ReviewChanges(const TCopySession& Session, TFileSystem& Files) {
     TReview Review;
     Review.Summary = Session.ChangeSummary();
-    const TFieldType& Pending = Session.NewRecordTypes();
-    for (int Index = 0; Index < Pending.EntryCount(); ++Index) {
-        if (Pending.Entry(Index).State == ftNewRecord) {
-            Review.DataFiles.push_back(
-                PlanRecordTypeFiles(Session.DestFile(), Pending.Entry(Index).Name, Files));
-        }
-    }
+    // The record types a save makes files for, as the save walks them.
+    Session.NewRecordTypes().CreateNewRecordFiles([&](const std::string& Name) {
+        Review.DataFiles.push_back(PlanRecordTypeFiles(Session.DestFile(), Name, Files));
+    });
     try {
         Review.Diff = DefinitionFileDiff(Session);
     } catch (const TInputOutputError& Error) {

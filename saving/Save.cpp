@@ -3,7 +3,6 @@
 #include "Save.h"
 
 #include "RecordTypeFiles.h"
-#include "definitions/Elements.h"
 #include "definitions/GedErrors.h"
 #include "definitions/ObjectList.h"
 #include "dialogs/Messages.h"
@@ -198,14 +197,17 @@ void CreateRecordTypeFiles(TCopySession& Session, TFileSystem& Files, const std:
     std::string Buffer(DataFileSize, '\xFF');
     std::vector<std::string> Made;
     try {
-        WriteDataFile(Files, BaseName + ".ind", TCreation::ReplaceExisting,
-                      std::string_view(Buffer).substr(0, IndexFileSize), Made);
+        WriteDataFile(Files, BaseName + std::string(DataFileExtensions[0]),
+                      TCreation::ReplaceExisting, std::string_view(Buffer).substr(0, IndexFileSize),
+                      Made);
         // The data file is never overwritten, not even one made since the test above.
-        WriteDataFile(Files, BaseName + ".dat", TCreation::NewOnly, Buffer, Made);
+        WriteDataFile(Files, BaseName + std::string(DataFileExtensions[1]), TCreation::NewOnly,
+                      Buffer, Made);
         Buffer[0] = '\0';
         Buffer[1] = '\0';
-        WriteDataFile(Files, BaseName + ".spc", TCreation::ReplaceExisting,
-                      std::string_view(Buffer).substr(0, SpaceFileSize), Made);
+        WriteDataFile(Files, BaseName + std::string(DataFileExtensions[2]),
+                      TCreation::ReplaceExisting, std::string_view(Buffer).substr(0, SpaceFileSize),
+                      Made);
         Files.FlushFolder(Folder);
     } catch (...) {
         // A record type keeps all three files or none: a part-written ".dat" left

@@ -5,7 +5,6 @@
 #include "saving/FileSystem.h"
 
 #include <string>
-#include <string_view>
 
 namespace Orvinder {
 

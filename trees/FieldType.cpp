@@ -81,7 +81,7 @@ void TFieldType::CopyIncluded(const TNameAction& CopyNamedElement) {
     }
 }
 
-void TFieldType::CreateNewRecordFiles(const TNameAction& CreateRecordTypeFiles) {
+void TFieldType::CreateNewRecordFiles(const TNameAction& CreateRecordTypeFiles) const {
     const std::size_t Count = Entries.size();
     for (std::size_t Index = 0; Index < Count && Index < Entries.size(); ++Index) {
         if (Entries[Index].State == ftNewRecord) {

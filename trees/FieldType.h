@@ -49,7 +49,7 @@ public:
 
     // Calls CreateRecordTypeFiles for every entry in ftNewRecord among the entries
     // present when the walk starts.
-    void CreateNewRecordFiles(const TNameAction& CreateRecordTypeFiles);
+    void CreateNewRecordFiles(const TNameAction& CreateRecordTypeFiles) const;
 
 private:
     struct TSlot {
