@@ -22,9 +22,6 @@ constexpr std::size_t LargestAppendBlock = std::size_t(1) << 16;
 constexpr std::size_t LongestSharedText = LargestAppendBlock / 4;
 // The place of the text of the line that a copy copies, in front of the copy's text.
 constexpr std::size_t OriginSize = sizeof(const char*);
-// A buffer this big (a big file's text, the slots of its lines) is filled right
-// away, so it is worth filling in large pages.
-constexpr std::size_t LargeBuffer = std::size_t(2) << 20;
 
 bool HasAny(std::string_view Text, std::string_view Characters) {
     return Text.find_first_of(Characters) != std::string_view::npos;
@@ -86,9 +83,8 @@ TGedLine* TObjectList::FreeSlots(std::uint32_t& Room) {
     if (Block == LineBlocks.size()) {
         const std::size_t Bytes = (std::size_t(FirstBlockLines) << Block) * sizeof(TGedLine);
         LineBlocks.emplace_back(static_cast<TGedLine*>(::operator new(Bytes)));
-        if (Bytes >= LargeBuffer) {
-            PreferLargePages(LineBlocks.back().get(), Bytes);
-        }
+        // The slots of a big file's lines are filled right away.
+        PreferLargePages(LineBlocks.back().get(), Bytes);
     }
     Room = (FirstBlockLines << (Block + 1)) - Shifted;
     return &Slot(SlotCount);
@@ -102,9 +98,8 @@ std::uint32_t TObjectList::NewSlot() {
 
 std::unique_ptr<char[]> TObjectList::AllocateBytes(std::size_t Size) {
     std::unique_ptr<char[]> Bytes = std::make_unique_for_overwrite<char[]>(Size);
-    if (Size >= LargeBuffer) {
-        PreferLargePages(Bytes.get(), Size);
-    }
+    // A big file's text is filled right away.
+    PreferLargePages(Bytes.get(), Size);
     return Bytes;
 }
 

@@ -128,7 +128,7 @@ TGedText TReadGed::ReadRest(const TAllocate& Allocate) {
     }
     // The file's size is only a first guess: what counts is what reading yields.
     std::error_code Unknown;
-    const std::uintmax_t Expected = std::filesystem::file_size(Path, Unknown);
+    const std::uintmax_t Expected = std::filesystem::file_size(FileSystemPath(Path), Unknown);
     std::size_t Capacity = Unknown ? 0 : static_cast<std::size_t>(Expected);
     TGedText Rest{Allocate(Capacity + Padding), 0};
     for (;;) {

@@ -9,15 +9,7 @@
 namespace Orvinder {
 
 std::size_t TDestLookup::TNameHash::operator()(std::string_view Name) const {
-    // FNV-1a over the folded bytes, so that names equal by name hash alike.
-    std::uint64_t Hash = 14695981039346656037ull;
-    for (const char Character : Name) {
-        const char Folded = (Character >= 'a' && Character <= 'z')
-                                ? static_cast<char>(Character - 'a' + 'A')
-                                : Character;
-        Hash = (Hash ^ static_cast<unsigned char>(Folded)) * 1099511628211ull;
-    }
-    return static_cast<std::size_t>(Hash);
+    return NameHash(Name);
 }
 
 bool TDestLookup::TNameEqual::operator()(std::string_view Left, std::string_view Right) const {
@@ -178,16 +170,6 @@ TTreeNode TDestLookup::FindItem(TTreeNode Category, std::string_view Text, bool 
         }
     }
     return NoNode;
-}
-
-TTreeNode FindDestElement(const TTree& DestTree, std::string_view Name, bool IncludeGroups) {
-    return TDestLookup(DestTree).FindElement(Name, IncludeGroups);
-}
-
-TTreeNode FindDestCategory(const TTree& DestTree, std::string_view ElementName,
-                           std::string_view CategoryName, bool IncludeGroups, TDialogs& Dialogs) {
-    return FindDestCategory(TDestLookup(DestTree), ElementName, CategoryName, IncludeGroups,
-                            Dialogs);
 }
 
 TTreeNode FindDestCategory(const TDestLookup& Lookup, std::string_view ElementName,

@@ -14,8 +14,8 @@ namespace Orvinder {
 
 // Finds nodes of one destination tree by name: the group, record or chart node of
 // a name, the item category under it, and the item of a name or tag in a category.
-// It holds the one rule of each lookup (FindDestElement and FindDestCategory are
-// one-off uses of it) and indexes the tree, so that many lookups cost one hash
+// It holds the one rule of each lookup (FindDestCategory below adds the message
+// of a missing element) and indexes the tree, so that many lookups cost one hash
 // each. It reads the tree as it stood when the lookup was made and must not outlive
 // the tree's next change. It never shows a message and never changes the tree.
 class TDestLookup {
@@ -47,9 +47,7 @@ private:
     struct TNameEqual {
         bool operator()(std::string_view Left, std::string_view Right) const;
     };
-    template <typename TValue>
-    using TByNameOf = std::unordered_map<std::string_view, TValue, TNameHash, TNameEqual>;
-    using TByName = TByNameOf<TTreeNode>;
+    using TByName = std::unordered_map<std::string_view, TTreeNode, TNameHash, TNameEqual>;
 
     // The first element of a name in the order of the categories, among all of
     // them and among those that are not "Groups".
@@ -94,15 +92,8 @@ private:
     std::unordered_map<TTreeNode, TByName> IndexedCategories;
 };
 
-// The destination's group, record or chart node of that name (by name), or NoNode.
-// Groups are searched only with IncludeGroups; items never are.
-TTreeNode FindDestElement(const TTree& DestTree, std::string_view Name, bool IncludeGroups);
-
 // The category node of that exact text under the element of that name, or NoNode.
 // A missing element is reported as "Internal Error - no such record-type".
-TTreeNode FindDestCategory(const TTree& DestTree, std::string_view ElementName,
-                           std::string_view CategoryName, bool IncludeGroups, TDialogs& Dialogs);
-// The same, with a lookup made already.
 TTreeNode FindDestCategory(const TDestLookup& Lookup, std::string_view ElementName,
                            std::string_view CategoryName, bool IncludeGroups, TDialogs& Dialogs);
 

@@ -80,10 +80,7 @@ void TMemoryTree::ReserveNodes(int Count) {
     // The room is only claimed: pages left untouched cost nothing, and those a big
     // tree fills are filled in large pages.
     Nodes.reserve(static_cast<std::size_t>(Count) + static_cast<std::size_t>(Count) / 8);
-    constexpr std::size_t LargeBuffer = std::size_t(2) << 20;
-    if (const std::size_t Bytes = Nodes.capacity() * sizeof(TNode); Bytes >= LargeBuffer) {
-        PreferLargePages(Nodes.data(), Bytes);
-    }
+    PreferLargePages(Nodes.data(), Nodes.capacity() * sizeof(TNode));
 }
 
 void TMemoryTree::SetExpanded(TTreeNode Node, bool Expanded) {

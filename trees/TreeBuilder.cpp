@@ -168,8 +168,8 @@ private:
                 Names.push_back({RecordName, Hash, {}});
             }
             TChain& Chain = Names[static_cast<std::size_t>(Slot.Number)].Chains[Kind];
-            if (Chain.First < 0) {
-                Chain = {Position, Position, Position};
+            if (Chain.Last < 0) {
+                Chain = {Position, Position};
             } else {
                 Next[static_cast<std::size_t>(Chain.Last)] = Position;
                 Chain.Last = Position;
@@ -200,8 +200,8 @@ private:
         }
 
     private:
+        // A name's headers of one kind: the last one, and where the walk is.
         struct TChain {
-            int First = -1;
             int Last = -1;
             int Cursor = -1;
         };

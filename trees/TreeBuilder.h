@@ -1,11 +1,9 @@
 // Building a definition tree from a line list; the destination lookups come with it.
 #pragma once
 
-#include "DestLookup.h"
 #include "FieldType.h"
 #include "Tree.h"
 #include "definitions/ObjectList.h"
-#include "dialogs/Dialogs.h"
 
 #include <string>
 #include <string_view>

@@ -5,9 +5,9 @@
 #include "support/HostFiles.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TreeText.h"
+#include "trees/DestLookup.h"
 #include "trees/TreeBuilder.h"
 
-#include <algorithm>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
@@ -191,29 +191,29 @@ protected:
 };
 
 TEST_F(Lookups, FindDestElementByNameAcrossCategories) {
-    EXPECT_EQ(FindDestElement(Tree, "person", true), NodeAt(Tree, "Records/Person"));
-    EXPECT_EQ(FindDestElement(Tree, "onlygroup", true), NodeAt(Tree, "Groups/OnlyGroup"));
-    EXPECT_EQ(FindDestElement(Tree, "OnlyGroup", false), NoNode);
-    EXPECT_EQ(FindDestElement(Tree, "shared", true), NodeAt(Tree, "Groups/Shared"))
+    EXPECT_EQ(TDestLookup(Tree).FindElement("person", true), NodeAt(Tree, "Records/Person"));
+    EXPECT_EQ(TDestLookup(Tree).FindElement("onlygroup", true), NodeAt(Tree, "Groups/OnlyGroup"));
+    EXPECT_EQ(TDestLookup(Tree).FindElement("OnlyGroup", false), NoNode);
+    EXPECT_EQ(TDestLookup(Tree).FindElement("shared", true), NodeAt(Tree, "Groups/Shared"))
         << "the category that comes first";
-    EXPECT_EQ(FindDestElement(Tree, "shared", false), NodeAt(Tree, "Records/SHARED"));
-    EXPECT_EQ(FindDestElement(Tree, "descendant chart", false),
+    EXPECT_EQ(TDestLookup(Tree).FindElement("shared", false), NodeAt(Tree, "Records/SHARED"));
+    EXPECT_EQ(TDestLookup(Tree).FindElement("descendant chart", false),
               NodeAt(Tree, "Charts/Descendant Chart"));
-    EXPECT_EQ(FindDestElement(Tree, "Ph", true), NoNode) << "items are never searched";
-    EXPECT_EQ(FindDestElement(TMemoryTree(), "Person", true), NoNode);
+    EXPECT_EQ(TDestLookup(Tree).FindElement("Ph", true), NoNode) << "items are never searched";
+    EXPECT_EQ(TDestLookup(TMemoryTree()).FindElement("Person", true), NoNode);
 }
 
 TEST_F(Lookups, FindDestCategoryComparesTheCategoryExactly) {
-    EXPECT_EQ(FindDestCategory(Tree, "PERSON", "Pictures", true, Dialogs),
+    EXPECT_EQ(FindDestCategory(TDestLookup(Tree), "PERSON", "Pictures", true, Dialogs),
               NodeAt(Tree, "Records/Person/Pictures"));
-    EXPECT_EQ(FindDestCategory(Tree, "Person", "pictures", true, Dialogs), NoNode);
-    EXPECT_EQ(FindDestCategory(Tree, "Person", "Reports", false, Dialogs), NoNode);
+    EXPECT_EQ(FindDestCategory(TDestLookup(Tree), "Person", "pictures", true, Dialogs), NoNode);
+    EXPECT_EQ(FindDestCategory(TDestLookup(Tree), "Person", "Reports", false, Dialogs), NoNode);
     EXPECT_TRUE(Dialogs.Shown().empty());
 }
 
 TEST_F(Lookups, FindDestCategoryOfAMissingElementShowsTheErrorOnce) {
-    EXPECT_EQ(FindDestCategory(Tree, "Nobody", "Pictures", true, Dialogs), NoNode);
-    EXPECT_EQ(FindDestCategory(Tree, "OnlyGroup", "Pictures", false, Dialogs), NoNode);
+    EXPECT_EQ(FindDestCategory(TDestLookup(Tree), "Nobody", "Pictures", true, Dialogs), NoNode);
+    EXPECT_EQ(FindDestCategory(TDestLookup(Tree), "OnlyGroup", "Pictures", false, Dialogs), NoNode);
     const Testing::TShownMessage Error{"Internal Error - no such record-type", TMessageType::Error,
                                        TButtons::Ok, 120};
     EXPECT_EQ(Dialogs.Shown(), (std::vector<Testing::TShownMessage>{Error, Error}));
