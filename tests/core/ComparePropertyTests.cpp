@@ -5,9 +5,9 @@
 #include "comparing/Comparison.h"
 #include "dialogs/Messages.h"
 
+#include <algorithm>
 #include <map>
 #include <random>
-#include <set>
 
 namespace Orvinder {
 namespace {
@@ -98,8 +98,7 @@ public:
             Model.Reports.push_back(ReportOrTable("REPORT", Name, Pick(Owners)));
         }
         for (const std::string& Tag : Some({"ACHART", "DCHART", "TREE"})) {
-            TElement Chart = Element(Tag, "", false);
-            Model.Charts.push_back(Chart);
+            Model.Charts.push_back(Element(Tag, "", false));
         }
         return Model;
     }
@@ -254,21 +253,13 @@ protected:
     TCompareStatus Reload(TTreeNode Node) {
         Session.DestinationChosen(DestPath);
         Dialogs.Forget();
-        const TNodeStatus* Status = Session.Comparison().StatusOf(Node);
-        EXPECT_NE(Status, nullptr);
-        return Status == nullptr ? TCompareStatus::NoOwner : Status->Status;
+        return StatusAfter(Node);
     }
 
     TCompareStatus StatusAfter(TTreeNode Node) {
         const TNodeStatus* Status = Session.Comparison().StatusOf(Node);
         EXPECT_NE(Status, nullptr);
         return Status == nullptr ? TCompareStatus::NoOwner : Status->Status;
-    }
-
-    bool ClickNode(TTreeNode Node) {
-        Session.SourceTree().Select(Node);
-        Session.SourceTreeClick();
-        return Session.CopyButtonEnabled();
     }
 
     std::map<std::pair<TCopyKind, TCompareStatus>, int> Seen;
@@ -294,14 +285,14 @@ TEST_F(ComparePropertyTest, StatusesSayWhatTheCopyThenDoes) {
                          std::string(Session.SourceTree().Text(Entry.Node)) + " of " + Entry.Owner);
             ASSERT_EQ(Reload(Entry.Node), Entry.Status);
             ++Seen[{Entry.Kind, Entry.Status}];
-            const Strings Before = this->Dest();
             if (IsElementKind(Entry.Kind)) {
-                EXPECT_EQ(ClickNode(Entry.Node), Entry.Status == TCompareStatus::New);
+                EXPECT_EQ(Click(Entry.Node), Entry.Status == TCompareStatus::New);
                 continue;
             }
+            const Strings Before = this->Dest();
             switch (Entry.Status) {
             case TCompareStatus::New:
-                ASSERT_TRUE(ClickNode(Entry.Node));
+                ASSERT_TRUE(Click(Entry.Node));
                 Session.CopyButtonClick();
                 if (Dialogs.Shown().empty()) {
                     ++CopiedThenSame;
@@ -314,7 +305,7 @@ TEST_F(ComparePropertyTest, StatusesSayWhatTheCopyThenDoes) {
                 }
                 break;
             case TCompareStatus::Differs:
-                ASSERT_TRUE(ClickNode(Entry.Node));
+                ASSERT_TRUE(Click(Entry.Node));
                 Dialogs.Answer({TAnswer::Ok});
                 Session.CopyButtonClick();
                 ASSERT_EQ(Dialogs.Shown().size(), 1u);
@@ -322,7 +313,7 @@ TEST_F(ComparePropertyTest, StatusesSayWhatTheCopyThenDoes) {
                 EXPECT_EQ(StatusAfter(Entry.Node), TCompareStatus::Same);
                 break;
             case TCompareStatus::Same:
-                ASSERT_TRUE(ClickNode(Entry.Node));
+                ASSERT_TRUE(Click(Entry.Node));
                 Dialogs.Answer({TAnswer::Cancel});
                 Session.CopyButtonClick();
                 ASSERT_EQ(Dialogs.Shown().size(), 1u);
@@ -331,7 +322,7 @@ TEST_F(ComparePropertyTest, StatusesSayWhatTheCopyThenDoes) {
                 break;
             case TCompareStatus::NoOwner:
                 // Refused at the click, or by the copy's owner lookup.
-                if (ClickNode(Entry.Node)) {
+                if (Click(Entry.Node)) {
                     Session.CopyButtonClick();
                     EXPECT_EQ(Dialogs.Shown(), (std::vector{Expected(Messages::NoSuchRecordType)}));
                 }

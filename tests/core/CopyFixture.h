@@ -31,6 +31,10 @@ protected:
     bool Click(const std::string& Path) {
         const TTreeNode Node = NodeAt(Session.SourceTree(), Path);
         EXPECT_NE(Node, NoNode) << "no source node " << Path;
+        return Click(Node);
+    }
+    // The same for a node; whether "Copy >>" is enabled then.
+    bool Click(TTreeNode Node) {
         Session.SourceTree().Select(Node);
         Session.SourceTreeClick();
         return Session.CopyButtonEnabled();

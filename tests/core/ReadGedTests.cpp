@@ -4,6 +4,7 @@
 #include "definitions/ReadGed.h"
 #include "paths/PathRules.h"
 #include "platform/Platform.h"
+#include "support/ExpectError.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -303,29 +304,21 @@ TEST(ReadGedFile, EndOfFileKeepsTheLastLineParts) {
 TEST(ReadGedErrors, MissingFileNamesFileAndReason) {
     TTempFolder Folder;
     const std::string Missing = PathString(Folder.Path() / "control.ged");
-    try {
-        TReadGed Reader(Missing);
-        FAIL() << "opening a missing file must throw";
-    } catch (const TInputOutputError& Error) {
-        EXPECT_EQ(std::string(Error.what()),
-                  "Cannot open file " + Missing + ": No such file or directory");
-    }
+    Testing::ExpectError([&] { TReadGed Reader(Missing); },
+                         "Cannot open file " + Missing + ": No such file or directory");
 }
 
 // POSIX opens a folder and fails at the read; Windows refuses to open it.
 TEST(ReadGedErrors, ReadingAFolderIsAnInputOutputError) {
     TTempFolder Folder;
     const std::string Path = PathString(Folder.Path());
-    try {
-        TReadGed Reader(Path);
-        Reader.ReadLine();
-        FAIL() << "reading a folder must throw";
-    } catch (const TInputOutputError& Error) {
-        EXPECT_EQ(std::string(Error.what()),
-                  HostPathStyle == TPathStyle::Windows
-                      ? "Cannot open file " + Path + ": Permission denied"
-                      : "Cannot read file " + Path + ": Is a directory");
-    }
+    Testing::ExpectError(
+        [&] {
+            TReadGed Reader(Path);
+            Reader.ReadLine();
+        },
+        HostPathStyle == TPathStyle::Windows ? "Cannot open file " + Path + ": Permission denied"
+                                             : "Cannot read file " + Path + ": Is a directory");
 }
 
 // Paths are UTF-8 inside the program, whatever the system's code page.

@@ -4,6 +4,7 @@
 #include "definitions/GedErrors.h"
 #include "paths/PathRules.h"
 #include "platform/Platform.h"
+#include "support/ExpectError.h"
 
 #include <filesystem>
 
@@ -226,13 +227,8 @@ TEST_F(CopyFixture, UnreadableDestinationLeavesNoDestination) {
     const std::string Missing = PathString(Folder.Path() / "Gone" / "control.ged");
     Dialogs.Answer({TAnswer::Yes});
     ASSERT_TRUE(Session.MayChooseDestination());
-    try {
-        Session.DestinationChosen(Missing);
-        FAIL() << "a missing file must throw";
-    } catch (const TInputOutputError& Error) {
-        EXPECT_EQ(std::string(Error.what()),
-                  "Cannot open file " + Missing + ": No such file or directory");
-    }
+    Testing::ExpectError([&] { Session.DestinationChosen(Missing); },
+                         "Cannot open file " + Missing + ": No such file or directory");
     EXPECT_EQ(Session.DestFile(), "");
     EXPECT_EQ(Session.DestLines().Count(), 0);
     EXPECT_EQ(Session.DestTree().Root(), NoNode);

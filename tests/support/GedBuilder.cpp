@@ -1,8 +1,6 @@
 // Line lists for tests, made through the real reader.
 #include "GedBuilder.h"
 
-#include "TempFolder.h"
-
 #include <stdexcept>
 
 namespace Orvinder::Testing {
@@ -16,9 +14,10 @@ std::string FileBytes(const std::vector<std::string>& Text) {
 }
 
 TObjectList Lines(const std::vector<std::string>& Text) {
-    TTempFolder Folder;
+    // From memory: the same reading of the text as from a file (the reader's tests
+    // check that), without a folder and a file for every list.
     TObjectList List;
-    ReadDefinitionFile(Folder.WriteFile("control.ged", FileBytes(Text)), List);
+    ReadDefinitionText(FileBytes(Text), List);
     if (List.Count() != static_cast<int>(Text.size())) {
         throw std::runtime_error("a test line does not parse");
     }

@@ -89,12 +89,13 @@ std::string ApplyUnifiedDiff(const std::string& Old, const std::string& Diff) {
         int OldSeen = 0, NewSeen = 0;
         while (At < Lines.size() && Lines[At].rfind("@@", 0) != 0) {
             const std::string& Line = Lines[At];
+            if (Line.empty()) {
+                Fail("an empty diff line");
+            }
             const std::string Text = Line.substr(1);
             const bool Ends =
                 At + 1 < Lines.size() && Lines[At + 1] == "\\ No newline at end of file";
-            if (Line.empty()) {
-                Fail("an empty diff line");
-            } else if (Line[0] == ' ' || Line[0] == '-') {
+            if (Line[0] == ' ' || Line[0] == '-') {
                 if (NextOld >= OldLines.size() || OldLines[NextOld].Text != Text) {
                     Fail("old line " + std::to_string(NextOld + 1) + " is not \"" + Text + "\"");
                 }
