@@ -8,6 +8,7 @@
 #include "GeneratedFiles.h"
 #include "TreeViews.h"
 #include "definitions/ObjectList.h"
+#include "saving/HostFileSystem.h"
 #include "trees/TreeBuilder.h"
 
 #include <QAbstractItemModel>
@@ -131,7 +132,7 @@ struct TChildWindow {
     TYesDialogs Dialogs;
     TPrintedErrors Errors;
     TNoChoosers Choosers;
-    TPosixFileSystem Files;
+    THostFileSystem Files;
     std::string SettingsPath = (std::filesystem::temp_directory_path() /
                                 ("orvinder-bench-" + std::to_string(getpid()) + ".INI"))
                                    .string();

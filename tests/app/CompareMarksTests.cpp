@@ -5,6 +5,8 @@
 #include "CompareMarks.h"
 #include "TreeModel.h"
 #include "TreeViews.h"
+#include "platform/Platform.h"
+#include "saving/HostFileSystem.h"
 #include "support/GedBuilder.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
@@ -57,7 +59,7 @@ const QString CannotAddChartScript =
 struct TMarksRig {
     TMarksRig() {
         Window = std::make_unique<TTreeForm>(
-            (Folder.Path() / "orvinder.INI").string(),
+            PathString(Folder.Path() / "orvinder.INI"),
             TTreeFormServices{Dialogs, Errors, Choosers, Files, nullptr});
         Tester = std::make_unique<QAbstractItemModelTester>(
             Source().model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -158,7 +160,7 @@ struct TMarksRig {
     Testing::TScriptedDialogs Dialogs;
     Testing::TRecordedErrors Errors;
     Testing::TScriptedChoosers Choosers;
-    TPosixFileSystem Files;
+    THostFileSystem Files;
     std::unique_ptr<TTreeForm> Window;
     std::unique_ptr<QAbstractItemModelTester> Tester;
 };
@@ -487,7 +489,7 @@ void TCompareMarksTests::MarksFollowAnotherDestinationAndAnotherSource() {
     QCOMPARE(Rig.Controls(), Before);
 
     // A destination that cannot be read leaves none: no marks, no legend.
-    Rig.ChooseDestination((Rig.Folder.Path() / "Missing/control.ged").string());
+    Rig.ChooseDestination(PathString(Rig.Folder.Path() / "Missing/control.ged"));
     QCOMPARE(Rig.Errors.Texts.size(), std::size_t(1));
     QCOMPARE(Rig.Marks(), QStringList());
     QVERIFY(!Rig.Legend().isVisible());

@@ -5,6 +5,7 @@
 #include "TreeModel.h"
 #include "TreeViews.h"
 #include "dialogs/Messages.h"
+#include "platform/Platform.h"
 #include "saving/HostFileSystem.h"
 #include "saving/Review.h"
 #include "support/GedBuilder.h"
@@ -137,7 +138,7 @@ struct TWindowRig {
     Testing::TScriptedChoosers Choosers;
     THostFileSystem Files;
     Testing::TRecordingHelp Help;
-    std::string SettingsPath = (Folder.Path() / "orvinder.INI").string();
+    std::string SettingsPath = PathString(Folder.Path() / "orvinder.INI");
     std::unique_ptr<TTreeForm> Window;
     std::vector<std::unique_ptr<QAbstractItemModelTester>> Testers;
 };
@@ -390,7 +391,7 @@ void TTreeFormTests::ClosingWritesThePositionFirst() {
 void TTreeFormTests::SettingsThatCannotBeWrittenAreReportedOnceAndStopNothing() {
     TWindowRig Rig;
     Rig.Folder.WriteFile("blocker", "");
-    Rig.SettingsPath = (Rig.Folder.Path() / "blocker" / "orvinder.INI").string();
+    Rig.SettingsPath = PathString(Rig.Folder.Path() / "blocker" / "orvinder.INI");
     Rig.OpenAndShow();
     Rig.MakeChanges();
     Rig.Dialogs.Answer({TAnswer::No, TAnswer::Yes});
@@ -522,7 +523,7 @@ void TTreeFormTests::DefinitionFileThatCannotBeRead() {
     Rig.OpenAndShow();
     Rig.MakeChanges();
     Rig.Dialogs.Answer({TAnswer::Yes});
-    const std::string Missing = (Rig.Folder.Path() / "Gone" / "control.ged").string();
+    const std::string Missing = PathString(Rig.Folder.Path() / "Gone" / "control.ged");
     if (Destination) {
         Rig.ChooseDestination(Missing);
     } else {
@@ -667,7 +668,7 @@ void TTreeFormTests::ViewsFollowTheCoreTreesThroughEveryRebuild() {
     Rig.Dialogs.Answer({TAnswer::Yes});
     Rig.ChooseDestination(Rig.Database("Other", {"0 HEAD", "0 @Q@ RECORD"}));
     Check("another destination", 1, 7);
-    const std::string Missing = (Rig.Folder.Path() / "Gone" / "control.ged").string();
+    const std::string Missing = PathString(Rig.Folder.Path() / "Gone" / "control.ged");
     Rig.ChooseDestination(Missing);
     Check("destination unreadable", 1, 8);
     QCOMPARE(Rig.Tree("DestTree").model()->rowCount(), 0);
@@ -1048,7 +1049,7 @@ void TTreeFormTests::CommandLine() {
     Rig.Database("Heritage", ElementSource);
     Rig.Database("Parish", ElementDestination);
     std::filesystem::create_directory(Rig.Folder.Path() / "Empty");
-    const QString Root = ToQ(Rig.Folder.Path().string());
+    const QString Root = ToQ(PathString(Rig.Folder.Path()));
     const QString Previous = QDir::currentPath();
     QDir::setCurrent(Root);
     const auto Full = [&](const QString& Path) {

@@ -28,7 +28,7 @@ protected:
         const std::filesystem::path Target = Folder.Path() / Name;
         std::filesystem::copy(std::filesystem::path(ORVINDER_EXAMPLES_DIR) / Name, Target,
                               std::filesystem::copy_options::recursive);
-        return Target.string();
+        return PathString(Target);
     }
 
     // Writes Name/control.ged with the lines, each ended by CR LF; returns the folder.

@@ -1,7 +1,6 @@
 // orvinder-cli compare and show --json end to end: the printed nodes, the paths copy takes,
 // the JSON documents and the exit statuses.
 #include "CliFixture.h"
-#include "cli/CommandLine.h"
 #include "paths/PathRules.h"
 
 #include <nlohmann/json.hpp>

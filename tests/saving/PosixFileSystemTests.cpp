@@ -5,7 +5,6 @@
 #include "support/ExpectError.h"
 #include "support/TempFolder.h"
 
-#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -25,6 +24,7 @@ protected:
 };
 
 using Testing::ExpectError;
+using Testing::ExpectErrorAround;
 
 TEST_F(PosixFileSystemTest, FailuresNameTheFileAndTheSystemsReason) {
     Folder.WriteFile("file", "x");
@@ -43,20 +43,6 @@ TEST_F(PosixFileSystemTest, FailuresNameTheFileAndTheSystemsReason) {
     ExpectError([&] { Files.FlushFolder(Missing); },
                 "Open file " + Missing + ": No such file or directory");
     ExpectError([&] { Files.Permissions(Below); }, "Examine file " + Below + ": Not a directory");
-}
-
-// Temporary names end in six random characters, which the messages show too.
-void ExpectErrorAround(const std::function<void()>& Action, const std::string& Start,
-                       const std::string& End) {
-    try {
-        Action();
-        ADD_FAILURE() << "no error; expected " << Start << "......" << End;
-    } catch (const TInputOutputError& Error) {
-        const std::string Message = Error.what();
-        EXPECT_EQ(Message.size(), Start.size() + 6 + End.size()) << Message;
-        EXPECT_TRUE(Message.starts_with(Start)) << Message;
-        EXPECT_TRUE(Message.ends_with(End)) << Message;
-    }
 }
 
 TEST_F(PosixFileSystemTest, TemporaryFailuresNameTheTemporaryFile) {

@@ -1,6 +1,5 @@
 // The review of a save: the diff of the definition file, the data files and the summary.
 #include "SaveFixture.h"
-#include "definitions/GedErrors.h"
 #include "saving/DefinitionDiff.h"
 #include "saving/Review.h"
 #include "support/PatchApply.h"

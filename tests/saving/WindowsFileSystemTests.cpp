@@ -115,6 +115,7 @@ protected:
 };
 
 using Testing::ExpectError;
+using Testing::ExpectErrorAround;
 
 TEST_F(WindowsFileSystemTest, FailuresNameTheFileAndTheSystemsReason) {
     Folder.WriteFile("file", "x");
@@ -134,20 +135,6 @@ TEST_F(WindowsFileSystemTest, FailuresNameTheFileAndTheSystemsReason) {
     ExpectError([&] { Files.Create(NotUtf8, TCreation::NewOnly); },
                 "Create file " + NotUtf8 + ": " + SystemMessage(ERROR_NO_UNICODE_TRANSLATION));
     EXPECT_FALSE(SystemMessage(ERROR_FILE_NOT_FOUND).ends_with("\n"));
-}
-
-// Temporary names end in six random characters, which the messages show too.
-void ExpectErrorAround(const std::function<void()>& Action, const std::string& Start,
-                       const std::string& End) {
-    try {
-        Action();
-        ADD_FAILURE() << "no error; expected " << Start << "......" << End;
-    } catch (const TInputOutputError& Error) {
-        const std::string Message = Error.what();
-        EXPECT_EQ(Message.size(), Start.size() + 6 + End.size()) << Message;
-        EXPECT_TRUE(Message.starts_with(Start)) << Message;
-        EXPECT_TRUE(Message.ends_with(End)) << Message;
-    }
 }
 
 TEST_F(WindowsFileSystemTest, TemporaryFailuresNameTheTemporaryFile) {
