@@ -11,12 +11,12 @@ namespace Orvinder {
 
 namespace {
 
-// The emblem's side and the room between an emblem and its word, in pixels.
-constexpr int EmblemSize = 9;
+// The emblem's side, as the tree draws it, and the room between an emblem and its
+// word, in pixels.
+constexpr int EmblemSize = static_cast<int>(TMarkDelegate::EmblemSize);
 constexpr int EmblemGap = 3;
 
-} // namespace
-
+// The legend's words, in the order it shows them.
 QString LegendWord(TCompareStatus Status) {
     switch (Status) {
     case TCompareStatus::New:
@@ -30,6 +30,8 @@ QString LegendWord(TCompareStatus Status) {
     }
     return {};
 }
+
+} // namespace
 
 TCompareLegend::TCompareLegend(QWidget* Parent)
     : QWidget(Parent),

@@ -39,7 +39,4 @@ private:
     bool Tight = false;
 };
 
-// The legend's words, in the order it shows them.
-QString LegendWord(TCompareStatus Status);
-
 } // namespace Orvinder

@@ -246,7 +246,7 @@ void TTreeForm::ShowSession() {
 }
 
 void TTreeForm::ShowComparison() {
-    // Taken first, so that a comparison that fails is reported once, not after
+    // Taken first, so that marks that fail to show are reported once, not after
     // every later handler.
     ShownComparison = CopySession->ComparisonGeneration();
     Marks.Clear();

@@ -16,7 +16,6 @@
 #include "trees/TreeBuilder.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>

@@ -56,11 +56,9 @@ double Median(std::vector<double> Values) {
 // Answers every question with its first button, so a copy replaces what it finds.
 class TYesDialogs final : public TDialogs {
 public:
-    TAnswer ShowMessage(const std::string& Text, TMessageType, TButtons Buttons, int) override {
-        Shown.push_back(Text);
+    TAnswer ShowMessage(const std::string&, TMessageType, TButtons Buttons, int) override {
         return Buttons == TButtons::YesNo ? TAnswer::Yes : TAnswer::Ok;
     }
-    std::vector<std::string> Shown;
 };
 
 class TPrintedErrors final : public TErrorReport {
