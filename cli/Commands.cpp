@@ -4,7 +4,6 @@
 #include "copying/CopySession.h"
 #include "definitions/Elements.h"
 #include "definitions/GedErrors.h"
-#include "dialogs/Messages.h"
 #include "platform/Platform.h"
 #include "saving/DefinitionDiff.h"
 #include "saving/HostFileSystem.h"
@@ -96,7 +95,7 @@ int RunShow(const TCommandLine& Line, TConsole& Console) {
 }
 
 // The node's texts from a category under the root down, as a NODE names them.
-std::vector<std::string> NodeTexts(const TTree& Tree, TTreeNode Node) {
+std::vector<std::string> PathTexts(const TTree& Tree, TTreeNode Node) {
     std::vector<std::string> Texts;
     for (; Tree.Parent(Node) != NoNode; Node = Tree.Parent(Node)) {
         Texts.emplace_back(Tree.Text(Node));
@@ -130,12 +129,12 @@ int RunCompare(const TCommandLine& Line, TConsole& Console) {
         }
         if (!Line.Json) {
             Console.Out << StatusWord(Entry.Status) << ' '
-                        << JoinNodePath(NodeTexts(Tree, Entry.Node)) << '\n';
+                        << JoinNodePath(PathTexts(Tree, Entry.Node)) << '\n';
             continue;
         }
         Nodes.push_back(
             {{"status", StatusWord(Entry.Status)},
-             {"path", NodeTexts(Tree, Entry.Node)},
+             {"path", PathTexts(Tree, Entry.Node)},
              {"kind", KindWord(Entry.Kind)},
              {"owner", IsElementKind(Entry.Kind) ? nlohmann::ordered_json(nullptr)
                                                  : nlohmann::ordered_json(Entry.Owner)}});
@@ -193,9 +192,7 @@ int RunCopy(const TCommandLine& Line, TConsole& Console) {
         try {
             Console.Out << DefinitionFileDiff(Session);
         } catch (const TChangedOnDisk& Error) {
-            Session.Dialogs().Show(Error.Removed() ? Messages::RemovedNothingWritten
-                                                   : Messages::ChangedNothingWritten,
-                                   {Session.DestFile()});
+            ShowNothingWritten(Session, Error.Removed());
             return 1;
         }
     }

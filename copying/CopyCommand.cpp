@@ -386,19 +386,21 @@ void TCopySession::CopyNamedElementInPress(const std::string& Name) {
 void TCopySession::RunCopy(bool FromButton) {
     TCopyStep& Step = *Pressing;
     TCopyRun Run(*this, Step.Edits);
+    // A run that stopped half-way names what it changed in the press's summary.
+    const auto KeepPart = [&] {
+        if (Run.ChangedLines()) {
+            Step.Items.push_back(Run.Item(false));
+        }
+    };
     bool Copied = false;
     try {
         Copied = Run.Execute();
     } catch (...) {
-        if (Run.ChangedLines()) {
-            Step.Items.push_back(Run.Item(false));
-        }
+        KeepPart();
         throw;
     }
     if (!Copied) {
-        if (Run.ChangedLines()) {
-            Step.Items.push_back(Run.Item(false));
-        }
+        KeepPart();
         return;
     }
     Step.Items.push_back(Run.Item(true));

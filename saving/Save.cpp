@@ -102,9 +102,7 @@ TFileState PresentState(TFileSystem& Files, const std::string& DestFile, bool Ex
 bool MayOverwrite(TCopySession& Session, const TFileState& Present, TOutsideChange OnChange) {
     const bool Removed = !Present.Exists();
     if (OnChange == TOutsideChange::Refuse) {
-        Session.Dialogs().Show(Removed ? Messages::RemovedNothingWritten
-                                       : Messages::ChangedNothingWritten,
-                               {Session.DestFile()});
+        ShowNothingWritten(Session, Removed);
         return false;
     }
     return Session.Dialogs().Show(Removed ? Messages::RemovedByAnotherProgram
@@ -113,6 +111,12 @@ bool MayOverwrite(TCopySession& Session, const TFileState& Present, TOutsideChan
 }
 
 } // namespace
+
+void ShowNothingWritten(TCopySession& Session, bool Removed) {
+    Session.Dialogs().Show(Removed ? Messages::RemovedNothingWritten
+                                   : Messages::ChangedNothingWritten,
+                           {Session.DestFile()});
+}
 
 // Why a whole definition file is always under "control.ged", or recoverable from
 // this save's back-up:

@@ -26,6 +26,10 @@ enum class TOutsideChange { Ask, Refuse };
 void SaveButClick(TCopySession& Session, TFileSystem& Files,
                   TOutsideChange OnChange = TOutsideChange::Ask);
 
+// Says that nothing was written because another program changed (or, with
+// Removed, removed) the destination's definition file since it was read.
+void ShowNothingWritten(TCopySession& Session, bool Removed);
+
 // Creates Name's ".ind", ".dat" and ".spc" files in the destination's folder, or
 // shows why not (an existing ".dat", a name that is no plain file name). A failure
 // part-way removes the files of Name made so far and throws TInputOutputError.
