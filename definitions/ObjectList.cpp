@@ -228,20 +228,6 @@ std::span<const TGedLine> TObjectList::OrderedLinesFrom(int Index) const {
     return {&Slot(Number), Lines};
 }
 
-void TObjectList::AppendRead(const TGedLine& Line) {
-    const std::uint32_t Number = NewSlot();
-    TGedLine& Stored = Slot(Number);
-    Stored = Line;
-    Stored.ReadIndex = ReadCount;
-    if (ReadRuns.empty() || ReadRuns.back().FirstPosition + ReadRuns.back().Count != ReadCount ||
-        ReadRuns.back().FirstSlot + static_cast<std::uint32_t>(ReadRuns.back().Count) != Number) {
-        ReadRuns.push_back({ReadCount, Number, 0});
-    }
-    ++ReadRuns.back().Count;
-    ++ReadCount;
-    AppendToOrder(Number);
-}
-
 void TObjectList::RebaseReadPositions() {
     // Each line becomes the line read at its index, viewing its own bytes; a copy
     // made before views other bytes, or stands for a line now elsewhere, so it no
@@ -262,12 +248,6 @@ void TObjectList::RebaseReadPositions() {
         }
     }
     ReadCount = Lines;
-}
-
-void TObjectList::AddFromReader(const TReadGed& Reader) {
-    std::string Text;
-    AppendRead(CopyOf(
-        ViewOf(Reader.GetLevel(), Reader.GetXRef(), Reader.GetTag(), Reader.GetValue(), Text)));
 }
 
 void TObjectList::AddAllFromReader(TReadGed& Reader, const TReadBytes& Seen) {

@@ -79,8 +79,6 @@ public:
     // unless the very line it copies now stands at the copy's old place.
     void RebaseReadPositions();
 
-    // Appends the line the reader holds.
-    void AddFromReader(const TReadGed& Reader);
     // What is shown the bytes of a file as read, before they are parsed.
     using TReadBytes = std::function<void(std::string_view Bytes)>;
 
@@ -151,7 +149,6 @@ private:
     TGedLine* FreeSlots(std::uint32_t& Room);
     // A new line in a fresh slot, not yet in the order.
     std::uint32_t NewSlot();
-    void AppendRead(const TGedLine& Line);
     char* AppendBytes(std::size_t Size);
     std::unique_ptr<char[]> AllocateBytes(std::size_t Size);
     // A copy of Source whose texts are in this list's bytes.

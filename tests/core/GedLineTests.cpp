@@ -23,13 +23,11 @@ TObjectList MakeLine(int Level, const std::string& XRef, const std::string& Tag,
 }
 
 TObjectList LineFromText(const std::string& Text) {
-    TTempFolder Folder;
-    TReadGed Reader(Folder.WriteFile("control.ged", Text + "\r\n"));
-    if (!Reader.ReadLine()) {
+    TObjectList List;
+    ReadDefinitionText(Text + "\r\n", List);
+    if (List.Count() != 1) {
         throw std::runtime_error("test line does not parse: " + Text);
     }
-    TObjectList List;
-    List.AddFromReader(Reader);
     return List;
 }
 
