@@ -23,9 +23,21 @@ protected:
         return RunProgram(ORVINDER_CLI_PATH, Arguments, Input);
     }
 
+    // Runs orvinder-cli copy from Source to Dest with the nodes and options after them.
+    static TProgramResult Copy(const std::string& Source, const std::string& Dest,
+                               const Strings& NodesAndOptions, const std::string& Input = "") {
+        Strings Arguments = {"copy", Source, Dest};
+        Arguments.insert(Arguments.end(), NodesAndOptions.begin(), NodesAndOptions.end());
+        return Cli(Arguments, Input);
+    }
+
     // A scratch copy of the example database Name; returns its folder.
-    std::string Example(const std::string& Name) const {
-        const std::filesystem::path Target = Folder.Path() / Name;
+    std::string Example(const std::string& Name) const { return Example(Name, Name); }
+
+    // A scratch copy of the example database Name in the folder CopyName below the
+    // temporary folder; returns that folder.
+    std::string Example(const std::string& Name, const std::string& CopyName) const {
+        const std::filesystem::path Target = Folder.Path() / CopyName;
         std::filesystem::copy(std::filesystem::path(ORVINDER_EXAMPLES_DIR) / Name, Target,
                               std::filesystem::copy_options::recursive);
         return PathString(Target);

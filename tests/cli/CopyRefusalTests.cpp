@@ -28,9 +28,7 @@ protected:
 
     // Copies the nodes from Heritage to Parish with the options after them.
     Testing::TProgramResult Copy(const Strings& NodesAndOptions, const std::string& Input = "") {
-        Strings Arguments = {"copy", Source, Dest};
-        Arguments.insert(Arguments.end(), NodesAndOptions.begin(), NodesAndOptions.end());
-        return Cli(Arguments, Input);
+        return CliTest::Copy(Source, Dest, NodesAndOptions, Input);
     }
 
     std::string Source;

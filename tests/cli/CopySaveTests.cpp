@@ -109,9 +109,7 @@ protected:
     }
 
     Testing::TProgramResult Copy(const Strings& NodesAndOptions) {
-        Strings Arguments = {"copy", Source, Dest};
-        Arguments.insert(Arguments.end(), NodesAndOptions.begin(), NodesAndOptions.end());
-        return Cli(Arguments);
+        return CliTest::Copy(Source, Dest, NodesAndOptions);
     }
 
     // The files after a save of the edited Parish: the new definition file, the

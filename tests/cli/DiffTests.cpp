@@ -13,12 +13,6 @@ using Testing::Strings;
 
 class DiffTest : public CliTest {
 protected:
-    Testing::TProgramResult Copy(const std::string& Source, const std::string& Dest,
-                                 const Strings& NodesAndOptions) {
-        Strings Arguments = {"copy", Source, Dest};
-        Arguments.insert(Arguments.end(), NodesAndOptions.begin(), NodesAndOptions.end());
-        return Cli(Arguments);
-    }
     std::string Headers(const std::string& Folder) const {
         const std::string File = Path(Folder + "/control.ged");
         return "--- " + File + "\n+++ " + File + "\n";
@@ -46,9 +40,7 @@ TEST_F(DiffTest, DryRunPrintsTheDiffOfWhatTheSaveWouldWriteAndWritesNothing) {
     EXPECT_NE(Shown.Out.find("\n+0 @Longevity@ REPORT \n"), std::string::npos) << Shown.Out;
 
     // The same copy saved in earnest writes what the diff says.
-    const std::string Other = Path("Other");
-    std::filesystem::copy(std::filesystem::path(ORVINDER_EXAMPLES_DIR) / "Parish", Other,
-                          std::filesystem::copy_options::recursive);
+    const std::string Other = Example("Parish", "Other");
     const auto Saved = Copy(Source, Other, Nodes);
     ASSERT_EQ(Saved.Status, 0) << Saved.Err;
     EXPECT_EQ(ApplyUnifiedDiff(AsRead, Shown.Out), ReadWholeFile(Other + "/control.ged"));
