@@ -1,7 +1,8 @@
-// Scripted choosers and the wait for modal windows.
+// Scripted choosers, the main window's rig, tree walks and the wait for modal windows.
 #include "AppTestSupport.h"
 
 #include "Text.h"
+#include "support/GedBuilder.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -37,6 +38,70 @@ TScriptedChoosers::CreateChooser(QWidget* Owner, const std::string& Role, TSetti
         Results.pop_front();
     }
     return std::make_unique<TChooser>(*this, std::move(Next));
+}
+
+void TFormRig::Open(bool WithHelp) {
+    Window = std::make_unique<TTreeForm>(
+        SettingsPath,
+        TTreeFormServices{Dialogs, Errors, Choosers, Files, WithHelp ? &Help : nullptr});
+}
+
+void TFormRig::Show() {
+    Window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Window.get()));
+}
+
+std::string TFormRig::Database(const std::string& Name, const std::vector<std::string>& Lines) {
+    return Folder.WriteFile(Name + "/control.ged", FileBytes(Lines));
+}
+
+void TFormRig::Click(const char* Name) {
+    QTest::mouseClick(&Button(Name), Qt::LeftButton);
+}
+
+void TFormRig::ChooseSource(const std::string& FileName) {
+    Choosers.Result(FileName);
+    Click("GetSrcBut");
+}
+
+void TFormRig::ChooseDestination(const std::string& FileName) {
+    Choosers.Result(FileName);
+    Click("GetDestBut");
+}
+
+QModelIndex IndexAt(const QAbstractItemModel& Model, const QString& Path) {
+    QModelIndex Index = Model.index(0, 0);
+    for (const QString& Text : Path.split('/', Qt::SkipEmptyParts)) {
+        QModelIndex Next;
+        for (int Row = 0; Index.isValid() && Row < Model.rowCount(Index); ++Row) {
+            if (Model.index(Row, 0, Index).data().toString() == Text) {
+                Next = Model.index(Row, 0, Index);
+                break;
+            }
+        }
+        Index = Next;
+    }
+    return Index;
+}
+
+std::vector<std::string> TreeModelLines(const TTreeModel& Model, const TMemoryTree& Tree,
+                                        const std::function<bool(const QModelIndex&)>& Expanded) {
+    std::vector<std::string> Lines;
+    const std::function<void(const QModelIndex&, int)> Walk = [&](const QModelIndex& Parent,
+                                                                  int Level) {
+        for (int Row = 0; Row < Model.rowCount(Parent); ++Row) {
+            const QModelIndex Index = Model.index(Row, 0, Parent);
+            QCOMPARE(Model.parent(Index), Parent);
+            const TTreeNode Node = TTreeModel::NodeOf(Index);
+            QCOMPARE(Model.IndexOf(Node), Index);
+            Lines.push_back(std::string(static_cast<std::size_t>(Level) * 2, ' ') +
+                            Index.data().toString().toStdString() + " [" +
+                            std::to_string(Tree.Data(Node)) + "]" + (Expanded(Index) ? "+" : ""));
+            Walk(Index, Level + 1);
+        }
+    };
+    Walk(QModelIndex(), 0);
+    return Lines;
 }
 
 void WhenModalOpens(std::function<void(QWidget& Modal)> Action) {

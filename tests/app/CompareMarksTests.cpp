@@ -3,18 +3,12 @@
 #include "AppTestSupport.h"
 #include "CompareLegend.h"
 #include "CompareMarks.h"
-#include "TreeModel.h"
 #include "TreeViews.h"
 #include "platform/Platform.h"
-#include "saving/HostFileSystem.h"
-#include "support/GedBuilder.h"
-#include "support/ScriptedDialogs.h"
-#include "support/TempFolder.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QLabel>
-#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeView>
@@ -23,7 +17,6 @@
 
 namespace Orvinder {
 
-using Testing::FileBytes;
 using Testing::ToQ;
 using Strings = std::vector<std::string>;
 
@@ -55,50 +48,20 @@ const Strings Chapel = {"0 HEAD", "0 @PLACE@ RECORD", "1 FIELD text", "1 @Map@ P
 const QString CannotAddChartScript =
     "\n\"Copy >>\" cannot add it: it only replaces the script of its tag";
 
-// One window with scripted services in a folder of its own, the databases in it.
-struct TMarksRig {
+// The window shown without help, the model tester over its source tree.
+struct TMarksRig : Testing::TFormRig {
     TMarksRig() {
-        Window = std::make_unique<TTreeForm>(
-            PathString(Folder.Path() / "orvinder.INI"),
-            TTreeFormServices{Dialogs, Errors, Choosers, Files, nullptr});
+        Open(false);
         Tester = std::make_unique<QAbstractItemModelTester>(
             Source().model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
-        Window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Window.get()));
+        Show();
     }
 
-    std::string Database(const std::string& Name, const Strings& Lines) {
-        return Folder.WriteFile(Name + "/control.ged", FileBytes(Lines));
-    }
-    QTreeView& Source() { return *Window->findChild<QTreeView*>("SourceTree"); }
-    TCompareLegend& Legend() { return *Window->findChild<TCompareLegend*>("CompareLegend"); }
-    void Click(const char* Name) {
-        QTest::mouseClick(Window->findChild<QPushButton*>(Name), Qt::LeftButton);
-    }
-    void ChooseSource(const std::string& FileName) {
-        Choosers.Result(FileName);
-        Click("GetSrcBut");
-    }
-    void ChooseDestination(const std::string& FileName) {
-        Choosers.Result(FileName);
-        Click("GetDestBut");
-    }
+    QTreeView& Source() { return Tree("SourceTree"); }
+    TCompareLegend& Legend() { return Find<TCompareLegend>("CompareLegend"); }
 
     // The source node reached from the root by texts joined with "/".
-    QModelIndex At(const QString& Path) {
-        const QAbstractItemModel& Model = *Source().model();
-        QModelIndex Index = Model.index(0, 0);
-        for (const QString& Text : Path.split('/', Qt::SkipEmptyParts)) {
-            QModelIndex Next;
-            for (int Row = 0; Index.isValid() && Row < Model.rowCount(Index); ++Row) {
-                if (Model.index(Row, 0, Index).data().toString() == Text) {
-                    Next = Model.index(Row, 0, Index);
-                }
-            }
-            Index = Next;
-        }
-        return Index;
-    }
+    QModelIndex At(const QString& Path) { return Testing::IndexAt(*Source().model(), Path); }
 
     // Every source node with a status, in tree order, as "PATH STATUS: TOOLTIP";
     // every other node is checked to have no mark at all.
@@ -156,12 +119,6 @@ struct TMarksRig {
         return Geometries;
     }
 
-    Testing::TTempFolder Folder;
-    Testing::TScriptedDialogs Dialogs;
-    Testing::TRecordedErrors Errors;
-    Testing::TScriptedChoosers Choosers;
-    THostFileSystem Files;
-    std::unique_ptr<TTreeForm> Window;
     std::unique_ptr<QAbstractItemModelTester> Tester;
 };
 

@@ -6,11 +6,9 @@
 #include "TreeViews.h"
 #include "dialogs/Messages.h"
 #include "platform/Platform.h"
-#include "saving/HostFileSystem.h"
 #include "saving/Review.h"
 #include "support/GedBuilder.h"
 #include "support/ScriptedDialogs.h"
-#include "support/TempFolder.h"
 #include "support/TreeText.h"
 
 #include <QAbstractItemModelTester>
@@ -33,6 +31,7 @@ namespace Orvinder {
 using Testing::Expected;
 using Testing::FileBytes;
 using Testing::FromQ;
+using Testing::IndexAt;
 using Testing::ReadWholeFile;
 using Testing::ToQ;
 using Testing::TShownMessage;
@@ -50,12 +49,10 @@ const Strings ElementDestination = {"0 HEAD",           "0 @PERSON@ RECORD", "1 
                                     "0 @PLACE@ RECORD", "1 FIELD text",      "0 @SEX@ CHOICE",
                                     "0 @EVENT@ RECORD"};
 
-// One window with scripted services, in a temporary folder of its own.
-struct TWindowRig {
+// The window with the recording help, both its models checked after every change.
+struct TWindowRig : Testing::TFormRig {
     void Open(bool WithHelp = true) {
-        Window = std::make_unique<TTreeForm>(
-            SettingsPath,
-            TTreeFormServices{Dialogs, Errors, Choosers, Files, WithHelp ? &Help : nullptr});
+        TFormRig::Open(WithHelp);
         // Both models are checked after every change, in every test.
         for (const char* Name : {"SourceTree", "DestTree"}) {
             Testers.push_back(std::make_unique<QAbstractItemModelTester>(
@@ -64,59 +61,14 @@ struct TWindowRig {
     }
     void OpenAndShow(bool WithHelp = true) {
         Open(WithHelp);
-        Window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Window.get()));
-    }
-
-    // Writes a database "Name/control.ged" and gives the definition file's path.
-    std::string Database(const std::string& Name, const Strings& Lines) {
-        return Folder.WriteFile(Name + "/control.ged", FileBytes(Lines));
-    }
-
-    template <typename TWidget = QWidget>
-    TWidget& Find(const char* Name) {
-        auto* Widget = Window->findChild<TWidget*>(Name);
-        if (Widget == nullptr) {
-            QTest::qFail(qPrintable(QString("no component ") + Name), __FILE__, __LINE__);
-        }
-        return *Widget;
-    }
-    QPushButton& Button(const char* Name) { return Find<QPushButton>(Name); }
-    QTreeView& Tree(const char* Name) { return Find<QTreeView>(Name); }
-    QString Label(const char* Name) { return Find<QLabel>(Name).text(); }
-
-    void Click(const char* Name) { QTest::mouseClick(&Button(Name), Qt::LeftButton); }
-
-    void ChooseSource(const std::string& FileName) {
-        Choosers.Result(FileName);
-        Click("GetSrcBut");
-    }
-    void ChooseDestination(const std::string& FileName) {
-        Choosers.Result(FileName);
-        Click("GetDestBut");
+        Show();
     }
 
     // The source node reached from the root by texts joined with "/", made current.
     void SelectSource(const QString& Path) {
-        const QModelIndex Index = IndexAt(Tree("SourceTree"), Path);
+        const QModelIndex Index = IndexAt(*Tree("SourceTree").model(), Path);
         QVERIFY2(Index.isValid(), qPrintable("no source node " + Path));
         Tree("SourceTree").setCurrentIndex(Index);
-    }
-
-    static QModelIndex IndexAt(QTreeView& View, const QString& Path) {
-        const QAbstractItemModel& Model = *View.model();
-        QModelIndex Index = Model.index(0, 0);
-        for (const QString& Text : Path.split('/', Qt::SkipEmptyParts)) {
-            QModelIndex Next;
-            for (int Row = 0; Index.isValid() && Row < Model.rowCount(Index); ++Row) {
-                if (Model.index(Row, 0, Index).data().toString() == Text) {
-                    Next = Model.index(Row, 0, Index);
-                    break;
-                }
-            }
-            Index = Next;
-        }
-        return Index;
     }
 
     // The text of the view's root, or a null string when it shows no tree.
@@ -132,14 +84,6 @@ struct TWindowRig {
         Dialogs.Forget();
     }
 
-    Testing::TTempFolder Folder;
-    Testing::TScriptedDialogs Dialogs;
-    Testing::TRecordedErrors Errors;
-    Testing::TScriptedChoosers Choosers;
-    THostFileSystem Files;
-    Testing::TRecordingHelp Help;
-    std::string SettingsPath = PathString(Folder.Path() / "orvinder.INI");
-    std::unique_ptr<TTreeForm> Window;
     std::vector<std::unique_ptr<QAbstractItemModelTester>> Testers;
 };
 
@@ -178,21 +122,9 @@ QStringList ItemLines(QTreeView& View, const TTreeImages& Images) {
 // What the view shows, written as Testing::TreeLines writes the core tree, with the
 // view's own expanded state: equal lines mean the view shows the core tree as it is.
 Strings ViewLines(QTreeView& View, const TMemoryTree& Tree) {
-    Strings Lines;
-    const QAbstractItemModel& Model = *View.model();
-    const std::function<void(const QModelIndex&, int)> Walk = [&](const QModelIndex& Parent,
-                                                                  int Level) {
-        for (int Row = 0; Row < Model.rowCount(Parent); ++Row) {
-            const QModelIndex Index = Model.index(Row, 0, Parent);
-            Lines.push_back(std::string(static_cast<std::size_t>(Level) * 2, ' ') +
-                            FromQ(Index.data().toString()) + " [" +
-                            std::to_string(Tree.Data(TTreeModel::NodeOf(Index))) + "]" +
-                            (View.isExpanded(Index) ? "+" : ""));
-            Walk(Index, Level + 1);
-        }
-    };
-    Walk(QModelIndex(), 0);
-    return Lines;
+    return Testing::TreeModelLines(
+        *qobject_cast<const TTreeModel*>(View.model()), Tree,
+        [&View](const QModelIndex& Index) { return View.isExpanded(Index); });
 }
 
 } // namespace
@@ -475,7 +407,7 @@ void TTreeFormTests::AbandonChangesYesThenCancel() {
     Rig.Click("GetDestBut");
     QCOMPARE(Rig.Dialogs.Shown(), std::vector{Expected(Messages::AbandonChanges)});
     QCOMPARE(Testing::Dump(Rig.Window->Session().DestLines()), Changed);
-    QVERIFY(TWindowRig::IndexAt(Rig.Tree("DestTree"), "Groups/ADDRESS").isValid());
+    QVERIFY(IndexAt(*Rig.Tree("DestTree").model(), "Groups/ADDRESS").isValid());
     QVERIFY(!Rig.Window->Session().Modified());
     QVERIFY(!Rig.Button("SaveBut").isEnabled());
     QVERIFY(Rig.Choosers.AllResultsUsed());
@@ -594,7 +526,7 @@ void TTreeFormTests::ExpandAndCollapseGoBackToTheCore() {
         QTreeView& View = Rig.Tree(Name);
         const TMemoryTree& Core =
             QString(Name) == "SourceTree" ? Session.SourceTree() : Session.DestTree();
-        const QModelIndex Element = TWindowRig::IndexAt(View, "Records/P");
+        const QModelIndex Element = IndexAt(*View.model(), "Records/P");
         const TTreeNode Node = TTreeModel::NodeOf(Element);
         QVERIFY(!Core.IsExpanded(Node));
         View.setExpanded(Element, true);
@@ -608,8 +540,8 @@ void TTreeFormTests::ExpandAndCollapseGoBackToTheCore() {
     }
     // A later handler without a rebuild keeps what the user opened.
     Rig.SelectSource("Records/P/Pictures/Photo");
-    QVERIFY(Rig.Tree("SourceTree")
-                .isExpanded(TWindowRig::IndexAt(Rig.Tree("SourceTree"), "Records/P")));
+    QVERIFY(
+        Rig.Tree("SourceTree").isExpanded(IndexAt(*Rig.Tree("SourceTree").model(), "Records/P")));
     QVERIFY(Rig.Button("CopyButton").isEnabled());
 }
 
@@ -651,7 +583,7 @@ void TTreeFormTests::ViewsFollowTheCoreTreesThroughEveryRebuild() {
     Rig.SelectSource("Records/FAMILY");
     Rig.Dialogs.Answer({TAnswer::Yes});
     Rig.Click("CopyButton");
-    QVERIFY(TWindowRig::IndexAt(Rig.Tree("DestTree"), "Groups/HOUSE").isValid());
+    QVERIFY(IndexAt(*Rig.Tree("DestTree").model(), "Groups/HOUSE").isValid());
     Check("record and group copied", 1, 3);
     // A picture that replaces one of its name: lines removed, then inserted.
     Rig.SelectSource("Records/P/Pictures/Photo");
@@ -703,7 +635,7 @@ void TTreeFormTests::DestinationSelectionIsKeptUntilARebuild() {
     Rig.ChooseSource(Rig.Database("Source", ElementSource));
     Rig.ChooseDestination(Rig.Database("Destination", ElementDestination));
     QTreeView& Dest = Rig.Tree("DestTree");
-    const QModelIndex Place = TWindowRig::IndexAt(Dest, "Records/PLACE");
+    const QModelIndex Place = IndexAt(*Dest.model(), "Records/PLACE");
     Dest.setCurrentIndex(Place);
     const TMemoryTree& Core = Rig.Window->Session().DestTree();
     QCOMPARE(Core.Selected(), TTreeModel::NodeOf(Place));
@@ -718,7 +650,7 @@ void TTreeFormTests::DestinationSelectionIsKeptUntilARebuild() {
     QVERIFY(!Dest.selectionModel()->hasSelection());
     QCOMPARE(Core.Selected(), NoNode);
     QCOMPARE(Rig.Tree("SourceTree").currentIndex(),
-             TWindowRig::IndexAt(Rig.Tree("SourceTree"), "Groups/ADDRESS"));
+             IndexAt(*Rig.Tree("SourceTree").model(), "Groups/ADDRESS"));
 }
 
 void TTreeFormTests::HelpButtonAndClosingForGood() {
@@ -753,7 +685,7 @@ void TTreeFormTests::OneWholeCopyAndSave() {
     QCOMPARE(Rig.Dialogs.Shown(), std::vector{Expected(Messages::IncludeType, {"HOUSE"})});
     QVERIFY(!Rig.Button("CopyButton").isEnabled());
     QVERIFY(Rig.Button("SaveBut").isEnabled());
-    const QModelIndex House = TWindowRig::IndexAt(Rig.Tree("DestTree"), "Groups/HOUSE");
+    const QModelIndex House = IndexAt(*Rig.Tree("DestTree").model(), "Groups/HOUSE");
     QVERIFY(House.isValid());
     QVERIFY(
         Rig.Tree("DestTree").viewport()->rect().intersects(Rig.Tree("DestTree").visualRect(House)));
@@ -801,7 +733,7 @@ void TTreeFormTests::CopyScrollsToTheNewNode() {
     Rig.SelectSource("Groups/ADDRESS");
     Rig.Click("CopyButton");
     QTreeView& View = Rig.Tree("DestTree");
-    const QModelIndex Address = TWindowRig::IndexAt(View, "Groups/ADDRESS");
+    const QModelIndex Address = IndexAt(*View.model(), "Groups/ADDRESS");
     QVERIFY(Address.isValid());
     QVERIFY(View.viewport()->rect().contains(View.visualRect(Address)));
     QVERIFY(View.verticalScrollBar()->value() > 0);
@@ -886,7 +818,7 @@ void TTreeFormTests::UndoAndRedoTakeTheViewsAlong() {
     Rig.Click("RedoBut");
     // The same nodes open as after the copy.
     QCOMPARE(ViewLines(Rig.Tree("DestTree"), Core), After);
-    const QModelIndex House = TWindowRig::IndexAt(Rig.Tree("DestTree"), "Groups/HOUSE");
+    const QModelIndex House = IndexAt(*Rig.Tree("DestTree").model(), "Groups/HOUSE");
     QVERIFY(
         Rig.Tree("DestTree").viewport()->rect().intersects(Rig.Tree("DestTree").visualRect(House)));
     // Undoing everything leaves nothing to abandon.

@@ -1,5 +1,6 @@
 // The item model over a core tree: its shape, its resets around rebuilds, the core's expansions and
 // added roles.
+#include "AppTestSupport.h"
 #include "TreeImages.h"
 #include "TreeModel.h"
 #include "support/GedBuilder.h"
@@ -11,7 +12,6 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <deque>
-#include <functional>
 
 namespace Orvinder {
 
@@ -23,28 +23,6 @@ const Strings Family = {"0 HEAD",           "0 @P@ RECORD", "1 @Photo@ PICTURE",
                         "1 @Plan@ PLANPIC", "0 @G@ GROUP",  "0 @R@ REPORT",
                         "1 OF P",           "0 DCHART",     "1 BRIEF"};
 const Strings Parish = {"0 HEAD", "0 @HOUSE@ GROUP"};
-
-// The model written out as the core tree is (Testing::TreeLines): two spaces a
-// level, the text, the node's data value, "+" where the core has it expanded.
-Strings ModelLines(const TTreeModel& Model, const TMemoryTree& Tree) {
-    Strings Lines;
-    const std::function<void(const QModelIndex&, int)> Walk = [&](const QModelIndex& Parent,
-                                                                  int Level) {
-        for (int Row = 0; Row < Model.rowCount(Parent); ++Row) {
-            const QModelIndex Index = Model.index(Row, 0, Parent);
-            QCOMPARE(Model.parent(Index), Parent);
-            const TTreeNode Node = TTreeModel::NodeOf(Index);
-            QCOMPARE(Model.IndexOf(Node), Index);
-            Lines.push_back(std::string(static_cast<std::size_t>(Level) * 2, ' ') +
-                            Index.data().toString().toStdString() + " [" +
-                            std::to_string(Tree.Data(Node)) + "]" +
-                            (Tree.IsExpanded(Node) ? "+" : ""));
-            Walk(Index, Level + 1);
-        }
-    };
-    Walk(QModelIndex(), 0);
-    return Lines;
-}
 
 QImage ImageOf(const QVariant& Decoration) {
     return Decoration.value<QIcon>().pixmap(QSize(16, 16)).toImage();
@@ -80,7 +58,12 @@ void TTreeModelTests::ShowsTheCoreTreeAsItIs() {
     TModelRig Rig;
     QCOMPARE(Rig.Model.rowCount(), 0);
     Rig.Build("/d/Family/control.ged", Family);
-    QCOMPARE(ModelLines(Rig.Model, Rig.Tree), Testing::TreeLines(Rig.Tree));
+    // Written out as the core tree is, with the core's expanded flags.
+    QCOMPARE(Testing::TreeModelLines(Rig.Model, Rig.Tree,
+                                     [&](const QModelIndex& Index) {
+                                         return Rig.Tree.IsExpanded(TTreeModel::NodeOf(Index));
+                                     }),
+             Testing::TreeLines(Rig.Tree));
     QCOMPARE(Rig.Model.columnCount(), 1);
     const QModelIndex Photo =
         Rig.Model.IndexOf(Testing::NodeAt(Rig.Tree, "Records/P/Pictures/Photo"));

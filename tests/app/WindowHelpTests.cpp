@@ -38,6 +38,8 @@ private slots:
 
 private:
     void OpenWindow();
+    // Opens a source with the group A and the destination Dest, and copies A across.
+    void CopyGroupA(const std::string& Dest);
     bool HelpWindowVisible() const {
         return Help->Help().Window() != nullptr && Help->Help().Window()->isVisible();
     }
@@ -82,6 +84,21 @@ void TWindowHelpTests::OpenWindow() {
     Window->show();
     Window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(Window.get()));
+}
+
+void TWindowHelpTests::CopyGroupA(const std::string& Dest) {
+    const std::string Source = Folder->WriteFile(
+        "Source/control.ged", FileBytes({"0 HEAD", "0 @A@ GROUP", "1 FIELD text"}));
+    Window->OpenDatabases({QString::fromStdString(Source), QString::fromStdString(Dest)});
+    auto* SourceTree = Window->findChild<QTreeView*>("SourceTree");
+    QVERIFY(SourceTree != nullptr);
+    const QAbstractItemModel& Model = *SourceTree->model();
+    const QModelIndexList Found =
+        Model.match(Model.index(0, 0), Qt::DisplayRole, QStringLiteral("A"), -1,
+                    Qt::MatchExactly | Qt::MatchRecursive);
+    QCOMPARE(Found.size(), 1);
+    SourceTree->setCurrentIndex(Found.front());
+    QTest::mouseClick(Window->findChild<QPushButton*>("CopyButton"), Qt::LeftButton);
 }
 
 void TWindowHelpTests::F1InTheMainWindowShowsItsTopic() {
@@ -132,21 +149,10 @@ void TWindowHelpTests::F1InAMessageBoxShowsTheTopicOfItsContext() {
 // F1 explains it, Esc cancels the save.
 void TWindowHelpTests::ChangedDefinitionFileIsAskedAboutInABox() {
     OpenWindow();
-    const std::string Source = Folder->WriteFile(
-        "Source/control.ged", FileBytes({"0 HEAD", "0 @A@ GROUP", "1 FIELD text"}));
     const std::string Dest = Folder->WriteFile(
         "Dest/control.ged",
         FileBytes({"0 HEAD", "0 @PERSON@ RECORD", "1 FIELD text", "0 @SEX@ CHOICE"}));
-    Window->OpenDatabases({QString::fromStdString(Source), QString::fromStdString(Dest)});
-    auto* SourceTree = Window->findChild<QTreeView*>("SourceTree");
-    QVERIFY(SourceTree != nullptr);
-    const QAbstractItemModel& Model = *SourceTree->model();
-    const QModelIndexList Found =
-        Model.match(Model.index(0, 0), Qt::DisplayRole, QStringLiteral("A"), -1,
-                    Qt::MatchExactly | Qt::MatchRecursive);
-    QCOMPARE(Found.size(), 1);
-    SourceTree->setCurrentIndex(Found.front());
-    QTest::mouseClick(Window->findChild<QPushButton*>("CopyButton"), Qt::LeftButton);
+    CopyGroupA(Dest);
     auto* SaveBut = Window->findChild<QPushButton*>("SaveBut");
     QVERIFY(SaveBut->isEnabled());
 
@@ -185,19 +191,7 @@ void TWindowHelpTests::ChangedDefinitionFileIsAskedAboutInABox() {
 
 void TWindowHelpTests::F1InTheReviewShowsItsTopic() {
     OpenWindow();
-    const std::string Source = Folder->WriteFile(
-        "Source/control.ged", FileBytes({"0 HEAD", "0 @A@ GROUP", "1 FIELD text"}));
-    const std::string Dest =
-        Folder->WriteFile("Dest/control.ged", FileBytes({"0 HEAD", "0 @SEX@ CHOICE"}));
-    Window->OpenDatabases({QString::fromStdString(Source), QString::fromStdString(Dest)});
-    auto* SourceTree = Window->findChild<QTreeView*>("SourceTree");
-    const QAbstractItemModel& Model = *SourceTree->model();
-    const QModelIndexList Found =
-        Model.match(Model.index(0, 0), Qt::DisplayRole, QStringLiteral("A"), -1,
-                    Qt::MatchExactly | Qt::MatchRecursive);
-    QCOMPARE(Found.size(), 1);
-    SourceTree->setCurrentIndex(Found.front());
-    QTest::mouseClick(Window->findChild<QPushButton*>("CopyButton"), Qt::LeftButton);
+    CopyGroupA(Folder->WriteFile("Dest/control.ged", FileBytes({"0 HEAD", "0 @SEX@ CHOICE"})));
 
     QString Title;
     QString Shown;
