@@ -10,7 +10,9 @@
 // destination tree build, again a few in a row into one tree as the tree benchmark
 // does; and comparing the file with itself, in which every line has a counterpart
 // to compare, as the compare benchmark does. Each time is the best of its rounds.
+#include "ChildProcess.h"
 #include "GeneratedFiles.h"
+#include "SelfComparison.h"
 #include "comparing/Comparison.h"
 #include "definitions/ObjectList.h"
 #include "trees/TreeBuilder.h"
@@ -18,16 +20,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
-#include <fcntl.h>
 #include <filesystem>
-#include <spawn.h>
 #include <stdexcept>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
-
-extern char** environ;
 
 namespace Orvinder::Benchmarks {
 namespace {
@@ -38,43 +34,13 @@ double Seconds(TClock::duration Duration) {
     return std::chrono::duration<double>(Duration).count();
 }
 
-// Runs the program with its output thrown away, waits for it, and gives the time
-// it took.
-double RunChild(const std::vector<std::string>& Arguments) {
-    posix_spawn_file_actions_t Actions;
-    posix_spawn_file_actions_init(&Actions);
-    posix_spawn_file_actions_addopen(&Actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&Actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    std::vector<char*> Argv;
-    for (const std::string& Argument : Arguments) {
-        Argv.push_back(const_cast<char*>(Argument.c_str()));
-    }
-    Argv.push_back(nullptr);
-    const TClock::time_point Start = TClock::now();
-    pid_t Child = 0;
-    const int Error = posix_spawnp(&Child, Argv[0], &Actions, nullptr, Argv.data(), environ);
-    posix_spawn_file_actions_destroy(&Actions);
-    if (Error != 0) {
-        throw std::runtime_error("cannot start " + Arguments[0] + ": " + std::strerror(Error));
-    }
-    int Status = 0;
-    if (waitpid(Child, &Status, 0) != Child) {
-        throw std::runtime_error("cannot wait for " + Arguments[0]);
-    }
-    const double Elapsed = Seconds(TClock::now() - Start);
-    if (!WIFEXITED(Status) || WEXITSTATUS(Status) != 0) {
-        throw std::runtime_error(Arguments[0] + " failed");
-    }
-    return Elapsed;
-}
-
 // The peak memory of the program in MiB, as /usr/bin/time measures it. (A child
 // started from this process would count this process's own peak: a spawned child
 // shares its memory until it starts the program.)
 double PeakMemory(const std::vector<std::string>& Arguments, const std::string& Scratch) {
     std::vector<std::string> Timed = {"/usr/bin/time", "-f", "%M", "-o", Scratch};
     Timed.insert(Timed.end(), Arguments.begin(), Arguments.end());
-    RunChild(Timed);
+    RunProgram(Timed, TOutput::Discarded);
     std::FILE* Report = std::fopen(Scratch.c_str(), "r");
     long KiB = 0;
     const bool Read = Report != nullptr && std::fscanf(Report, "%ld", &KiB) == 1;
@@ -105,7 +71,8 @@ TFigures Measure(int LineCount, const std::string& Cli, int Rounds) {
     TFigures Figures;
     Figures.FileMiB = static_cast<double>(std::filesystem::file_size(File)) / (1 << 20);
     for (int Round = 0; Round < Rounds; ++Round) {
-        Figures.WordCount = std::min(Figures.WordCount, RunChild({"wc", "-l", File}));
+        Figures.WordCount =
+            std::min(Figures.WordCount, RunProgram({"wc", "-l", File}, TOutput::Discarded).Seconds);
 
         for (int Read = 0; Read < 3; ++Read) {
             TObjectList Lines;
@@ -128,19 +95,11 @@ TFigures Measure(int LineCount, const std::string& Cli, int Rounds) {
         }
 
         {
-            TObjectList SourceLines;
-            TObjectList DestLines;
-            ReadDefinitionFile(File, SourceLines);
-            ReadDefinitionFile(File, DestLines);
-            TMemoryTree SourceTree;
-            TMemoryTree DestTree;
-            TFieldType Types;
-            BuildTree(SourceTree, File, SourceLines);
-            BuildTree(DestTree, File, DestLines, Types);
+            const TSelfComparison Sides(File);
             for (int Comparing = 0; Comparing < 3; ++Comparing) {
                 const TClock::time_point Start = TClock::now();
                 const TComparison Comparison =
-                    Compare(SourceTree, SourceLines, DestTree, DestLines);
+                    Compare(Sides.SourceTree, Sides.SourceLines, Sides.DestTree, Sides.DestLines);
                 Figures.Compare = std::min(Figures.Compare, Seconds(TClock::now() - Start));
                 if (Comparison.Statuses().empty()) {
                     throw std::runtime_error("the comparison found no node to compare");
@@ -148,7 +107,8 @@ TFigures Measure(int LineCount, const std::string& Cli, int Rounds) {
             }
         }
 
-        Figures.Show = std::min(Figures.Show, RunChild({Cli, "show", Database.string()}));
+        Figures.Show = std::min(
+            Figures.Show, RunProgram({Cli, "show", Database.string()}, TOutput::Discarded).Seconds);
         Figures.PeakMiB =
             std::max(Figures.PeakMiB, PeakMemory({Cli, "show", Database.string()}, Scratch));
     }

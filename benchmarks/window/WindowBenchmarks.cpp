@@ -5,6 +5,7 @@
 // measures each of them too, taking turns, so that the figures come from one run on
 // the same machine and the same files. Every figure comes from a child process of
 // its own: a fresh process for each start-up and each memory reading.
+#include "ChildProcess.h"
 #include "GeneratedFiles.h"
 #include "TreeViews.h"
 #include "definitions/ObjectList.h"
@@ -26,15 +27,11 @@
 #include <iostream>
 #include <malloc.h>
 #include <map>
-#include <spawn.h>
 #include <sstream>
 #include <stdexcept>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace Orvinder::Benchmarks {
 namespace {
@@ -261,54 +258,19 @@ int RunChild(int ArgumentCount, char* Arguments[]) {
 
 // ---- The driver: children of each build in turn, then one table.
 
-struct TRun {
-    double Seconds;
+// A child of the given words: the figures it printed, and "seconds", the whole life
+// of its process (start-up, reading, building, comparing, painting).
+TFigures ChildFigures(const std::vector<std::string>& Words) {
+    const TProgramRun Run = RunProgram(Words, TOutput::Captured);
     TFigures Figures;
-};
-
-TRun RunProcess(const std::vector<std::string>& Words) {
-    int Pipe[2];
-    if (pipe(Pipe) != 0) {
-        throw std::runtime_error("no pipe");
-    }
-    posix_spawn_file_actions_t Actions;
-    posix_spawn_file_actions_init(&Actions);
-    posix_spawn_file_actions_adddup2(&Actions, Pipe[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&Actions, Pipe[0]);
-    std::vector<char*> Arguments;
-    for (const std::string& Word : Words) {
-        Arguments.push_back(const_cast<char*>(Word.c_str()));
-    }
-    Arguments.push_back(nullptr);
-    const auto Start = TClock::now();
-    pid_t Child = 0;
-    const int Spawned =
-        posix_spawn(&Child, Arguments[0], &Actions, nullptr, Arguments.data(), environ);
-    posix_spawn_file_actions_destroy(&Actions);
-    close(Pipe[1]);
-    if (Spawned != 0) {
-        close(Pipe[0]);
-        throw std::runtime_error("cannot start " + Words[0]);
-    }
-    std::string Output;
-    char Buffer[4096];
-    for (ssize_t Count; (Count = read(Pipe[0], Buffer, sizeof Buffer)) > 0;) {
-        Output.append(Buffer, static_cast<std::size_t>(Count));
-    }
-    close(Pipe[0]);
-    int Status = 0;
-    waitpid(Child, &Status, 0);
-    TRun Run{SecondsSince(Start), {}};
-    if (!WIFEXITED(Status) || WEXITSTATUS(Status) != 0) {
-        throw std::runtime_error("a measuring run failed: " + Words[0] + " " + Words[2]);
-    }
-    std::istringstream Lines(Output);
+    std::istringstream Lines(Run.Output);
     std::string Name;
     double Value = 0;
     while (Lines >> Name >> Value) {
-        Run.Figures[Name] = Value;
+        Figures[Name] = Value;
     }
-    return Run;
+    Figures["seconds"] = Run.Seconds;
+    return Figures;
 }
 
 // A database folder holding a copy of the generated file of that many lines.
@@ -340,20 +302,18 @@ int RunDriver(const std::vector<std::string>& Programs) {
     const auto Child = [](const std::string& Program, std::vector<std::string> Words) {
         std::cerr << "  " << Program << " " << Words[0] << " " << Words.size() - 1 << "\n";
         Words.insert(Words.begin(), {Program, "--child"});
-        return RunProcess(Words);
+        return ChildFigures(Words);
     };
     constexpr int StartRounds = 15;
-    std::vector<double> Bare;
-    std::vector<TRun> BareRuns;
-    std::map<std::string, std::vector<double>> Starts;
+    std::vector<TFigures> Bare;
+    std::map<std::string, std::vector<TFigures>> Starts;
     for (int Round = 0; Round < StartRounds; ++Round) {
-        BareRuns.push_back(Child(Programs[0], {"bare"}));
-        Bare.push_back(BareRuns.back().Seconds);
+        Bare.push_back(Child(Programs[0], {"bare"}));
         for (const std::string& Program : Programs) {
-            Starts[Program].push_back(Child(Program, {"window", Heritage, Parish}).Seconds);
+            Starts[Program].push_back(Child(Program, {"window", Heritage, Parish}));
         }
     }
-    std::map<std::string, std::vector<TRun>> SourceOnly, Both, Copies;
+    std::map<std::string, std::vector<TFigures>> SourceOnly, Both, Copies;
     for (int Round = 0; Round < 3; ++Round) {
         for (const std::string& Program : Programs) {
             SourceOnly[Program].push_back(Child(Program, {"window", Source}));
@@ -365,48 +325,41 @@ int RunDriver(const std::vector<std::string>& Programs) {
             Child(Program, {"copy", Source, Dest, "Records/REC25000/Pictures/Card", "5"}));
     }
 
-    const auto MedianOf = [](const std::vector<TRun>& Runs, const std::string& Name) {
+    const auto MedianOf = [](const std::vector<TFigures>& Runs, const std::string& Name) {
         std::vector<double> Values;
-        for (const TRun& Run : Runs) {
-            Values.push_back(Run.Figures.at(Name));
+        for (const TFigures& Run : Runs) {
+            Values.push_back(Run.at(Name));
         }
         return Median(Values);
     };
-    // The whole life of the process: start-up, reading, building, comparing, painting.
-    const auto SecondsOf = [](const std::vector<TRun>& Runs) {
-        std::vector<double> Values;
-        for (const TRun& Run : Runs) {
-            Values.push_back(Run.Seconds);
-        }
-        return Median(Values);
-    };
-    std::printf("bare window start-up: %.1f ms, %.0f MiB resident\n", Median(Bare) * 1000,
-                MedianOf(BareRuns, "VmRSS"));
+    const double BareSeconds = MedianOf(Bare, "seconds");
+    const double BareResident = MedianOf(Bare, "VmRSS");
+    std::printf("bare window start-up: %.1f ms, %.0f MiB resident\n", BareSeconds * 1000,
+                BareResident);
     std::printf("figures of each build; start-up and memory are medians of fresh processes\n");
     for (const std::string& Program : Programs) {
-        const TRun& Copy = Copies[Program].front();
+        const TFigures& Copy = Copies[Program].front();
+        const double StartUp = MedianOf(Starts[Program], "seconds");
         std::printf("\n%s\n", Program.c_str());
         std::printf("  start-up on the examples: %.1f ms, %.2f times the bare window\n",
-                    Median(Starts[Program]) * 1000, Median(Starts[Program]) / Median(Bare));
+                    StartUp * 1000, StartUp / BareSeconds);
         std::printf("  1M source shown: %.0f MiB resident, %.0f MiB peak; %.0f ms start to exit\n",
                     MedianOf(SourceOnly[Program], "VmRSS"), MedianOf(SourceOnly[Program], "VmHWM"),
-                    SecondsOf(SourceOnly[Program]) * 1000);
+                    MedianOf(SourceOnly[Program], "seconds") * 1000);
         std::printf("  1M source and 1M destination shown: %.0f MiB resident, %.0f MiB peak; %.0f "
                     "ms start to exit\n",
                     MedianOf(Both[Program], "VmRSS"), MedianOf(Both[Program], "VmHWM"),
-                    SecondsOf(Both[Program]) * 1000);
-        const double Lists = Copy.Figures.at("lines");
-        const double Trees = Copy.Figures.at("tree");
+                    MedianOf(Both[Program], "seconds") * 1000);
+        const double Lists = Copy.at("lines");
+        const double Trees = Copy.at("tree");
         std::printf("    of which roughly: bare window %.0f, each 1M-line list %.0f, each core "
                     "tree %.0f, the rest (views, models, comparisons) %.0f MiB\n",
-                    MedianOf(BareRuns, "VmRSS"), Lists, Trees,
-                    MedianOf(Both[Program], "VmRSS") - MedianOf(BareRuns, "VmRSS") -
-                        2 * (Lists + Trees));
+                    BareResident, Lists, Trees,
+                    MedianOf(Both[Program], "VmRSS") - BareResident - 2 * (Lists + Trees));
         std::printf("  copy into the 1M destination (median of %.0f): %.0f ms; one tree build "
                     "(%.0f nodes): %.0f ms; %.2f times\n",
-                    Copy.Figures.at("copies"), Copy.Figures.at("copy") * 1000,
-                    Copy.Figures.at("nodes"), Copy.Figures.at("build") * 1000,
-                    Copy.Figures.at("copy") / Copy.Figures.at("build"));
+                    Copy.at("copies"), Copy.at("copy") * 1000, Copy.at("nodes"),
+                    Copy.at("build") * 1000, Copy.at("copy") / Copy.at("build"));
     }
     return 0;
 }

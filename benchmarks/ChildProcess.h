@@ -1,0 +1,29 @@
+// Starting another program from a benchmark and waiting for it (POSIX systems only).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace Orvinder::Benchmarks {
+
+// What becomes of the standard output of a program started by RunProgram.
+enum class TOutput {
+    Discarded, // sent to /dev/null
+    Captured,  // read through a pipe into TProgramRun::Output
+};
+
+struct TProgramRun {
+    // From just before the program was started until it had ended.
+    double Seconds = 0;
+    // Its standard output; empty unless captured.
+    std::string Output;
+};
+
+// Starts Arguments[0] (looked up in PATH when it holds no slash) with these
+// arguments, standard input from /dev/null and standard error shared with this
+// process, and waits for it to end. Throws std::runtime_error when it cannot be
+// started or waited for, or does not exit with status 0. It does not time out:
+// a program that never ends keeps this one waiting.
+TProgramRun RunProgram(const std::vector<std::string>& Arguments, TOutput Output);
+
+} // namespace Orvinder::Benchmarks
