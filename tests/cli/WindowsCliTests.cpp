@@ -1,6 +1,7 @@
 // orvinder-cli on Windows end to end: definition files that another program holds open.
 #include "CliFixture.h"
 #include "platform/WindowsText.h"
+#include "support/HeldFileWindows.h"
 
 #include <windows.h>
 
@@ -9,38 +10,18 @@ namespace {
 
 using Testing::CliTest;
 using Testing::ReadWholeFile;
+using Testing::ShareReadWrite;
 using Testing::Strings;
+using Testing::THeldFile;
 
-// A handle on a file as another program holds it: reading, and sharing reading
-// and writing (but not deleting) unless it holds the file for itself alone.
-class THeldFile {
-public:
-    THeldFile(const std::string& Path, bool Alone)
-        : Handle(::CreateFileW(SystemPath(Path).value().c_str(), GENERIC_READ,
-                               Alone ? 0 : FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                               OPEN_EXISTING, 0, nullptr)) {
-        EXPECT_NE(Handle, INVALID_HANDLE_VALUE) << Path;
-    }
-    ~THeldFile() { Close(); }
-    THeldFile(const THeldFile&) = delete;
-    THeldFile& operator=(const THeldFile&) = delete;
-
-    void Close() {
-        if (Handle != INVALID_HANDLE_VALUE) {
-            ::CloseHandle(Handle);
-            Handle = INVALID_HANDLE_VALUE;
-        }
-    }
-
-private:
-    HANDLE Handle;
-};
+// A program that holds the file for itself alone shares nothing.
+constexpr DWORD ShareNothing = 0;
 
 // A definition file that another program holds for itself alone cannot be
 // opened: the error names the file and the C library's reason.
 TEST_F(CliTest, DefinitionFileHeldAloneElsewhereCannotBeOpened) {
     const std::string Held = Database("Held", {"0 HEAD", "0 @G@ GROUP"});
-    const THeldFile Holder(Path("Held/control.ged"), true);
+    const THeldFile Holder(Path("Held/control.ged"), ShareNothing);
     const auto Result = Cli({"show", Held});
     EXPECT_EQ(Result.Status, 1);
     EXPECT_EQ(Result.Err,
@@ -56,7 +37,7 @@ TEST_F(CliTest, DestinationHeldOpenIsNotReplaced) {
     const Strings ToLines = {"0 HEAD", "0 @R@ RECORD ", "0 TRLR "};
     const std::string From = Database("From", {"0 HEAD", "0 @PLACE@ RECORD", "1 FIELD text"});
     const std::string To = Database("To", ToLines);
-    THeldFile Holder(Path("To/control.ged"), false);
+    THeldFile Holder(Path("To/control.ged"), ShareReadWrite);
     const auto Refused = Cli({"copy", From, To, "Records/PLACE"});
     EXPECT_EQ(Refused.Status, 1);
     const std::string Start = "Error: Rename file " + Path("To/control.ged") + ".";

@@ -5,6 +5,7 @@
 #include "platform/WindowsText.h"
 #include "saving/WindowsFileSystem.h"
 #include "support/ExpectError.h"
+#include "support/HeldFileWindows.h"
 #include "support/HostFiles.h"
 #include "support/TempFolder.h"
 
@@ -17,24 +18,17 @@
 namespace Orvinder {
 namespace {
 
+using Testing::AttributesOf;
 using Testing::FileNumber;
 using Testing::ReadWholeFile;
+using Testing::SetAttributesOf;
+using Testing::ShareReadWrite;
+using Testing::THeldFile;
 using Testing::TTempFolder;
+using Testing::Wide;
 namespace fs = std::filesystem;
 
 constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-
-std::wstring Wide(const std::string& Path) {
-    return SystemPath(Path).value();
-}
-
-DWORD AttributesOf(const std::string& Path) {
-    return ::GetFileAttributesW(Wide(Path).c_str());
-}
-
-void SetAttributesOf(const std::string& Path, DWORD Attributes) {
-    ASSERT_TRUE(::SetFileAttributesW(Wide(Path).c_str(), Attributes)) << Path;
-}
 
 DWORD LinkCount(const std::string& Path) {
     const HANDLE File = ::CreateFileW(Wide(Path).c_str(), FILE_READ_ATTRIBUTES, ShareAll, nullptr,
@@ -67,42 +61,6 @@ void RemoveDeep(const std::string& File, const std::string& Top) {
         EXPECT_TRUE(::RemoveDirectoryW(Wide(Folder).c_str())) << Folder;
     }
 }
-
-// A handle on a file as another program holds it: open for reading, sharing
-// reading and writing, and deleting only when asked to.
-class TReader {
-public:
-    TReader(const std::string& Path, bool ShareDelete)
-        : Handle(::CreateFileW(Wide(Path).c_str(), GENERIC_READ,
-                               FILE_SHARE_READ | FILE_SHARE_WRITE |
-                                   (ShareDelete ? FILE_SHARE_DELETE : 0),
-                               nullptr, OPEN_EXISTING, 0, nullptr)) {
-        EXPECT_NE(Handle, INVALID_HANDLE_VALUE) << Path;
-    }
-    ~TReader() { Close(); }
-    TReader(const TReader&) = delete;
-    TReader& operator=(const TReader&) = delete;
-
-    // What the reader reads from the start of its file.
-    std::string Content() {
-        std::string Bytes(4096, '\0');
-        DWORD Read = 0;
-        ::SetFilePointer(Handle, 0, nullptr, FILE_BEGIN);
-        ::ReadFile(Handle, Bytes.data(), static_cast<DWORD>(Bytes.size()), &Read, nullptr);
-        Bytes.resize(Read);
-        return Bytes;
-    }
-
-    void Close() {
-        if (Handle != INVALID_HANDLE_VALUE) {
-            ::CloseHandle(Handle);
-            Handle = INVALID_HANDLE_VALUE;
-        }
-    }
-
-private:
-    HANDLE Handle;
-};
 
 class WindowsFileSystemTest : public testing::Test {
 protected:
@@ -289,7 +247,7 @@ TEST_F(WindowsFileSystemTest, RenameOntoAFileOpenElsewhere) {
     for (const bool ShareDelete : {false, true}) {
         Folder.WriteFile("from", "new");
         Folder.WriteFile("to", "old");
-        TReader Reader(At("to"), ShareDelete);
+        THeldFile Reader(At("to"), ShareReadWrite | (ShareDelete ? FILE_SHARE_DELETE : 0));
         try {
             Files.Rename(At("from"), At("to"));
             EXPECT_TRUE(ShareDelete) << "replaced a file open without FILE_SHARE_DELETE";
@@ -316,7 +274,7 @@ TEST_F(WindowsFileSystemTest, RenameOntoAFileOpenElsewhere) {
 TEST_F(WindowsFileSystemTest, RenameWaitsForAFileHeldOpenForAMoment) {
     Folder.WriteFile("from", "new");
     Folder.WriteFile("to", "old");
-    TReader Reader(At("to"), false);
+    THeldFile Reader(At("to"), ShareReadWrite);
     std::thread Release([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         Reader.Close();

@@ -5,6 +5,7 @@
 #include "definitions/GedErrors.h"
 #include "dialogs/Messages.h"
 #include "platform/WindowsText.h"
+#include "support/HeldFileWindows.h"
 
 #include <algorithm>
 #include <windows.h>
@@ -17,12 +18,11 @@ using Testing::FileBytes;
 using Testing::SavedAlpha;
 using Testing::SavedAlphaAndGamma;
 using Testing::SaveDest;
+using Testing::ShareReadWrite;
 using Testing::SpaceBytes;
 using Testing::Strings;
-
-std::wstring Wide(const std::string& Path) {
-    return SystemPath(Path).value();
-}
+using Testing::THeldFile;
+using Testing::Wide;
 
 constexpr DWORD HiddenSystem = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 constexpr DWORD ReadOnly = FILE_ATTRIBUTE_READONLY;
@@ -30,11 +30,11 @@ constexpr DWORD ReadOnly = FILE_ATTRIBUTE_READONLY;
 class WindowsSaveFixture : public Testing::SaveFixture {
 protected:
     DWORD AttributesOf(const std::string& Name) const {
-        return ::GetFileAttributesW(Wide(InDest(Name)).c_str());
+        return Testing::AttributesOf(InDest(Name));
     }
 
     void SetAttributesOf(const std::string& Name, DWORD Attributes) const {
-        ASSERT_TRUE(::SetFileAttributesW(Wide(InDest(Name)).c_str(), Attributes)) << Name;
+        Testing::SetAttributesOf(InDest(Name), Attributes);
     }
 
     // Saves and expects the rename of the new definition file onto control.ged to
@@ -64,48 +64,13 @@ protected:
     }
 };
 
-// A handle on a file as another program holds it while reading: sharing reading
-// and writing, and deleting only when asked to.
-class TReader {
-public:
-    TReader(const std::string& Path, bool ShareDelete)
-        : Handle(::CreateFileW(Wide(Path).c_str(), GENERIC_READ,
-                               FILE_SHARE_READ | FILE_SHARE_WRITE |
-                                   (ShareDelete ? FILE_SHARE_DELETE : 0),
-                               nullptr, OPEN_EXISTING, 0, nullptr)) {
-        EXPECT_NE(Handle, INVALID_HANDLE_VALUE) << Path;
-    }
-    ~TReader() { Close(); }
-    TReader(const TReader&) = delete;
-    TReader& operator=(const TReader&) = delete;
-
-    std::string Content() const {
-        std::string Bytes(4096, '\0');
-        DWORD Read = 0;
-        ::SetFilePointer(Handle, 0, nullptr, FILE_BEGIN);
-        ::ReadFile(Handle, Bytes.data(), static_cast<DWORD>(Bytes.size()), &Read, nullptr);
-        Bytes.resize(Read);
-        return Bytes;
-    }
-
-    void Close() {
-        if (Handle != INVALID_HANDLE_VALUE) {
-            ::CloseHandle(Handle);
-            Handle = INVALID_HANDLE_VALUE;
-        }
-    }
-
-private:
-    HANDLE Handle;
-};
-
 // Quorvale, or anything that opens files as the C library does, holds the file
 // without FILE_SHARE_DELETE: Windows will not replace it. The save fails with the
 // system's reason and loses nothing, and succeeds once the file is let go.
 TEST_F(WindowsSaveFixture, DefinitionFileOpenElsewhereIsNotReplacedAndNothingIsLost) {
     Load();
     Copy("Records/ALPHA");
-    TReader Reader(DestPath, false);
+    THeldFile Reader(DestPath, ShareReadWrite);
     ExpectRefusedSave({ERROR_ACCESS_DENIED, ERROR_SHARING_VIOLATION});
     EXPECT_EQ(Reader.Content(), FileBytes(SaveDest));
 
@@ -123,7 +88,7 @@ TEST_F(WindowsSaveFixture, DefinitionFileOpenElsewhereIsNotReplacedAndNothingIsL
 TEST_F(WindowsSaveFixture, DefinitionFileOpenElsewhereForDeletingToo) {
     Load();
     Copy("Records/ALPHA");
-    TReader Reader(DestPath, true);
+    THeldFile Reader(DestPath, ShareReadWrite | FILE_SHARE_DELETE);
     bool Refused = false;
     try {
         Save();
