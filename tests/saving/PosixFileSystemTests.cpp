@@ -1,5 +1,6 @@
 // The real file operations: results, the names of temporary files, and the exact
 // error messages.
+#include "FileSystemChecks.h"
 #include "definitions/GedErrors.h"
 #include "saving/FileSystem.h"
 #include "support/ExpectError.h"
@@ -105,20 +106,7 @@ TEST_F(PosixFileSystemTest, FileDroppedUnclosedIsClosedAndKeepsWhatWasWritten) {
 }
 
 TEST_F(PosixFileSystemTest, TemporaryNamesAreNewAndFollowThePrefix) {
-    const std::string Prefix = At("control.ged.");
-    std::unique_ptr<TOutputFile> First = Files.CreateTemporary(Prefix);
-    std::unique_ptr<TOutputFile> Second = Files.CreateTemporary(Prefix);
-    for (const TOutputFile* File : {First.get(), Second.get()}) {
-        const std::string& Name = File->Name();
-        ASSERT_EQ(Name.size(), Prefix.size() + 6);
-        EXPECT_TRUE(Name.starts_with(Prefix));
-        for (const char Character : Name.substr(Prefix.size())) {
-            EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(Character))) << Name;
-        }
-        EXPECT_TRUE(fs::exists(Name));
-        EXPECT_EQ(fs::file_size(Name), 0u);
-    }
-    EXPECT_NE(First->Name(), Second->Name());
+    Testing::ExpectTemporaryNamesAreNewAndFollowThePrefix(Files, At("control.ged."));
 }
 
 TEST_F(PosixFileSystemTest, TemporaryLinkIsASecondNameOfTheSameFile) {
