@@ -2,12 +2,29 @@
 // lines.
 #include "Comparison.h"
 
+#include "platform/Parallel.h"
+
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 #include <span>
 
 namespace Orvinder {
 
 namespace {
+
+// Fewer elements than this are compared on one thread: a thread's start costs
+// about as much as comparing a few hundred elements.
+constexpr std::size_t SmallestComparedPiece = 4096;
+
+// Piece number Piece of Pieces about equal pieces of All, in order.
+std::span<const TTreeNode> PieceOf(const std::vector<TTreeNode>& All, int Piece, int Pieces) {
+    const std::size_t Begin =
+        All.size() * static_cast<std::size_t>(Piece) / static_cast<std::size_t>(Pieces);
+    const std::size_t End =
+        All.size() * static_cast<std::size_t>(Piece + 1) / static_cast<std::size_t>(Pieces);
+    return std::span(All).subspan(Begin, End - Begin);
+}
 
 // The lines of a list from one on, one after the other, read a run of lines that
 // lie together at a time.
@@ -151,14 +168,20 @@ std::optional<TNodeStatus> TNodeComparer::StatusOf(TTreeNode SourceNode, int Dep
         // A chart node: its header line is never copied.
         return std::nullopt;
     }
-    if (Judged.empty()) {
-        Judged.assign(static_cast<std::size_t>(SourceLines.Count()), NotJudged);
+    if (!Judged) {
+        // Zero bytes straight from the system: only the pages of lines judged are
+        // ever touched, which matters when several comparers share out a big tree.
+        Judged.reset(static_cast<unsigned char*>(
+            std::calloc(static_cast<std::size_t>(SourceLines.Count()), 1)));
+        if (!Judged) {
+            throw std::bad_alloc();
+        }
     }
-    signed char& Known = Judged[static_cast<std::size_t>(Head)];
+    unsigned char& Known = Judged[static_cast<std::size_t>(Head)];
     if (Known == NotJudged) {
-        Known = static_cast<signed char>(Judge(Head, Kind));
+        Known = static_cast<unsigned char>(static_cast<int>(Judge(Head, Kind)) + 1);
     }
-    return TNodeStatus{SourceNode, Kind, static_cast<TCompareStatus>(Known),
+    return TNodeStatus{SourceNode, Kind, static_cast<TCompareStatus>(Known - 1),
                        IsElementKind(Kind) ? std::string() : std::string(Line.Owner())};
 }
 
@@ -203,25 +226,35 @@ TComparison Compare(const TTree& SourceTree, const TObjectList& SourceLines, con
     if (Root == NoNode) {
         return Result;
     }
-    TDestLookup Lookup(DestTree);
-    TNodeComparer Comparer(SourceTree, SourceLines, Lookup, DestLines);
-    const auto Add = [&](TTreeNode Node, int Depth) {
-        std::optional<TNodeStatus> Status = Comparer.StatusOf(Node, Depth);
-        if (!Status) {
-            return;
-        }
-        const std::size_t Place = static_cast<std::size_t>(Node);
-        if (Result.EntryOfNode.size() <= Place) {
-            Result.EntryOfNode.resize(Place + 1, -1);
-        }
-        Result.EntryOfNode[Place] = static_cast<int>(Result.Entries.size());
-        Result.Entries.push_back(std::move(*Status));
-    };
-    // The elements and the items, in tree order.
+    // The elements in tree order; each piece of them, with their items, is judged
+    // on a thread of its own, and the pieces' statuses are joined in that order.
+    std::vector<TTreeNode> Elements;
     for (TTreeNode Category = SourceTree.FirstChild(Root); Category != NoNode;
          Category = SourceTree.NextSibling(Category)) {
         for (TTreeNode Element = SourceTree.FirstChild(Category); Element != NoNode;
              Element = SourceTree.NextSibling(Element)) {
+            Elements.push_back(Element);
+        }
+    }
+    const TDestLookup Lookup(DestTree);
+    const int Pieces = PiecesFor(Elements.size(), SmallestComparedPiece);
+    std::vector<std::vector<TNodeStatus>> Found(static_cast<std::size_t>(Pieces));
+    RunPieces(Pieces, [&](int Piece) {
+        // The lookup remembers what it last found, and the comparer what it has
+        // judged: each piece has its own.
+        TDestLookup PieceLookup(Lookup);
+        TNodeComparer Comparer(SourceTree, SourceLines, PieceLookup, DestLines);
+        // Filled here and moved into Found at the end: the vectors of Found lie
+        // side by side, and a thread writing to one would slow those writing to
+        // its neighbours.
+        std::vector<TNodeStatus> Statuses;
+        const auto Add = [&](TTreeNode Node, int Depth) {
+            if (std::optional<TNodeStatus> Status = Comparer.StatusOf(Node, Depth)) {
+                Statuses.push_back(std::move(*Status));
+            }
+        };
+        const std::span<const TTreeNode> Mine = PieceOf(Elements, Piece, Pieces);
+        for (const TTreeNode Element : Mine) {
             Add(Element, 2);
             for (TTreeNode ItemCategory = SourceTree.FirstChild(Element); ItemCategory != NoNode;
                  ItemCategory = SourceTree.NextSibling(ItemCategory)) {
@@ -231,7 +264,26 @@ TComparison Compare(const TTree& SourceTree, const TObjectList& SourceLines, con
                 }
             }
         }
+        Found[static_cast<std::size_t>(Piece)] = std::move(Statuses);
+    });
+
+    std::vector<std::size_t> FirstEntry(Found.size() + 1, 0);
+    TTreeNode LastNode = NoNode;
+    for (std::size_t Piece = 0; Piece < Found.size(); ++Piece) {
+        FirstEntry[Piece + 1] = FirstEntry[Piece] + Found[Piece].size();
+        for (const TNodeStatus& Status : Found[Piece]) {
+            LastNode = std::max(LastNode, Status.Node);
+        }
     }
+    Result.Entries.resize(FirstEntry.back());
+    Result.EntryOfNode.assign(static_cast<std::size_t>(LastNode + 1), -1);
+    RunPieces(Pieces, [&](int Piece) {
+        std::size_t Entry = FirstEntry[static_cast<std::size_t>(Piece)];
+        for (TNodeStatus& Status : Found[static_cast<std::size_t>(Piece)]) {
+            Result.EntryOfNode[static_cast<std::size_t>(Status.Node)] = static_cast<int>(Entry);
+            Result.Entries[Entry++] = std::move(Status);
+        }
+    });
     return Result;
 }
 

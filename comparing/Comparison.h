@@ -5,6 +5,8 @@
 #include "definitions/ObjectList.h"
 #include "trees/Tree.h"
 
+#include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -89,18 +91,23 @@ private:
     const TObjectList& SourceLines;
     TDestLookup& Dest;
     const TObjectList& DestLines;
-    static constexpr signed char NotJudged = -1;
-    // The status of each source line judged so far, by line index: a report or
-    // table is listed under every record of its name, from one line, and is
-    // compared once.
-    std::vector<signed char> Judged;
+    struct TFreeJudged {
+        void operator()(unsigned char* Bytes) const { std::free(Bytes); }
+    };
+    static constexpr unsigned char NotJudged = 0;
+    // The status of each source line judged so far, by line index, one more than
+    // the status's number: a report or table is listed under every record of its
+    // name, from one line, and is compared once.
+    std::unique_ptr<unsigned char[], TFreeJudged> Judged;
 };
 
 // Compares the source tree built from SourceLines with the destination tree built
 // from DestLines (both as the tree builder left them, owners set). Lines are equal
 // when their level, cross-reference, tag and value are byte for byte equal. Each
 // source element and item is read once, and each comparison stops at the first
-// difference, so the cost is linear in the lines of both lists. Shows no message.
+// difference, so the cost is linear in the lines of both lists. A big tree's
+// elements are compared in pieces on several threads at once (RunPieces), each
+// with a lookup of its own, and give the statuses one thread would. Shows no message.
 TComparison Compare(const TTree& SourceTree, const TObjectList& SourceLines, const TTree& DestTree,
                     const TObjectList& DestLines);
 

@@ -5,6 +5,7 @@
 #include "dialogs/Messages.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace Orvinder {
 
@@ -36,50 +37,59 @@ TDestLookup::TDestLookup(const TTree& DestTree) : DestTree(DestTree) {
     if (Root == NoNode) {
         return;
     }
-    std::size_t Count = 0;
-    for (TTreeNode Category = DestTree.FirstChild(Root); Category != NoNode;
-         Category = DestTree.NextSibling(Category)) {
-        if (IsElementCategory(DestTree.Text(Category))) {
-            for (TTreeNode Element = DestTree.FirstChild(Category); Element != NoNode;
-                 Element = DestTree.NextSibling(Element)) {
-                ++Count;
-            }
-        }
-    }
-    std::size_t Size = 16;
-    while (Size < 2 * Count) {
-        Size *= 2;
-    }
-    Elements.resize(Size);
+    // First every element with its name's hash, in the order of the categories,
+    // then into the table: the slot of an element a few places ahead is asked for
+    // while this one goes in, since in a big tree each slot is a miss of the cache.
+    struct TNamed {
+        std::string_view Name;
+        std::uint32_t Hash;
+        bool InGroups;
+        TTreeNode Element;
+    };
+    std::vector<TNamed> Named;
     for (TTreeNode Category = DestTree.FirstChild(Root); Category != NoNode;
          Category = DestTree.NextSibling(Category)) {
         const std::string_view Text = DestTree.Text(Category);
         if (!IsElementCategory(Text)) {
             continue;
         }
-        const bool IsGroups = Text == NodeTexts::Groups;
+        const bool InGroups = Text == NodeTexts::Groups;
         for (TTreeNode Element = DestTree.FirstChild(Category); Element != NoNode;
              Element = DestTree.NextSibling(Element)) {
-            // The first of a name wins, as a search in tree order finds it.
             const std::string_view Name = DestTree.Text(Element);
-            const auto Hash = static_cast<std::uint32_t>(NameHash(Name));
-            TElementSlot& Slot = Elements[SlotOf(Name, Hash)];
-            if (Slot.First.Any == NoNode) {
-                Slot.Name = Name;
-                Slot.Hash = Hash;
-                Slot.First.Any = Element;
-            }
-            if (!IsGroups && Slot.First.NotGroup == NoNode) {
-                Slot.First.NotGroup = Element;
-            }
+            Named.push_back({Name, static_cast<std::uint32_t>(NameHash(Name)), InGroups, Element});
+        }
+    }
+    std::size_t Size = 16;
+    while (Size < 2 * Named.size()) {
+        Size *= 2;
+    }
+    auto Table = std::make_shared<std::vector<TElementSlot>>(Size);
+    Elements = Table;
+    constexpr std::size_t Ahead = 16;
+    for (std::size_t Index = 0; Index < Named.size(); ++Index) {
+        if (Index + Ahead < Named.size()) {
+            __builtin_prefetch(&(*Table)[Named[Index + Ahead].Hash & (Size - 1)], 1);
+        }
+        const TNamed& Entry = Named[Index];
+        // The first of a name wins, as a search in tree order finds it.
+        TElementSlot& Slot = (*Table)[SlotOf(Entry.Name, Entry.Hash)];
+        if (Slot.First.Any == NoNode) {
+            Slot.Name = Entry.Name;
+            Slot.Hash = Entry.Hash;
+            Slot.First.Any = Entry.Element;
+        }
+        if (!Entry.InGroups && Slot.First.NotGroup == NoNode) {
+            Slot.First.NotGroup = Entry.Element;
         }
     }
 }
 
 std::size_t TDestLookup::SlotOf(std::string_view Name, std::uint32_t Hash) const {
-    const std::size_t Mask = Elements.size() - 1;
+    const std::vector<TElementSlot>& Table = *Elements;
+    const std::size_t Mask = Table.size() - 1;
     for (std::size_t Slot = Hash & Mask;; Slot = (Slot + 1) & Mask) {
-        const TElementSlot& Probed = Elements[Slot];
+        const TElementSlot& Probed = Table[Slot];
         if (Probed.First.Any == NoNode || (Probed.Hash == Hash && SameName(Probed.Name, Name))) {
             return Slot;
         }
@@ -87,11 +97,11 @@ std::size_t TDestLookup::SlotOf(std::string_view Name, std::uint32_t Hash) const
 }
 
 TTreeNode TDestLookup::FindElement(std::string_view Name, bool IncludeGroups) const {
-    if (Elements.empty()) {
+    if (!Elements) {
         return NoNode;
     }
     if (!HasLast || Name != LastName) {
-        LastFound = Elements[SlotOf(Name, static_cast<std::uint32_t>(NameHash(Name)))].First;
+        LastFound = (*Elements)[SlotOf(Name, static_cast<std::uint32_t>(NameHash(Name)))].First;
         LastName.assign(Name);
         HasLast = true;
     }

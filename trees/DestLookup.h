@@ -5,6 +5,7 @@
 #include "dialogs/Dialogs.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -18,6 +19,8 @@ namespace Orvinder {
 // of a missing element) and indexes the tree, so that many lookups cost one hash
 // each. It reads the tree as it stood when the lookup was made and must not outlive
 // the tree's next change. It never shows a message and never changes the tree.
+// A copy shares the index with the lookup it copies and costs little, so that
+// threads that look up at the same time can each use a copy of their own.
 class TDestLookup {
 public:
     explicit TDestLookup(const TTree& DestTree);
@@ -70,8 +73,10 @@ private:
     const TTree& DestTree;
     // Elements by name in one array with linear probing, at most half full: a
     // lookup is made after every change of the destination, so it is built
-    // without an allocation per name.
-    std::vector<TElementSlot> Elements;
+    // without an allocation per name. Null for a tree with no root. Copies of the
+    // lookup share it, and each keeps what it last found and the categories it
+    // indexed to itself: one lookup serves threads that each have a copy.
+    std::shared_ptr<const std::vector<TElementSlot>> Elements;
     // The name last looked up, as a copy, and what was found: a copy or a
     // comparison asks for the owner of one element item after item.
     mutable std::string LastName;

@@ -4,8 +4,12 @@
 #include "comparing/Comparison.h"
 #include "definitions/GedErrors.h"
 #include "platform/Platform.h"
+#include "support/GedBuilder.h"
+#include "support/HostFiles.h"
+#include "trees/TreeBuilder.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 
 namespace Orvinder {
@@ -518,6 +522,72 @@ TEST_F(CopyFixture, TheComparisonsGenerationTellsAViewWhenToShowItAnew) {
     EXPECT_TRUE(Moved());
     EXPECT_FALSE(Session.Compares());
     EXPECT_TRUE(Session.Comparison().Statuses().empty());
+}
+
+// A tree big enough to be compared in pieces on several threads: the statuses, their
+// order and their owners are those of one comparer asked node by node. Records whose
+// names differ only in case share their reports and tables, so that pieces judge the
+// same line; some counterparts are missing, some differ, some owners are gone.
+TEST(CompareInPieces, GivesTheStatusesOfOneComparerNodeByNode) {
+    Strings Source = {"0 HEAD", "0 @ADDRESS@ GROUP", "1 FIELD text", "1 @Label@ PICTURE l"};
+    Strings Dest = {"0 HEAD", "0 @ADDRESS@ GROUP", "1 FIELD text", "1 @Label@ PICTURE other"};
+    constexpr int Records = 20000;
+    for (int Number = 0; Number < Records; ++Number) {
+        // Now and then a record named as the one before it, in another case.
+        const std::string Name =
+            Number % 7 == 3 ? "Rec" + std::to_string(Number - 1) : "REC" + std::to_string(Number);
+        const auto Record = [&](Strings& Lines, bool Changed) {
+            Lines.push_back("0 @" + Name + "@ RECORD");
+            Lines.push_back("1 FIELD text");
+            Lines.push_back("1 @Card@ PICTURE 10 10 " + std::string(Changed ? "9" : "8"));
+            Lines.push_back("2 CONT card");
+            Lines.push_back("1 @Plan@ PLANPIC");
+        };
+        Record(Source, false);
+        if (Number % 5 != 1) {
+            Record(Dest, Number % 11 == 4);
+        }
+    }
+    for (int Number = 0; Number < Records; Number += 3) {
+        for (Strings* Lines : {&Source, &Dest}) {
+            if (Lines == &Dest && Number % 9 == 6) {
+                continue;
+            }
+            Lines->push_back("0 @Rep" + std::to_string(Number) + "@ REPORT");
+            Lines->push_back("1 OF REC" + std::to_string(Number));
+            Lines->push_back("1 TITLE " +
+                             std::string(Lines == &Dest && Number % 4 == 0 ? "b" : "a"));
+        }
+    }
+    TObjectList SourceList = Testing::Lines(Source);
+    TObjectList DestList = Testing::Lines(Dest);
+    TMemoryTree SourceTree;
+    TMemoryTree DestTree;
+    BuildTree(SourceTree, Testing::HostPath("/db/S/control.ged"), SourceList);
+    BuildTree(DestTree, Testing::HostPath("/db/D/control.ged"), DestList);
+
+    const TComparison Whole = Compare(SourceTree, SourceList, DestTree, DestList);
+    TDestLookup Lookup(DestTree);
+    TNodeComparer OneByOne(SourceTree, SourceList, Lookup, DestList);
+    std::vector<TNodeStatus> Expected;
+    for (const TTreeNode Node : NodesInOrder(SourceTree)) {
+        if (std::optional<TNodeStatus> Status = OneByOne.StatusOf(Node)) {
+            Expected.push_back(std::move(*Status));
+        }
+    }
+    ASSERT_EQ(Whole.Statuses().size(), Expected.size());
+    std::map<TCompareStatus, int> Seen;
+    for (std::size_t Index = 0; Index < Expected.size(); ++Index) {
+        const TNodeStatus& Got = Whole.Statuses()[Index];
+        ASSERT_EQ(Got.Node, Expected[Index].Node) << Index;
+        ASSERT_EQ(Got.Kind, Expected[Index].Kind) << Index;
+        ASSERT_EQ(Got.Status, Expected[Index].Status) << PathOf(SourceTree, Got.Node);
+        ASSERT_EQ(Got.Owner, Expected[Index].Owner) << PathOf(SourceTree, Got.Node);
+        ASSERT_EQ(Whole.StatusOf(Got.Node), &Got);
+        ++Seen[Got.Status];
+    }
+    // Every status is among them, so a piece that judged wrong would show.
+    EXPECT_EQ(Seen.size(), 4u);
 }
 
 } // namespace
