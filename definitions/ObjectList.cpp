@@ -3,6 +3,7 @@
 
 #include "GedErrors.h"
 #include "ReadGed.h"
+#include "platform/Parallel.h"
 #include "platform/Platform.h"
 
 #include <algorithm>
@@ -17,6 +18,11 @@ namespace Orvinder {
 namespace {
 
 constexpr std::size_t SmallestAppendBlock = 256;
+// How many parsed lines are stored at a time.
+constexpr std::size_t ReadBatch = 256;
+// A text is parsed in pieces at the same time only when each piece has at least
+// this many bytes: a thread's start costs about as much as parsing a few kilobytes.
+constexpr std::size_t SmallestReadPiece = std::size_t(1) << 20;
 constexpr std::size_t LargestAppendBlock = std::size_t(1) << 16;
 // A text longer than this gets a block of its own.
 constexpr std::size_t LongestSharedText = LargestAppendBlock / 4;
@@ -81,13 +87,29 @@ TGedLine* TObjectList::FreeSlots(std::uint32_t& Room) {
     const auto Block =
         static_cast<std::size_t>(std::bit_width(Shifted) - std::bit_width(FirstBlockLines));
     if (Block == LineBlocks.size()) {
-        const std::size_t Bytes = (std::size_t(FirstBlockLines) << Block) * sizeof(TGedLine);
-        LineBlocks.emplace_back(static_cast<TGedLine*>(::operator new(Bytes)));
-        // The slots of a big file's lines are filled right away.
-        PreferLargePages(LineBlocks.back().get(), Bytes);
+        AddLineBlock();
     }
     Room = (FirstBlockLines << (Block + 1)) - Shifted;
     return &Slot(SlotCount);
+}
+
+void TObjectList::AddLineBlock() {
+    const std::size_t Block = LineBlocks.size();
+    const std::size_t Bytes = (std::size_t(FirstBlockLines) << Block) * sizeof(TGedLine);
+    LineBlocks.emplace_back(static_cast<TGedLine*>(::operator new(Bytes)));
+    // The slots of a big file's lines are filled right away.
+    PreferLargePages(LineBlocks.back().get(), Bytes);
+}
+
+void TObjectList::ReserveSlots(std::uint32_t Slots) {
+    if (Slots == 0) {
+        return;
+    }
+    const auto Blocks = static_cast<std::size_t>(std::bit_width(Slots - 1 + FirstBlockLines) -
+                                                 std::bit_width(FirstBlockLines) + 1);
+    while (LineBlocks.size() < Blocks) {
+        AddLineBlock();
+    }
 }
 
 std::uint32_t TObjectList::NewSlot() {
@@ -250,27 +272,50 @@ void TObjectList::RebaseReadPositions() {
     ReadCount = Lines;
 }
 
-void TObjectList::AddAllFromReader(TReadGed& Reader, const TReadBytes& Seen) {
+void TObjectList::StoreRead(TGedLine* Free, const TLineParts& Parts, std::int32_t Position) {
+    TGedLine* const Line = new (Free) TGedLine();
+    Line->TagText = Parts.Tag.data();
+    Line->TagLength = Parts.Tag.size() < TGedLine::LongLength
+                          ? static_cast<std::uint8_t>(Parts.Tag.size())
+                          : TGedLine::LongLength;
+    Line->ValueLength = static_cast<std::uint8_t>(Parts.Value.size());
+    Line->Bits =
+        static_cast<std::uint8_t>(Parts.Level | (Parts.XRef.empty() ? 0 : TGedLine::HasXRefBit));
+    Line->ReadIndex = Position;
+}
+
+void TObjectList::AddAllFromReader(TReadGed& Reader, const TReadBytes& Seen, int Pieces) {
     TGedText Text = Reader.ReadRest([this](std::size_t Size) { return AllocateBytes(Size); });
     if (Seen) {
         // Before the cutter, which may rewrite bytes in place.
         Seen(std::string_view(Text.Begin(), Text.Size));
+    }
+    if (Pieces <= 0) {
+        Pieces = PiecesFor(Text.Size, SmallestReadPiece);
+    }
+    // A list that keeps an order of its own takes the lines one by one.
+    std::vector<TTextPiece> Cut;
+    if (Pieces > 1 && InSlotOrder) {
+        Cut = TReadGed::CutIntoPieces(Text, Pieces);
     }
     TReadGed::TLineCutter Cutter(Text);
     if (!InSlotOrder) {
         Order.reserve(Order.size() + EstimatedLines(Text.Begin(), Text.Size));
     }
     ByteBlocks.push_back(std::move(Text.Bytes));
+    if (Cut.size() > 1) {
+        AddAllInPieces(Cut);
+        return;
+    }
     const std::uint32_t FirstSlot = SlotCount;
     ReadRuns.push_back({ReadCount, FirstSlot, 0});
 
     // The lines go straight into their slots, block by block, a batch of parsed
     // lines at a time; the counts are kept here and stored after each batch.
-    constexpr std::size_t BatchSize = 256;
-    TLineParts Batch[BatchSize];
+    TLineParts Batch[ReadBatch];
     std::size_t Parsed;
     do {
-        Parsed = Cutter.NextLines(Batch, BatchSize);
+        Parsed = Cutter.NextLines(Batch, ReadBatch);
         std::size_t Stored = 0;
         while (Stored < Parsed) {
             std::uint32_t Room;
@@ -278,15 +323,7 @@ void TObjectList::AddAllFromReader(TReadGed& Reader, const TReadBytes& Seen) {
             const std::size_t Now = std::min<std::size_t>(Room, Parsed - Stored);
             std::int32_t Position = ReadCount;
             for (const TLineParts& Parts : std::span(Batch + Stored, Now)) {
-                TGedLine* const Line = new (Free++) TGedLine();
-                Line->TagText = Parts.Tag.data();
-                Line->TagLength = Parts.Tag.size() < TGedLine::LongLength
-                                      ? static_cast<std::uint8_t>(Parts.Tag.size())
-                                      : TGedLine::LongLength;
-                Line->ValueLength = static_cast<std::uint8_t>(Parts.Value.size());
-                Line->Bits = static_cast<std::uint8_t>(
-                    Parts.Level | (Parts.XRef.empty() ? 0 : TGedLine::HasXRefBit));
-                Line->ReadIndex = Position++;
+                StoreRead(Free++, Parts, Position++);
             }
             if (!InSlotOrder) {
                 for (std::uint32_t Number = SlotCount; Number < SlotCount + Now; ++Number) {
@@ -298,10 +335,81 @@ void TObjectList::AddAllFromReader(TReadGed& Reader, const TReadBytes& Seen) {
             ReadRuns.back().Count += static_cast<int>(Now);
             Stored += Now;
         }
-    } while (Parsed == BatchSize);
+    } while (Parsed == ReadBatch);
     if (ReadRuns.back().Count == 0) {
         ReadRuns.pop_back();
     }
+}
+
+void TObjectList::AddAllInPieces(const std::vector<TTextPiece>& Cut) {
+    // Each piece's lines get a run of slots of their own, as many as the piece has
+    // line feeds (each line takes one, and the last line of the text may have none
+    // of its own), so the pieces are parsed at the same time straight into place.
+    const int Pieces = static_cast<int>(Cut.size());
+    std::vector<std::uint32_t> FirstSlots(Cut.size() + 1, 0);
+    RunPieces(Pieces, [&](int Piece) {
+        const TTextPiece& Part = Cut[static_cast<std::size_t>(Piece)];
+        FirstSlots[static_cast<std::size_t>(Piece) + 1] =
+            static_cast<std::uint32_t>(std::count(Part.Begin, Part.End, '\n')) +
+            (Piece + 1 == Pieces ? 1 : 0);
+    });
+    const std::uint32_t FirstSlot = SlotCount;
+    const std::int32_t FirstPosition = ReadCount;
+    FirstSlots[0] = FirstSlot;
+    for (std::size_t Piece = 0; Piece < Cut.size(); ++Piece) {
+        FirstSlots[Piece + 1] += FirstSlots[Piece];
+    }
+    ReserveSlots(FirstSlots.back());
+
+    struct TPieceLines {
+        std::uint32_t Count = 0;
+        bool EndsTheFile = false;
+    };
+    std::vector<TPieceLines> Parsed(Cut.size());
+    RunPieces(Pieces, [&](int Piece) {
+        const auto Index = static_cast<std::size_t>(Piece);
+        TReadGed::TLineCutter Cutter(Cut[Index]);
+        std::uint32_t Next = FirstSlots[Index];
+        const std::uint32_t Limit = FirstSlots[Index + 1];
+        TLineParts Batch[ReadBatch];
+        std::size_t Asked;
+        std::size_t Got;
+        do {
+            Asked = std::min<std::size_t>(ReadBatch, Limit - Next);
+            Got = Cutter.NextLines(Batch, Asked);
+            for (const TLineParts& Parts : std::span(Batch, Got)) {
+                StoreRead(&Slot(Next), Parts,
+                          FirstPosition + static_cast<std::int32_t>(Next - FirstSlot));
+                ++Next;
+            }
+        } while (Got == Asked && Next < Limit);
+        if (Got == Asked && Cutter.NextLines(Batch, 1) != 0) {
+            throw std::logic_error("a piece of a definition file held more lines than line feeds");
+        }
+        Parsed[Index] = {Next - FirstSlots[Index], Cutter.EndsTheFile()};
+    });
+
+    // The pieces' lines one after the other, up to where the file ends; a piece
+    // with fewer lines than slots would leave a gap, which the lines after it close.
+    std::uint32_t End = FirstSlot;
+    for (std::size_t Piece = 0; Piece < Cut.size(); ++Piece) {
+        const std::uint32_t From = FirstSlots[Piece];
+        for (std::uint32_t Number = 0; From != End && Number < Parsed[Piece].Count; ++Number) {
+            TGedLine& Moved = Slot(End + Number);
+            Moved = Slot(From + Number);
+            Moved.ReadIndex = FirstPosition + static_cast<std::int32_t>(End + Number - FirstSlot);
+        }
+        End += Parsed[Piece].Count;
+        if (Parsed[Piece].EndsTheFile) {
+            break;
+        }
+    }
+    const std::uint32_t Added = End - FirstSlot;
+    if (Added > 0) {
+        ReadRuns.push_back({FirstPosition, FirstSlot, static_cast<int>(Added)});
+    }
+    SlotCount = End;
+    ReadCount = FirstPosition + static_cast<std::int32_t>(Added);
 }
 
 void TObjectList::AddLine(int Level, std::string_view XRef, std::string_view Tag,

@@ -18,6 +18,8 @@
 namespace Orvinder {
 
 class TReadGed;
+struct TLineParts;
+struct TTextPiece;
 
 // An ordered list of definition lines, indexed from 0, that owns every line in it
 // and the bytes the lines view: the text of each file it read, in one buffer as
@@ -85,9 +87,11 @@ public:
     // Appends every line the reader has not read yet, up to the first that does not
     // parse: the rest of the file is read in one buffer that this list keeps, and
     // parsed in place. Seen, when given, is shown those bytes, all of them (also
-    // those after the last line that parses), before a line is added. Throws
+    // those after the last line that parses), before a line is added. A big text
+    // is parsed in up to Pieces pieces at the same time (RunPieces), into the lines
+    // one cutter would make; Pieces 0 lets its size and the machine choose. Throws
     // TInputOutputError when the file cannot be read; no line of it is added then.
-    void AddAllFromReader(TReadGed& Reader, const TReadBytes& Seen = {});
+    void AddAllFromReader(TReadGed& Reader, const TReadBytes& Seen = {}, int Pieces = 0);
     // Appends a line made of these parts, with no owner. The parts must keep to the
     // reader's limits (a level from 0 to 9; a cross-reference without @; a tag
     // without spaces, line ends or Ctrl-Z, not empty; a value of at most 255 bytes
@@ -147,6 +151,13 @@ private:
     [[noreturn]] void ThrowIndexError(int Index) const;
     // The first free slot, in a block made if need be, and how many follow it there.
     TGedLine* FreeSlots(std::uint32_t& Room);
+    void AddLineBlock();
+    // Makes the blocks that hold the slots below Slots.
+    void ReserveSlots(std::uint32_t Slots);
+    // A line read from a file, made in the free slot at Free.
+    static void StoreRead(TGedLine* Free, const TLineParts& Parts, std::int32_t Position);
+    // The rest of AddAllFromReader for a text cut into pieces.
+    void AddAllInPieces(const std::vector<TTextPiece>& Cut);
     // A new line in a fresh slot, not yet in the order.
     std::uint32_t NewSlot();
     char* AppendBytes(std::size_t Size);

@@ -320,14 +320,58 @@ bool TReadGed::TLineCutter::Next(TLineParts& Parts) {
 
 std::size_t TReadGed::TLineCutter::NextLines(TLineParts* Parts, std::size_t Room) {
     std::size_t Parsed = 0;
-    while (Parsed < Room) {
-        if (!CutAndParse(Cursor, End, Ended, Parts[Parsed])) {
+    while (Parsed < Room && !Ended) {
+        if (Cursor >= End) {
             Ended = true;
             break;
         }
+        if (!CutAndParse(Cursor, End, Ended, Parts[Parsed])) {
+            Ended = true;
+            FileEnds = true;
+            break;
+        }
         ++Parsed;
+        // A second Ctrl-Z in the line just parsed.
+        FileEnds = Ended;
     }
     return Parsed;
+}
+
+std::vector<TTextPiece> TReadGed::CutIntoPieces(const TGedText& Text, int Pieces) {
+    std::vector<TTextPiece> Cut;
+    char* Begin = Text.Begin();
+    char* const End = Text.End();
+    const auto Quiet = [End](const char* At) {
+        for (const char* Byte = At; Byte < At + sizeof(std::uint64_t); ++Byte) {
+            // Past the text come a line feed and zero bytes.
+            if (Byte < End && (*Byte == CarriageReturn || *Byte == ControlZ)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    for (int Piece = 1; Piece < Pieces; ++Piece) {
+        char* At = Text.Begin() +
+                   Text.Size * static_cast<std::size_t>(Piece) / static_cast<std::size_t>(Pieces);
+        if (At < Begin) {
+            continue;
+        }
+        // Just after a line feed, before a quiet stretch.
+        for (;;) {
+            char* const Feed = static_cast<char*>(std::memchr(At, LineFeed, End - At));
+            At = Feed == nullptr ? End : Feed + 1;
+            if (At >= End || Quiet(At)) {
+                break;
+            }
+        }
+        if (At >= End) {
+            break;
+        }
+        Cut.push_back({Begin, At});
+        Begin = At;
+    }
+    Cut.push_back({Begin, End});
+    return Cut;
 }
 
 bool TReadGed::ReadLine() {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Orvinder {
 
@@ -18,6 +19,12 @@ struct TGedText {
 
     char* Begin() const { return Bytes.get(); }
     char* End() const { return Bytes.get() + Size; }
+};
+
+// A part of a text that is cut into lines on its own (TReadGed::CutIntoPieces).
+struct TTextPiece {
+    char* Begin;
+    char* End;
 };
 
 // The parts of one parsed line, as views into the text it was parsed from.
@@ -79,6 +86,8 @@ public:
     public:
         TLineCutter() = default;
         explicit TLineCutter(const TGedText& Text) : Cursor(Text.Begin()), End(Text.End()) {}
+        // Cuts one piece of a text, which ends at the end of the piece or before.
+        explicit TLineCutter(TTextPiece Piece) : Cursor(Piece.Begin), End(Piece.End) {}
 
         // Cuts the next line and parses it. False at the end of the text and for a
         // line that does not parse; each call consumes one line.
@@ -88,11 +97,26 @@ public:
         // the text or at the first line that does not parse; the number parsed.
         std::size_t NextLines(TLineParts* Parts, std::size_t Room);
 
+        // After NextLines stopped for good: whether it stopped before the end of
+        // its text or piece, where the file ends (a Ctrl-Z, a line that does not
+        // parse), so that whatever follows is not part of the file.
+        bool EndsTheFile() const { return FileEnds; }
+
     private:
         char* Cursor = nullptr;
         char* End = nullptr;
         bool Ended = false;
+        bool FileEnds = false;
     };
+
+    // Where a text read by ReadRest may be cut into pieces for cutters that run
+    // at the same time: at most Pieces pieces of about equal size, in order, that
+    // cover the text. Each piece but the last ends just after a line feed, so that
+    // the lines of the pieces are the lines of the text, and is followed by eight
+    // bytes without a carriage return or Ctrl-Z: a cutter rewrites bytes only from
+    // such a character on, and reads at most seven bytes past its piece, so no
+    // cutter reads what another writes.
+    static std::vector<TTextPiece> CutIntoPieces(const TGedText& Text, int Pieces);
 
 private:
     std::string Path;

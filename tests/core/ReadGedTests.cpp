@@ -290,6 +290,81 @@ TEST(ReadGedFile, RandomFilesReadAsTheRulesState) {
     }
 }
 
+// Read in pieces at the same time, a text gives the lines one cutter gives, whichever
+// piece its end falls in: pieces cut where a carriage return or Ctrl-Z is near, lines
+// that do not parse, a Ctrl-Z at the start of a line or twice in one, the last line
+// without a line end.
+TEST(ReadGedFile, TextsReadInPiecesReadAsTheRulesState) {
+    std::mt19937 Random(1219);
+    auto Pick = [&](int Count) { return std::uniform_int_distribution<int>(0, Count - 1)(Random); };
+    const std::string Odd = "\r\x1a \t@";
+    for (int Round = 0; Round < 200; ++Round) {
+        std::string Bytes;
+        const int Lines = 50 + Pick(600);
+        const int Ender = Pick(2) == 0 ? Pick(Lines) : -1;
+        for (int Line = 0; Line < Lines; ++Line) {
+            std::string Text = std::to_string(Pick(10)) + " ";
+            if (Pick(3) == 0) {
+                Text += "@R" + std::to_string(Pick(100)) + "@ ";
+            }
+            Text += Pick(2) ? "FIELD" : "CONT";
+            Text +=
+                " " + std::string(static_cast<std::size_t>(Pick(Pick(20) == 0 ? 300 : 12)), 'v');
+            if (Pick(6) == 0) {
+                Text.insert(static_cast<std::size_t>(Pick(static_cast<int>(Text.size()) + 1)), 1,
+                            Odd[static_cast<std::size_t>(Pick(2))]);
+            }
+            if (Line == Ender) {
+                // The last line parsed, a second Ctrl-Z in it, is still a line.
+                const std::string Enders[] = {"\x1a", "x", "   ", "1 @open", "2 END\x1a\x1a"};
+                Text = Enders[Pick(5)] + Text;
+            }
+            Bytes += Text + (Pick(2) == 0 ? "\n" : "\r\n");
+        }
+        if (Pick(2) == 0) {
+            Bytes.resize(Bytes.size() - static_cast<std::size_t>(Pick(2) + 1));
+        }
+        const std::vector<TParsedLine> Expected = ReadAsStated(Bytes);
+        for (const int Pieces : {2, 3, 5, 9, 40}) {
+            SCOPED_TRACE("round " + std::to_string(Round) + ", " + std::to_string(Pieces) +
+                         " pieces");
+            TReadGed Reader(TReadGed::TText{Bytes});
+            TObjectList List;
+            List.AddAllFromReader(Reader, {}, Pieces);
+            ASSERT_EQ(PartsOf(List), Expected);
+            for (int Index = 0; Index < List.Count(); ++Index) {
+                ASSERT_EQ(List.ReadPosition(Index), Index);
+            }
+        }
+    }
+}
+
+TEST(ReadGedFile, PiecesEndAfterALineFeedBeforeEightQuietBytes) {
+    std::string Bytes;
+    for (int Line = 0; Line < 400; ++Line) {
+        // Every third line holds a carriage return or a Ctrl-Z near its start.
+        Bytes += Line % 3 == 0 ? (Line % 2 == 0 ? "1 \rA b\n" : "1 A\x1a b\n") : "1 FIELD text\n";
+    }
+    TReadGed Reader(TReadGed::TText{Bytes});
+    const TGedText Text = Reader.ReadRest(
+        [](std::size_t Size) { return std::make_unique_for_overwrite<char[]>(Size); });
+    for (const int Pieces : {1, 2, 7, 64, 10000}) {
+        const std::vector<TTextPiece> Cut = TReadGed::CutIntoPieces(Text, Pieces);
+        ASSERT_FALSE(Cut.empty());
+        EXPECT_LE(Cut.size(), static_cast<std::size_t>(Pieces));
+        EXPECT_EQ(Cut.front().Begin, Text.Begin());
+        EXPECT_EQ(Cut.back().End, Text.End());
+        for (std::size_t Piece = 0; Piece + 1 < Cut.size(); ++Piece) {
+            ASSERT_EQ(Cut[Piece].End, Cut[Piece + 1].Begin);
+            ASSERT_LT(Cut[Piece].Begin, Cut[Piece].End);
+            ASSERT_EQ(Cut[Piece].End[-1], '\n');
+            const std::string_view Next(Cut[Piece].End, 8);
+            EXPECT_EQ(Next.find_first_of("\r\x1a"), std::string_view::npos) << Piece;
+        }
+    }
+    EXPECT_GT(TReadGed::CutIntoPieces(Text, 7).size(), 1u);
+}
+
 TEST(ReadGedFile, EndOfFileKeepsTheLastLineParts) {
     TTempFolder Folder;
     TReadGed Reader(Folder.WriteFile("control.ged", "0 @P@ RECORD v\r\n"));
