@@ -25,8 +25,20 @@ std::size_t TFieldType::Find(std::string_view Name, std::uint32_t Hash) const {
     }
 }
 
-void TFieldType::Grow() {
-    std::vector<TSlot> Old(std::max<std::size_t>(64, 2 * Slots.size()));
+void TFieldType::Reserve(std::size_t MoreNames) {
+    const std::size_t Names = Entries.size() + MoreNames;
+    Entries.reserve(Names);
+    std::size_t Size = std::max<std::size_t>(Slots.size(), 64);
+    while (2 * (Names + 1) > Size) {
+        Size *= 2;
+    }
+    if (Size > Slots.size()) {
+        Grow(Size);
+    }
+}
+
+void TFieldType::Grow(std::size_t Size) {
+    std::vector<TSlot> Old(Size);
     Old.swap(Slots);
     for (const TSlot& Slot : Old) {
         if (Slot.Index >= 0) {
@@ -37,7 +49,7 @@ void TFieldType::Grow() {
 
 void TFieldType::SetState(std::string_view Name, TFieldState State) {
     if (2 * (Entries.size() + 1) > Slots.size()) {
-        Grow();
+        Grow(std::max<std::size_t>(64, 2 * Slots.size()));
     }
     const auto Hash = static_cast<std::uint32_t>(NameHash(Name));
     TSlot& Slot = Slots[Find(Name, Hash)];

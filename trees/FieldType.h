@@ -1,6 +1,7 @@
 // TFieldType: the registry of field-type names and their states.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -33,6 +34,8 @@ public:
     TFieldType();
 
     void SetState(std::string_view Name, TFieldState State);
+    // Makes room for this many more names, so that adding them moves nothing.
+    void Reserve(std::size_t MoreNames);
     TFieldState GetState(std::string_view Name) const;
 
     int EntryCount() const { return static_cast<int>(Entries.size()); }
@@ -59,7 +62,8 @@ private:
 
     // The slot of the name's entry, or the free slot where it belongs.
     std::size_t Find(std::string_view Name, std::uint32_t Hash) const;
-    void Grow();
+    // Slots must be a power of two, more than twice the entries.
+    void Grow(std::size_t Slots);
 
     std::vector<TEntry> Entries;
     // The entries by the hash of their folded names, in a table of open addressing:

@@ -3,6 +3,7 @@
 
 #include "definitions/Elements.h"
 #include "paths/PathRules.h"
+#include "platform/Parallel.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -11,6 +12,10 @@
 namespace Orvinder {
 
 namespace {
+
+// Fewer names than this are registered after the reports and tables, on the same
+// thread: a thread's start costs about as much as registering a few thousand.
+constexpr std::size_t SmallestSharedRegistration = 4096;
 
 // One build, in one walk of the list: elements and their pictures as they come,
 // plan pictures when their element ends (their category follows "Pictures"), and
@@ -41,14 +46,18 @@ public:
             }
         }
         EndElement();
-        for (const TRecord& Record : Records) {
-            if (const int Number = Headers.NameNumber(Record.Owner); Number >= 0) {
-                AddReportsOrTables(Record, Number, ReportHeader, NodeTexts::Reports,
-                                   Counts.ReportCount);
-                AddReportsOrTables(Record, Number, TableHeader, NodeTexts::Tables,
-                                   Counts.TableCount);
+        // The reports and tables go into the tree and the names into the registry,
+        // at the same time for a big file: the two share nothing but the bytes
+        // that both read.
+        const bool Together = Registered.size() >= SmallestSharedRegistration;
+        RunPieces(Together ? 2 : 1, [&](int Piece) {
+            if (Piece == 0) {
+                AddAllReportsAndTables();
             }
-        }
+            if (Piece == 1 || !Together) {
+                RegisterAll();
+            }
+        });
         Tree.Expand(Root);
         for (TTreeNode Child = Tree.FirstChild(Root); Child != NoNode;
              Child = Tree.NextSibling(Child)) {
@@ -140,9 +149,31 @@ private:
         return Node;
     }
 
+    // Listed as they come, registered in that order after the walk.
     void Register(std::string_view Name) {
         if (DestTypes != nullptr) {
+            Registered.push_back(Name);
+        }
+    }
+
+    void RegisterAll() {
+        if (DestTypes == nullptr) {
+            return;
+        }
+        DestTypes->Reserve(Registered.size());
+        for (const std::string_view Name : Registered) {
             DestTypes->SetState(Name, ftPresent);
+        }
+    }
+
+    void AddAllReportsAndTables() {
+        for (const TRecord& Record : Records) {
+            if (const int Number = Headers.NameNumber(Record.Owner); Number >= 0) {
+                AddReportsOrTables(Record, Number, ReportHeader, NodeTexts::Reports,
+                                   Counts.ReportCount);
+                AddReportsOrTables(Record, Number, TableHeader, NodeTexts::Tables,
+                                   Counts.TableCount);
+            }
         }
     }
 
@@ -268,6 +299,8 @@ private:
     TDestinationCounts Counts;
     THeaderIndex Headers;
     std::vector<TRecord> Records;
+    // The names of the destination's groups, records and choices, in list order.
+    std::vector<std::string_view> Registered;
     // The plan pictures of the element being walked, listed when it ends.
     std::vector<int> PlanPictures;
     TTreeNode Root = NoNode;

@@ -87,6 +87,49 @@ TEST(BuildTree, SourceBuildTouchesNoRegistryAndDestinationBuildCounts) {
     EXPECT_EQ(Types.EntryCount(), 5);
 }
 
+// So many names that they are registered while the reports and tables are listed: the
+// registry holds them in list order, each in its first spelling, and the reports and
+// tables are where a small build puts them.
+TEST(BuildTree, ABigDestinationRegistersEveryNameInListOrder) {
+    Strings Text = {"0 HEAD"};
+    std::vector<std::string> Expected = {"date", "text", "longtext"};
+    for (int Number = 0; Number < 6000; ++Number) {
+        const std::string Name = "N" + std::to_string(Number);
+        const char* const Tags[] = {"GROUP", "RECORD", "CHOICE"};
+        Text.push_back("0 @" + Name + "@ " + Tags[Number % 3]);
+        Expected.push_back(Name);
+        if (Number % 10 == 0) {
+            // Another spelling of a name already there: no entry of its own.
+            Text.push_back("0 @n" + std::to_string(Number / 2) + "@ RECORD");
+        }
+    }
+    for (int Number = 1; Number < 6000; Number += 3) {
+        Text.push_back("0 @Rep" + std::to_string(Number) + "@ REPORT");
+        Text.push_back("1 OF N" + std::to_string(Number));
+    }
+    TObjectList List = Lines(Text);
+    TMemoryTree Tree;
+    TFieldType Types;
+    const TDestinationCounts Counts = BuildTree(Tree, HostPath("/x/control.ged"), List, Types);
+    std::vector<std::string> Names;
+    for (int Index = 0; Index < Types.EntryCount(); ++Index) {
+        EXPECT_EQ(Types.Entry(Index).State, ftPresent) << Types.Entry(Index).Name;
+        Names.push_back(Types.Entry(Index).Name);
+    }
+    EXPECT_EQ(Names, Expected);
+    // The tree a source build makes, which registers nothing.
+    TMemoryTree SourceTree;
+    BuildTree(SourceTree, HostPath("/x/control.ged"), List);
+    EXPECT_EQ(TreeLines(Tree), TreeLines(SourceTree));
+    int Reports = 0;
+    for (const TTreeNode Node : NodesInOrder(Tree)) {
+        Reports += NodeDepth(Tree, Node) == 4 && Tree.Text(Node).starts_with("Rep") ? 1 : 0;
+    }
+    EXPECT_EQ(Counts.ReportCount, Reports);
+    EXPECT_GT(Reports, 2000) << "some are listed under two records of one name";
+    EXPECT_EQ(Tree.Text(NodeAt(Tree, "Records/N1/Reports/Rep1")), "Rep1");
+}
+
 TEST(BuildTree, EmptyListGivesTheRootAlone) {
     TObjectList List;
     TMemoryTree Tree;
