@@ -1,11 +1,13 @@
 // Hashing a file's content, and telling whether two paths name one file.
 #include "FileState.h"
 
+#include "platform/Parallel.h"
 #include "platform/Platform.h"
 
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 namespace Orvinder {
 namespace {
@@ -46,6 +48,38 @@ std::uint64_t ContentHash(std::string_view Bytes) {
     return Hash;
 }
 
+// The bytes of a big content are hashed a block at a time, the blocks at the same
+// time on several threads, and the blocks' hashes hashed in turn. The blocks have
+// one size everywhere, so the hash does not depend on the threads; a change that
+// changes a block's hash changes the whole one, as each step is one-to-one.
+constexpr std::size_t HashBlock = std::size_t(1) << 20;
+
+std::uint64_t BigContentHash(std::string_view Bytes) {
+    if (Bytes.size() <= HashBlock) {
+        return ContentHash(Bytes);
+    }
+    const std::size_t Blocks = (Bytes.size() + HashBlock - 1) / HashBlock;
+    std::vector<std::uint64_t> BlockHashes(Blocks);
+    const int Pieces = PiecesFor(Blocks, 1);
+    RunPieces(Pieces, [&](int Piece) {
+        const std::size_t First =
+            Blocks * static_cast<std::size_t>(Piece) / static_cast<std::size_t>(Pieces);
+        const std::size_t End =
+            Blocks * static_cast<std::size_t>(Piece + 1) / static_cast<std::size_t>(Pieces);
+        for (std::size_t Block = First; Block < End; ++Block) {
+            BlockHashes[Block] = ContentHash(Bytes.substr(Block * HashBlock, HashBlock));
+        }
+    });
+    std::string Words(Blocks * sizeof(std::uint64_t), '\0');
+    for (std::size_t Block = 0; Block < Blocks; ++Block) {
+        for (std::size_t Index = 0; Index < sizeof(std::uint64_t); ++Index) {
+            Words[Block * sizeof(std::uint64_t) + Index] =
+                static_cast<char>(BlockHashes[Block] >> (8 * Index));
+        }
+    }
+    return ContentHash(Words);
+}
+
 std::filesystem::path Cleaned(const std::string& Path) {
     namespace fs = std::filesystem;
     std::error_code Error;
@@ -60,7 +94,7 @@ std::filesystem::path Cleaned(const std::string& Path) {
 } // namespace
 
 TFileState TFileState::OfContent(std::string_view Bytes) {
-    return {Bytes.size(), ContentHash(Bytes)};
+    return {Bytes.size(), BigContentHash(Bytes)};
 }
 
 bool SameFile(const std::string& Left, const std::string& Right) {

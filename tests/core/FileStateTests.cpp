@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 namespace Orvinder {
@@ -44,6 +45,34 @@ TEST(FileState, EqualExactlyWhenTheContentIs) {
     EXPECT_EQ(Empty, TFileState::OfContent(""));
     EXPECT_NE(Empty, TFileState()) << "an empty file is not a missing one";
     EXPECT_FALSE(TFileState().Exists());
+}
+
+// Contents of several megabytes are hashed a block at a time: a change of one byte
+// anywhere, also at either side of a block's end, changes the state all the same.
+TEST(FileState, AOneByteChangeOfABigContentIsFound) {
+    constexpr std::size_t Block = std::size_t(1) << 20;
+    for (const std::size_t Size : {Block, Block + 1, 3 * Block + Block / 2}) {
+        std::string Big(Size, 'a');
+        for (std::size_t At = 0; At < Size; ++At) {
+            Big[At] = static_cast<char>('a' + (At * 7919 % 26));
+        }
+        const TFileState State = TFileState::OfContent(Big);
+        EXPECT_EQ(TFileState::OfContent(std::string(Big)), State);
+        for (const std::size_t At : {std::size_t(0), Block - 1, Block, Size / 2, Size - 1}) {
+            if (At >= Size) {
+                continue;
+            }
+            std::string Changed = Big;
+            Changed[At] = static_cast<char>(Changed[At] ^ 1);
+            EXPECT_NE(TFileState::OfContent(Changed), State) << Size << " bytes, at " << At;
+        }
+        // The same blocks in another order.
+        if (Size >= 2 * Block) {
+            std::string Swapped =
+                Big.substr(Block, Block) + Big.substr(0, Block) + Big.substr(2 * Block);
+            EXPECT_NE(TFileState::OfContent(Swapped), State);
+        }
+    }
 }
 
 TEST(FileState, FileThatCannotBeReadThrowsAsTheReaderDoes) {
