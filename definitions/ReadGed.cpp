@@ -2,6 +2,7 @@
 #include "ReadGed.h"
 
 #include "GedErrors.h"
+#include "platform/Parallel.h"
 #include "platform/Platform.h"
 
 #include <algorithm>
@@ -10,6 +11,8 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <optional>
+#include <vector>
 
 namespace Orvinder {
 
@@ -21,6 +24,9 @@ constexpr char ControlZ = 26;
 // Behind the text: a line feed, then zero bytes for the word-wide scans below.
 constexpr std::size_t Padding = 1 + sizeof(std::uint64_t);
 constexpr std::size_t BlockSize = std::size_t(1) << 24;
+// A file is read in parts at the same time only when each part has at least this
+// many bytes.
+constexpr std::size_t SmallestReadPart = std::size_t(2) << 20;
 
 bool IsBreak(char Character) {
     return Character == LineFeed || Character == CarriageReturn || Character == ControlZ;
@@ -116,6 +122,49 @@ TReadGed::~TReadGed() {
     }
 }
 
+std::size_t TReadGed::ReadInParts(char* Buffer, std::size_t Size) {
+    const int Parts = PiecesFor(Size, SmallestReadPart);
+    if (Parts < 2 || std::ftell(File) != 0) {
+        return 0;
+    }
+    std::vector<std::size_t> Got(static_cast<std::size_t>(Parts), 0);
+    std::vector<int> Errors(static_cast<std::size_t>(Parts), 0);
+    const auto Begin = [&](int Part) {
+        return Size * static_cast<std::size_t>(Part) / static_cast<std::size_t>(Parts);
+    };
+    RunPieces(Parts, [&](int Part) {
+        const std::size_t From = Begin(Part);
+        const std::optional<std::size_t> Read =
+            ReadAt(File, From, Buffer + From, Begin(Part + 1) - From);
+        if (Read) {
+            Got[static_cast<std::size_t>(Part)] = *Read;
+        } else {
+            Errors[static_cast<std::size_t>(Part)] = errno;
+        }
+    });
+    std::size_t Done = 0;
+    for (int Part = 0; Part < Parts; ++Part) {
+        const int Error = Errors[static_cast<std::size_t>(Part)];
+        if (Error == ENOSYS) {
+            // Read in order after all, from the start.
+            return 0;
+        }
+        if (Error != 0) {
+            throw TInputOutputError::FromErrno("Cannot read", Path, Error);
+        }
+        Done += Got[static_cast<std::size_t>(Part)];
+        if (Done < Begin(Part + 1)) {
+            // The file ended early: it is shorter now than its size said.
+            break;
+        }
+    }
+    // The stream goes on from there, for a file that has grown since.
+    if (std::fseek(File, static_cast<long>(Done), SEEK_SET) != 0) {
+        throw TInputOutputError::FromErrno("Cannot read", Path, errno);
+    }
+    return Done;
+}
+
 TGedText TReadGed::ReadRest(const TAllocate& Allocate) {
     if (File == nullptr) {
         TGedText Rest{Allocate(Memory.size() + Padding), Memory.size()};
@@ -131,6 +180,7 @@ TGedText TReadGed::ReadRest(const TAllocate& Allocate) {
     const std::uintmax_t Expected = std::filesystem::file_size(FileSystemPath(Path), Unknown);
     std::size_t Capacity = Unknown ? 0 : static_cast<std::size_t>(Expected);
     TGedText Rest{Allocate(Capacity + Padding), 0};
+    Rest.Size = ReadInParts(Rest.Begin(), Capacity);
     for (;;) {
         if (Rest.Size == Capacity) {
             // Full: one byte more tells the end of the file from a file that grew.

@@ -119,6 +119,11 @@ public:
     static std::vector<TTextPiece> CutIntoPieces(const TGedText& Text, int Pieces);
 
 private:
+    // Reads the first Size bytes of a file not read from yet into Buffer, in parts
+    // at the same time where the system and the file's size are for it, and leaves
+    // the stream after them: the number of bytes read, or 0 to read in order.
+    std::size_t ReadInParts(char* Buffer, std::size_t Size);
+
     std::string Path;
     // Null when reading from memory: Memory holds the bytes not yet read then.
     std::FILE* File = nullptr;

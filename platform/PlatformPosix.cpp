@@ -1,9 +1,11 @@
 // Paths and definition-file text on POSIX systems: bytes, used as they are.
 #include "Platform.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <sys/mman.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace Orvinder {
 
@@ -17,6 +19,27 @@ std::string PathString(const std::filesystem::path& Path) {
 
 std::FILE* OpenForReading(const std::string& Path) {
     return std::fopen(Path.c_str(), "rb");
+}
+
+std::optional<std::size_t> ReadAt(std::FILE* File, std::uint64_t Offset, char* Buffer,
+                                  std::size_t Size) {
+    const int Descriptor = fileno(File);
+    std::size_t Done = 0;
+    while (Done < Size) {
+        const ssize_t Got =
+            pread(Descriptor, Buffer + Done, Size - Done, static_cast<off_t>(Offset + Done));
+        if (Got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return std::nullopt;
+        }
+        if (Got == 0) {
+            break;
+        }
+        Done += static_cast<std::size_t>(Got);
+    }
+    return Done;
 }
 
 std::optional<bool> HaveOneIdentity(const std::string& Left, const std::string& Right) {

@@ -176,6 +176,25 @@ TEST(ReadGedFile, LongLinesAcrossBlocksAreWhole) {
     EXPECT_EQ(Lines[2].Value, std::string(255, 'c'));
 }
 
+// A file of many megabytes is read in parts at the same time where the system can:
+// its bytes come whole and in order, whatever its size against the parts.
+TEST(ReadGedFile, ABigFileIsReadWholeAndInOrder) {
+    TTempFolder Folder;
+    std::mt19937 Random(77);
+    std::string Bytes;
+    while (Bytes.size() < (std::size_t(9) << 20)) {
+        Bytes += "1 CONT " + std::to_string(Random()) + "\r\n";
+    }
+    for (const std::size_t Size :
+         {Bytes.size(), std::size_t(8) << 20, (std::size_t(8) << 20) + 3}) {
+        const std::string Content = Bytes.substr(0, Size);
+        const TGedText Text = ReadDefinitionBytes(Folder.WriteFile("big.ged", Content));
+        ASSERT_EQ(Text.Size, Content.size());
+        EXPECT_TRUE(std::string_view(Text.Begin(), Text.Size) == Content) << Size << " bytes";
+        EXPECT_EQ(Text.End()[0], '\n') << "the text ends in a line feed after its bytes";
+    }
+}
+
 TEST(ReadGedFile, LastLineOfEveryLengthEndsWithTheFile) {
     // The scan for line ends reads a word at a time: lines that end near the end of
     // the file, with or without a line end, must still end there.
