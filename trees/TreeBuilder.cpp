@@ -14,8 +14,9 @@ namespace Orvinder {
 namespace {
 
 // Fewer names than this are registered after the reports and tables, on the same
-// thread: a thread's start costs about as much as registering a few thousand.
-constexpr std::size_t SmallestSharedRegistration = 4096;
+// thread: a thread's start costs about as much as registering a few thousand,
+// and a small build is over before threads could share it out.
+constexpr std::size_t SmallestSharedRegistration = 16384;
 
 // One build, in one walk of the list: elements and their pictures as they come,
 // plan pictures when their element ends (their category follows "Pictures"), and

@@ -93,7 +93,7 @@ TEST(BuildTree, SourceBuildTouchesNoRegistryAndDestinationBuildCounts) {
 TEST(BuildTree, ABigDestinationRegistersEveryNameInListOrder) {
     Strings Text = {"0 HEAD"};
     std::vector<std::string> Expected = {"date", "text", "longtext"};
-    for (int Number = 0; Number < 6000; ++Number) {
+    for (int Number = 0; Number < 18000; ++Number) {
         const std::string Name = "N" + std::to_string(Number);
         const char* const Tags[] = {"GROUP", "RECORD", "CHOICE"};
         Text.push_back("0 @" + Name + "@ " + Tags[Number % 3]);
@@ -103,7 +103,7 @@ TEST(BuildTree, ABigDestinationRegistersEveryNameInListOrder) {
             Text.push_back("0 @n" + std::to_string(Number / 2) + "@ RECORD");
         }
     }
-    for (int Number = 1; Number < 6000; Number += 3) {
+    for (int Number = 1; Number < 18000; Number += 3) {
         Text.push_back("0 @Rep" + std::to_string(Number) + "@ REPORT");
         Text.push_back("1 OF N" + std::to_string(Number));
     }
@@ -126,7 +126,7 @@ TEST(BuildTree, ABigDestinationRegistersEveryNameInListOrder) {
         Reports += NodeDepth(Tree, Node) == 4 && Tree.Text(Node).starts_with("Rep") ? 1 : 0;
     }
     EXPECT_EQ(Counts.ReportCount, Reports);
-    EXPECT_GT(Reports, 2000) << "some are listed under two records of one name";
+    EXPECT_GT(Reports, 6000) << "some are listed under two records of one name";
     EXPECT_EQ(Tree.Text(NodeAt(Tree, "Records/N1/Reports/Rep1")), "Rep1");
 }
 
