@@ -3,6 +3,7 @@
 #include "support/GedBuilder.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 namespace Orvinder {
 namespace {
@@ -29,7 +30,30 @@ TEST(SameName, FoldsOnlyAsciiLetters) {
     for (const TCase& Case : Cases) {
         EXPECT_EQ(SameName(Case.Left, Case.Right), Case.Same) << Case.Left << " / " << Case.Right;
         EXPECT_EQ(NameKey(Case.Left) == NameKey(Case.Right), Case.Same) << Case.Left;
+        if (Case.Same) {
+            EXPECT_EQ(NameHash(Case.Left), NameHash(Case.Right)) << Case.Left;
+        }
     }
+}
+
+// The hash goes with SameName: names that are the same by name hash alike, and two
+// names that differ in one byte, the last, hash alike only when they are the same (each
+// byte value, after no byte, seven and eight).
+TEST(NameHash, HashesAlikeExactlyTheNamesThatAreTheSame) {
+    for (const std::string Around : {"", "1234567", "abcdefgh"}) {
+        for (int Left = 0; Left < 256; ++Left) {
+            for (int Right = 0; Right < 256; ++Right) {
+                const std::string A = Around + static_cast<char>(Left);
+                const std::string B = Around + static_cast<char>(Right);
+                if (Around.size() < 8 || SameName(A, B)) {
+                    ASSERT_EQ(NameHash(A) == NameHash(B), SameName(A, B))
+                        << Around << " " << Left << " " << Right;
+                }
+            }
+        }
+    }
+    EXPECT_NE(NameHash(""), NameHash(std::string(1, '\0'))) << "the length counts";
+    EXPECT_EQ(NameHash("Report of the Year 2026"), NameHash("REPORT OF THE year 2026"));
 }
 
 TEST(ElementEnd, ReachesNextLevelZeroLineOrListEnd) {
