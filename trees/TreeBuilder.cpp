@@ -35,6 +35,12 @@ public:
         // Most lines make no node and none makes more than a few; a node per line
         // and the categories is room enough for any real file.
         Tree.ReserveNodes(Count + 16);
+        // Room for an element every eight lines, claimed once: what a file does not
+        // fill is never touched, and a big file's lists are not copied as they grow.
+        const std::size_t Elements = static_cast<std::size_t>(Count) / 8 + 16;
+        Records.reserve(Elements);
+        Registered.reserve(Elements);
+        Headers.Reserve(Elements);
         for (int Index = 0; Index < Count;) {
             for (TGedLine& Line : Lines.LinesFrom(Index)) {
                 if (Line.Level() == 0) {
@@ -206,6 +212,13 @@ private:
                 Next[static_cast<std::size_t>(Chain.Last)] = Position;
                 Chain.Last = Position;
             }
+        }
+
+        // Room for this many headers and names.
+        void Reserve(std::size_t Count) {
+            Headers.reserve(Count);
+            Next.reserve(Count);
+            Names.reserve(Count);
         }
 
         // The number of the name, for ForEachAfter; -1 when no header names it.
