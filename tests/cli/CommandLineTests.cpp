@@ -134,6 +134,31 @@ TEST_F(CliTest, ShowPrintsTheDestinationTreeIndentedWithItsCounts) {
                        "      Pictures", "        BRIEF", "Reports 1/20", "Tables 1/20"}));
 }
 
+// So many nodes that the tree is written in many pieces: every line, in tree order,
+// as for a small tree.
+TEST_F(CliTest, ShowOfABigDatabasePrintsEveryNodeInOrder) {
+    Strings Text = {"0 HEAD", "0 @G@ GROUP", "1 @Label@ PICTURE x"};
+    Strings Expected = {"Big", "  Groups", "    G", "      Pictures", "        Label", "  Records"};
+    constexpr int Records = 20000;
+    for (int Number = 0; Number < Records; ++Number) {
+        const std::string Name = "REC" + std::to_string(Number);
+        Text.push_back("0 @" + Name + "@ RECORD");
+        Expected.push_back("    " + Name);
+        if (Number % 3 != 0) {
+            Text.push_back("1 @Card" + std::to_string(Number) + "@ PICTURE c");
+            Expected.insert(Expected.end(),
+                            {"      Pictures", "        Card" + std::to_string(Number)});
+        }
+    }
+    Text.insert(Text.end(), {"0 ACHART", "1 BRIEF b"});
+    Expected.insert(Expected.end(), {"  Charts", "    Ancestor Chart", "      Pictures",
+                                     "        BRIEF", "Reports 0/20", "Tables 0/20"});
+    const auto Result = Cli({"show", Database("Big", Text)});
+    EXPECT_EQ(Result.Status, 0);
+    EXPECT_EQ(Result.Err, "");
+    EXPECT_TRUE(OutputLines(Result.Out) == Expected) << "the output differs";
+}
+
 TEST_F(CliTest, ShowOfAnEmptyDefinitionFileIsTheRootAlone) {
     Folder.WriteFile("Blank/control.ged", "");
     const auto Result = Cli({"show", Path("Blank")});
