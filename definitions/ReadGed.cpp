@@ -124,7 +124,7 @@ TReadGed::~TReadGed() {
 
 std::size_t TReadGed::ReadInParts(char* Buffer, std::size_t Size) {
     const int Parts = PiecesFor(Size, SmallestReadPart);
-    if (Parts < 2 || std::ftell(File) != 0) {
+    if (Parts < 2 || !ReadsAtOffsets() || std::ftell(File) != 0) {
         return 0;
     }
     std::vector<std::size_t> Got(static_cast<std::size_t>(Parts), 0);

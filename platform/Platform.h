@@ -34,6 +34,8 @@ std::FILE* OpenForReading(const std::string& Path);
 // its position): the caller then reads the stream in order.
 std::optional<std::size_t> ReadAt(std::FILE* File, std::uint64_t Offset, char* Buffer,
                                   std::size_t Size);
+// Whether ReadAt reads here, rather than failing with ENOSYS.
+bool ReadsAtOffsets();
 
 // Whether the two paths name one file by the system's identity of files: device
 // and file number on POSIX systems, volume serial number and file index on

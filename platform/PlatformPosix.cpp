@@ -21,6 +21,10 @@ std::FILE* OpenForReading(const std::string& Path) {
     return std::fopen(Path.c_str(), "rb");
 }
 
+bool ReadsAtOffsets() {
+    return true;
+}
+
 std::optional<std::size_t> ReadAt(std::FILE* File, std::uint64_t Offset, char* Buffer,
                                   std::size_t Size) {
     const int Descriptor = fileno(File);

@@ -110,6 +110,10 @@ std::FILE* OpenForReading(const std::string& Path) {
     return ::_wfopen(Wide->c_str(), L"rb");
 }
 
+bool ReadsAtOffsets() {
+    return false;
+}
+
 std::optional<std::size_t> ReadAt(std::FILE*, std::uint64_t, char*, std::size_t) {
     errno = ENOSYS;
     return std::nullopt;
