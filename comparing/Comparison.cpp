@@ -19,10 +19,8 @@ constexpr std::size_t SmallestComparedPiece = 4096;
 
 // Piece number Piece of Pieces about equal pieces of All, in order.
 std::span<const TTreeNode> PieceOf(const std::vector<TTreeNode>& All, int Piece, int Pieces) {
-    const std::size_t Begin =
-        All.size() * static_cast<std::size_t>(Piece) / static_cast<std::size_t>(Pieces);
-    const std::size_t End =
-        All.size() * static_cast<std::size_t>(Piece + 1) / static_cast<std::size_t>(Pieces);
+    const std::size_t Begin = PieceStart(All.size(), Piece, Pieces);
+    const std::size_t End = PieceStart(All.size(), Piece + 1, Pieces);
     return std::span(All).subspan(Begin, End - Begin);
 }
 

@@ -62,10 +62,8 @@ std::uint64_t BigContentHash(std::string_view Bytes) {
     std::vector<std::uint64_t> BlockHashes(Blocks);
     const int Pieces = PiecesFor(Blocks, 1);
     RunPieces(Pieces, [&](int Piece) {
-        const std::size_t First =
-            Blocks * static_cast<std::size_t>(Piece) / static_cast<std::size_t>(Pieces);
-        const std::size_t End =
-            Blocks * static_cast<std::size_t>(Piece + 1) / static_cast<std::size_t>(Pieces);
+        const std::size_t First = PieceStart(Blocks, Piece, Pieces);
+        const std::size_t End = PieceStart(Blocks, Piece + 1, Pieces);
         for (std::size_t Block = First; Block < End; ++Block) {
             BlockHashes[Block] = ContentHash(Bytes.substr(Block * HashBlock, HashBlock));
         }

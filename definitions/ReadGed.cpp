@@ -129,9 +129,7 @@ std::size_t TReadGed::ReadInParts(char* Buffer, std::size_t Size) {
     }
     std::vector<std::size_t> Got(static_cast<std::size_t>(Parts), 0);
     std::vector<int> Errors(static_cast<std::size_t>(Parts), 0);
-    const auto Begin = [&](int Part) {
-        return Size * static_cast<std::size_t>(Part) / static_cast<std::size_t>(Parts);
-    };
+    const auto Begin = [&](int Part) { return PieceStart(Size, Part, Parts); };
     RunPieces(Parts, [&](int Part) {
         const std::size_t From = Begin(Part);
         const std::optional<std::size_t> Read =
@@ -401,8 +399,7 @@ std::vector<TTextPiece> TReadGed::CutIntoPieces(const TGedText& Text, int Pieces
         return true;
     };
     for (int Piece = 1; Piece < Pieces; ++Piece) {
-        char* At = Text.Begin() +
-                   Text.Size * static_cast<std::size_t>(Piece) / static_cast<std::size_t>(Pieces);
+        char* At = Text.Begin() + PieceStart(Text.Size, Piece, Pieces);
         if (At < Begin) {
             continue;
         }

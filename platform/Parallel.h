@@ -16,6 +16,12 @@ int ParallelWorkers();
 // small work stays in one piece, run on the calling thread alone.
 int PiecesFor(std::size_t Work, std::size_t SmallestPiece);
 
+// Where piece Piece of Pieces about equal pieces of Size units starts, from 0; piece
+// Pieces starts at Size, so piece P ends where piece P + 1 starts.
+inline std::size_t PieceStart(std::size_t Size, int Piece, int Pieces) {
+    return Size * static_cast<std::size_t>(Piece) / static_cast<std::size_t>(Pieces);
+}
+
 // Calls Task(Piece) once for every Piece from 0 to Pieces - 1 and returns when
 // every call has returned. The calls run at the same time on up to
 // ParallelWorkers threads, the calling thread among them; one piece runs on the
