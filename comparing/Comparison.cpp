@@ -13,7 +13,7 @@ namespace Orvinder {
 
 namespace {
 
-// Fewer elements than this are compared on one thread: a thread's start costs
+// Fewer elements than twice this are compared on one thread: a thread's start costs
 // about as much as comparing a few hundred elements.
 constexpr std::size_t SmallestComparedPiece = 4096;
 

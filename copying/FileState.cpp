@@ -49,9 +49,10 @@ std::uint64_t ContentHash(std::string_view Bytes) {
 }
 
 // The bytes of a big content are hashed a block at a time, the blocks at the same
-// time on several threads, and the blocks' hashes hashed in turn. The blocks have
-// one size everywhere, so the hash does not depend on the threads; a change that
-// changes a block's hash changes the whole one, as each step is one-to-one.
+// time on several threads, and the blocks' hashes folded in turn, FNV-1a a word at
+// a time. The blocks have one size everywhere, so the hash does not depend on the
+// threads; a change that changes a block's hash changes the whole one, as each
+// step of the folding is one-to-one in the block's hash.
 constexpr std::size_t HashBlock = std::size_t(1) << 20;
 
 std::uint64_t BigContentHash(std::string_view Bytes) {
@@ -68,14 +69,11 @@ std::uint64_t BigContentHash(std::string_view Bytes) {
             BlockHashes[Block] = ContentHash(Bytes.substr(Block * HashBlock, HashBlock));
         }
     });
-    std::string Words(Blocks * sizeof(std::uint64_t), '\0');
-    for (std::size_t Block = 0; Block < Blocks; ++Block) {
-        for (std::size_t Index = 0; Index < sizeof(std::uint64_t); ++Index) {
-            Words[Block * sizeof(std::uint64_t) + Index] =
-                static_cast<char>(BlockHashes[Block] >> (8 * Index));
-        }
+    std::uint64_t Hash = 14695981039346656037ULL;
+    for (const std::uint64_t BlockHash : BlockHashes) {
+        Hash = (Hash ^ BlockHash) * 1099511628211ULL;
     }
-    return ContentHash(Words);
+    return Hash;
 }
 
 std::filesystem::path Cleaned(const std::string& Path) {

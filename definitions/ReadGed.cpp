@@ -389,10 +389,13 @@ std::vector<TTextPiece> TReadGed::CutIntoPieces(const TGedText& Text, int Pieces
     std::vector<TTextPiece> Cut;
     char* Begin = Text.Begin();
     char* const End = Text.End();
+    // Without a Ctrl-Z or a carriage return that is not part of a line end: a cutter
+    // rewrites nothing before one.
     const auto Quiet = [End](const char* At) {
         for (const char* Byte = At; Byte < At + sizeof(std::uint64_t); ++Byte) {
             // Past the text come a line feed and zero bytes.
-            if (Byte < End && (*Byte == CarriageReturn || *Byte == ControlZ)) {
+            if (Byte < End &&
+                (*Byte == ControlZ || (*Byte == CarriageReturn && Byte[1] != LineFeed))) {
                 return false;
             }
         }

@@ -97,9 +97,10 @@ public:
         // the text or at the first line that does not parse; the number parsed.
         std::size_t NextLines(TLineParts* Parts, std::size_t Room);
 
-        // After NextLines stopped for good: whether it stopped before the end of
-        // its text or piece, where the file ends (a Ctrl-Z, a line that does not
-        // parse), so that whatever follows is not part of the file.
+        // After NextLines stopped for good: whether the file ends where it stopped
+        // (at a Ctrl-Z, after a line with two of them, or at a line that does not
+        // parse) rather than at the end of its text or piece, so that whatever
+        // follows is not part of the file.
         bool EndsTheFile() const { return FileEnds; }
 
     private:
@@ -113,9 +114,9 @@ public:
     // at the same time: at most Pieces pieces of about equal size, in order, that
     // cover the text. Each piece but the last ends just after a line feed, so that
     // the lines of the pieces are the lines of the text, and is followed by eight
-    // bytes without a carriage return or Ctrl-Z: a cutter rewrites bytes only from
-    // such a character on, and reads at most seven bytes past its piece, so no
-    // cutter reads what another writes.
+    // bytes without a Ctrl-Z or a carriage return other than one before a line
+    // feed: a cutter rewrites bytes only from such a character on, and reads at
+    // most seven bytes past its piece, so no cutter reads what another writes.
     static std::vector<TTextPiece> CutIntoPieces(const TGedText& Text, int Pieces);
 
 private:

@@ -25,8 +25,7 @@ std::size_t TFieldType::Find(std::string_view Name, std::uint32_t Hash) const {
     }
 }
 
-void TFieldType::Reserve(std::size_t MoreNames) {
-    const std::size_t Names = Entries.size() + MoreNames;
+void TFieldType::Reserve(std::size_t Names) {
     Entries.reserve(Names);
     std::size_t Size = std::max<std::size_t>(Slots.size(), 64);
     while (2 * (Names + 1) > Size) {

@@ -34,8 +34,9 @@ public:
     TFieldType();
 
     void SetState(std::string_view Name, TFieldState State);
-    // Makes room for this many more names, so that adding them moves nothing.
-    void Reserve(std::size_t MoreNames);
+    // Makes room for this many names in all, so that adding up to that many moves
+    // nothing.
+    void Reserve(std::size_t Names);
     TFieldState GetState(std::string_view Name) const;
 
     int EntryCount() const { return static_cast<int>(Entries.size()); }

@@ -167,7 +167,10 @@ private:
         if (DestTypes == nullptr) {
             return;
         }
-        DestTypes->Reserve(Registered.size());
+        // Room for the names listed on top of those there already, unless they
+        // are there already: a rebuild registers the same names again.
+        const auto Present = static_cast<std::size_t>(DestTypes->EntryCount());
+        DestTypes->Reserve(Present >= Registered.size() ? Present : Present + Registered.size());
         for (const std::string_view Name : Registered) {
             DestTypes->SetState(Name, ftPresent);
         }

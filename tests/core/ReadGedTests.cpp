@@ -317,6 +317,7 @@ TEST(ReadGedFile, TextsReadInPiecesReadAsTheRulesState) {
     std::mt19937 Random(1219);
     auto Pick = [&](int Count) { return std::uniform_int_distribution<int>(0, Count - 1)(Random); };
     const std::string Odd = "\r\x1a \t@";
+    const int OddCount = static_cast<int>(Odd.size());
     for (int Round = 0; Round < 200; ++Round) {
         std::string Bytes;
         const int Lines = 50 + Pick(600);
@@ -331,7 +332,7 @@ TEST(ReadGedFile, TextsReadInPiecesReadAsTheRulesState) {
                 " " + std::string(static_cast<std::size_t>(Pick(Pick(20) == 0 ? 300 : 12)), 'v');
             if (Pick(6) == 0) {
                 Text.insert(static_cast<std::size_t>(Pick(static_cast<int>(Text.size()) + 1)), 1,
-                            Odd[static_cast<std::size_t>(Pick(2))]);
+                            Odd[static_cast<std::size_t>(Pick(OddCount))]);
             }
             if (Line == Ender) {
                 // The last line parsed, a second Ctrl-Z in it, is still a line.
@@ -358,11 +359,33 @@ TEST(ReadGedFile, TextsReadInPiecesReadAsTheRulesState) {
     }
 }
 
+// A file of several megabytes, read from disk as the program reads it (in parts and in
+// pieces where the machine has threads for them), gives the lines the rules state.
+TEST(ReadGedFile, ABigFileReadsAsTheRulesState) {
+    std::mt19937 Random(1220);
+    auto Pick = [&](int Count) { return std::uniform_int_distribution<int>(0, Count - 1)(Random); };
+    std::string Bytes;
+    while (Bytes.size() < (std::size_t(5) << 20)) {
+        std::string Text = std::to_string(Pick(4)) + " " + (Pick(4) == 0 ? "@R@ " : "") + "FIELD " +
+                           std::string(static_cast<std::size_t>(Pick(40)), 'v');
+        if (Pick(50) == 0) {
+            // After the tag: the line still parses, and the file goes on.
+            Text += std::string(1, "\r\x1a\t"[Pick(3)]) + "x";
+        }
+        Bytes += Text + (Pick(2) == 0 ? "\n" : "\r\n");
+    }
+    const std::vector<TParsedLine> Expected = ReadAsStated(Bytes);
+    ASSERT_GT(Expected.size(), 100'000u);
+    EXPECT_EQ(ReadIntoList(Bytes), Expected);
+}
+
 TEST(ReadGedFile, PiecesEndAfterALineFeedBeforeEightQuietBytes) {
     std::string Bytes;
     for (int Line = 0; Line < 400; ++Line) {
-        // Every third line holds a carriage return or a Ctrl-Z near its start.
-        Bytes += Line % 3 == 0 ? (Line % 2 == 0 ? "1 \rA b\n" : "1 A\x1a b\n") : "1 FIELD text\n";
+        // Every third line holds a carriage return or a Ctrl-Z near its start; a
+        // carriage return before a line feed is only a line end.
+        Bytes += Line % 3 == 0 ? (Line % 2 == 0 ? "1 \rA b\n" : "1 A\x1a b\n")
+                               : (Line % 3 == 1 ? "1 A\r\n" : "1 FIELD text\n");
     }
     TReadGed Reader(TReadGed::TText{Bytes});
     const TGedText Text = Reader.ReadRest(
@@ -377,8 +400,10 @@ TEST(ReadGedFile, PiecesEndAfterALineFeedBeforeEightQuietBytes) {
             ASSERT_EQ(Cut[Piece].End, Cut[Piece + 1].Begin);
             ASSERT_LT(Cut[Piece].Begin, Cut[Piece].End);
             ASSERT_EQ(Cut[Piece].End[-1], '\n');
-            const std::string_view Next(Cut[Piece].End, 8);
-            EXPECT_EQ(Next.find_first_of("\r\x1a"), std::string_view::npos) << Piece;
+            for (const char* Byte = Cut[Piece].End; Byte < Cut[Piece].End + 8; ++Byte) {
+                EXPECT_NE(*Byte, '\x1a') << Piece;
+                EXPECT_FALSE(*Byte == '\r' && Byte[1] != '\n') << Piece;
+            }
         }
     }
     EXPECT_GT(TReadGed::CutIntoPieces(Text, 7).size(), 1u);
