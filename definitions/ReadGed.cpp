@@ -143,10 +143,6 @@ std::size_t TReadGed::ReadInParts(char* Buffer, std::size_t Size) {
     std::size_t Done = 0;
     for (int Part = 0; Part < Parts; ++Part) {
         const int Error = Errors[static_cast<std::size_t>(Part)];
-        if (Error == ENOSYS) {
-            // Read in order after all, from the start.
-            return 0;
-        }
         if (Error != 0) {
             throw TInputOutputError::FromErrno("Cannot read", Path, Error);
         }

@@ -26,16 +26,16 @@ std::string PathString(const std::filesystem::path& Path);
 // Opens the file for reading, in binary mode. Null on failure, with errno set.
 std::FILE* OpenForReading(const std::string& Path);
 
+// Whether ReadAt reads here. Not on Windows, where a handle's reads move its
+// position: a file is read there in order only.
+bool ReadsAtOffsets();
 // Reads up to Size bytes of File from Offset on into Buffer, past the stream's own
 // buffer and without moving its position, so that several threads may read parts
 // of one file at once. The number of bytes read, fewer than Size only at the end
-// of the file; nothing, with errno set, on a read error, or with errno ENOSYS
-// where the system reads a file only in order (on Windows a handle's reads move
-// its position): the caller then reads the stream in order.
+// of the file; nothing, with errno set, on a read error, and with errno ENOSYS
+// where ReadsAtOffsets is false.
 std::optional<std::size_t> ReadAt(std::FILE* File, std::uint64_t Offset, char* Buffer,
                                   std::size_t Size);
-// Whether ReadAt reads here, rather than failing with ENOSYS.
-bool ReadsAtOffsets();
 
 // Whether the two paths name one file by the system's identity of files: device
 // and file number on POSIX systems, volume serial number and file index on

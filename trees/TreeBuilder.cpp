@@ -39,8 +39,10 @@ public:
         // fill is never touched, and a big file's lists are not copied as they grow.
         const std::size_t Elements = static_cast<std::size_t>(Count) / 8 + 16;
         Records.reserve(Elements);
-        Registered.reserve(Elements);
         Headers.Reserve(Elements);
+        if (DestTypes != nullptr) {
+            Registered.reserve(Elements);
+        }
         for (int Index = 0; Index < Count;) {
             for (TGedLine& Line : Lines.LinesFrom(Index)) {
                 if (Line.Level() == 0) {
@@ -56,15 +58,18 @@ public:
         // The reports and tables go into the tree and the names into the registry,
         // at the same time for a big file: the two share nothing but the bytes
         // that both read.
-        const bool Together = Registered.size() >= SmallestSharedRegistration;
-        RunPieces(Together ? 2 : 1, [&](int Piece) {
-            if (Piece == 0) {
-                AddAllReportsAndTables();
-            }
-            if (Piece == 1 || !Together) {
-                RegisterAll();
-            }
-        });
+        if (Registered.size() >= SmallestSharedRegistration) {
+            RunPieces(2, [this](int Piece) {
+                if (Piece == 0) {
+                    AddAllReportsAndTables();
+                } else {
+                    RegisterAll();
+                }
+            });
+        } else {
+            AddAllReportsAndTables();
+            RegisterAll();
+        }
         Tree.Expand(Root);
         for (TTreeNode Child = Tree.FirstChild(Root); Child != NoNode;
              Child = Tree.NextSibling(Child)) {
