@@ -19,9 +19,10 @@ namespace {
 // (the lanes' multiplications do not wait for each other). A change within one
 // word of eight bytes always changes the hash: each step is a one-to-one function
 // of the word and of the lane, and so is the folding of each lane.
+constexpr std::uint64_t Prime = 1099511628211ULL;
+constexpr std::uint64_t Basis = 14695981039346656037ULL;
+
 std::uint64_t ContentHash(std::string_view Bytes) {
-    constexpr std::uint64_t Prime = 1099511628211ULL;
-    constexpr std::uint64_t Basis = 14695981039346656037ULL;
     constexpr std::size_t WordSize = 8;
     constexpr std::size_t LaneCount = 4;
     const auto Word = [&](std::size_t At) {
@@ -69,9 +70,9 @@ std::uint64_t BigContentHash(std::string_view Bytes) {
             BlockHashes[Block] = ContentHash(Bytes.substr(Block * HashBlock, HashBlock));
         }
     });
-    std::uint64_t Hash = 14695981039346656037ULL;
+    std::uint64_t Hash = Basis;
     for (const std::uint64_t BlockHash : BlockHashes) {
-        Hash = (Hash ^ BlockHash) * 1099511628211ULL;
+        Hash = (Hash ^ BlockHash) * Prime;
     }
     return Hash;
 }

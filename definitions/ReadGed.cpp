@@ -159,7 +159,10 @@ std::size_t TReadGed::ReadInParts(char* Buffer, std::size_t Size) {
     return Done;
 }
 
-TGedText TReadGed::ReadRest(const TAllocate& Allocate) {
+TGedText TReadGed::ReadRest(const TAllocate& GivenAllocate) {
+    const auto Allocate = [&GivenAllocate](std::size_t Size) {
+        return GivenAllocate ? GivenAllocate(Size) : std::make_unique_for_overwrite<char[]>(Size);
+    };
     if (File == nullptr) {
         TGedText Rest{Allocate(Memory.size() + Padding), Memory.size()};
         if (!Memory.empty()) {
@@ -422,8 +425,7 @@ std::vector<TTextPiece> TReadGed::CutIntoPieces(const TGedText& Text, int Pieces
 
 bool TReadGed::ReadLine() {
     if (!TextRead) {
-        Text =
-            ReadRest([](std::size_t Size) { return std::make_unique_for_overwrite<char[]>(Size); });
+        Text = ReadRest();
         Cutter = TLineCutter(Text);
         TextRead = true;
     }
@@ -439,8 +441,7 @@ bool TReadGed::ReadLine() {
 }
 
 TGedText ReadDefinitionBytes(const std::string& FilePath) {
-    return TReadGed(FilePath).ReadRest(
-        [](std::size_t Size) { return std::make_unique_for_overwrite<char[]>(Size); });
+    return TReadGed(FilePath).ReadRest();
 }
 
 } // namespace Orvinder

@@ -74,8 +74,9 @@ public:
     using TAllocate = std::function<std::unique_ptr<char[]>(std::size_t Size)>;
 
     // Reads everything ReadLine has not yet read, in large blocks, into one buffer
-    // made by Allocate. Throws TInputOutputError on a read error.
-    TGedText ReadRest(const TAllocate& Allocate);
+    // made by Allocate (without one, by new). Throws TInputOutputError on a read
+    // error.
+    TGedText ReadRest(const TAllocate& Allocate = {});
 
     // Cuts a text read by ReadRest into lines and parses them, in place: the parts
     // are views into the text, whose bytes it may rewrite (a carriage return inside

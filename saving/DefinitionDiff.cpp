@@ -332,12 +332,6 @@ std::string DiffDefinitionText(const std::string& Path, std::string_view Bytes,
     return TDiffWalk(Path, Bytes, Lines, Removed).Run();
 }
 
-std::string DiffDefinitionFile(const std::string& Path, const TObjectList& Lines,
-                               const TRemovedReadLines& Removed) {
-    const TGedText Bytes = ReadDefinitionBytes(Path);
-    return DiffDefinitionText(Path, {Bytes.Begin(), Bytes.Size}, Lines, Removed);
-}
-
 std::string WithFileHeaders(const std::string& Path, const std::string& Hunks) {
     if (Hunks.empty()) {
         return "";

@@ -26,8 +26,8 @@ private:
 // since been removed from the list, by their place in that file.
 using TRemovedReadLines = std::unordered_map<int, const TGedLine*>;
 
-// The hunks of the unified diff that turns the definition file at Path, as it is on
-// disk, into the bytes a save writes from Lines: "@@ -a,b +c,d @@" headers, three
+// The hunks of the unified diff that turns Bytes, the definition file at Path as
+// read, into the bytes a save writes from Lines: "@@ -a,b +c,d @@" headers, three
 // lines of context, and every line marked ' ', '-' or '+' and ended by "\n". A
 // line appears as the file holds it, or as its written form, without its line end;
 // a last line without one is followed by "\ No newline at end of file". Empty when
@@ -42,11 +42,7 @@ using TRemovedReadLines = std::unordered_map<int, const TGedLine*>;
 // the list and are shown removed: the save drops them. When removed and added lines
 // side by side are the same bytes, they are shown as context.
 //
-// Throws TInputOutputError when the file cannot be read, and TChangedOnDisk when
-// the lines it holds now are not those that were read.
-std::string DiffDefinitionFile(const std::string& Path, const TObjectList& Lines,
-                               const TRemovedReadLines& Removed);
-// The same for Bytes, the file at Path as read already.
+// Throws TChangedOnDisk when the lines the bytes hold are not those that were read.
 std::string DiffDefinitionText(const std::string& Path, std::string_view Bytes,
                                const TObjectList& Lines, const TRemovedReadLines& Removed);
 

@@ -388,8 +388,7 @@ TEST(ReadGedFile, PiecesEndAfterALineFeedBeforeEightQuietBytes) {
                                : (Line % 3 == 1 ? "1 A\r\n" : "1 FIELD text\n");
     }
     TReadGed Reader(TReadGed::TText{Bytes});
-    const TGedText Text = Reader.ReadRest(
-        [](std::size_t Size) { return std::make_unique_for_overwrite<char[]>(Size); });
+    const TGedText Text = Reader.ReadRest();
     for (const int Pieces : {1, 2, 7, 64, 10000}) {
         const std::vector<TTextPiece> Cut = TReadGed::CutIntoPieces(Text, Pieces);
         ASSERT_FALSE(Cut.empty());

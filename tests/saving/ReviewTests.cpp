@@ -1,5 +1,6 @@
 // The review of a save: the diff of the definition file, the data files and the summary.
 #include "SaveFixture.h"
+#include "definitions/ReadGed.h"
 #include "saving/DefinitionDiff.h"
 #include "saving/Review.h"
 #include "support/PatchApply.h"
@@ -222,12 +223,15 @@ TEST_F(Review, AFileChangedOrGoneSinceItWasReadHasNoDiff) {
 TEST_F(Review, TheWalkAloneTellsChangesWhereLinesWereRead) {
     LoadBytes(Written + "stop here\r\n");
     Copy("Groups/GAMMA");
-    TRemovedReadLines None;
-    const std::string Before = DiffDefinitionFile(DestPath, Session.DestLines(), None);
+    const auto DiffOfFile = [&] {
+        const TGedText Bytes = ReadDefinitionBytes(DestPath);
+        return DiffDefinitionText(DestPath, {Bytes.Begin(), Bytes.Size}, Session.DestLines(), {});
+    };
+    const std::string Before = DiffOfFile();
     EXPECT_NE(Before.find("\n-stop here\n"), std::string::npos) << Before;
     Folder.WriteFile("Dest/control.ged", Written + "stop here\r\nand more\r\n");
     EXPECT_THROW((void)Diff(), TChangedOnDisk) << "a change after the stop, told by the bytes";
-    const std::string After = DiffDefinitionFile(DestPath, Session.DestLines(), None);
+    const std::string After = DiffOfFile();
     EXPECT_NE(After.find("\n-stop here\n-and more\n"), std::string::npos)
         << "the walk shows what the file holds beyond the lines read: " << After;
 }
