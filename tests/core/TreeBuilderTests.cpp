@@ -234,15 +234,30 @@ protected:
 };
 
 TEST_F(Lookups, FindDestElementByNameAcrossCategories) {
-    EXPECT_EQ(TDestLookup(Tree).FindElement("person", true), NodeAt(Tree, "Records/Person"));
-    EXPECT_EQ(TDestLookup(Tree).FindElement("onlygroup", true), NodeAt(Tree, "Groups/OnlyGroup"));
-    EXPECT_EQ(TDestLookup(Tree).FindElement("OnlyGroup", false), NoNode);
-    EXPECT_EQ(TDestLookup(Tree).FindElement("shared", true), NodeAt(Tree, "Groups/Shared"))
-        << "the category that comes first";
-    EXPECT_EQ(TDestLookup(Tree).FindElement("shared", false), NodeAt(Tree, "Records/SHARED"));
-    EXPECT_EQ(TDestLookup(Tree).FindElement("descendant chart", false),
-              NodeAt(Tree, "Charts/Descendant Chart"));
-    EXPECT_EQ(TDestLookup(Tree).FindElement("Ph", true), NoNode) << "items are never searched";
+    // One lookup for all, so that a name asked again, with groups and without, is
+    // answered from what it found last.
+    struct TCase {
+        const char* Name;
+        bool IncludeGroups;
+        const char* Found; // a path, or "" for no node
+        const char* Why;
+    };
+    const TCase Cases[] = {
+        {"person", true, "Records/Person", ""},
+        {"onlygroup", true, "Groups/OnlyGroup", ""},
+        {"OnlyGroup", false, "", "a group, and groups left out"},
+        {"shared", true, "Groups/Shared", "the category that comes first"},
+        {"shared", false, "Records/SHARED", "the first outside the groups"},
+        {"descendant chart", false, "Charts/Descendant Chart", ""},
+        {"Ph", true, "", "items are never searched"},
+    };
+    const TDestLookup Lookup(Tree);
+    for (const TCase& Case : Cases) {
+        const TTreeNode Expected = *Case.Found == '\0' ? NoNode : NodeAt(Tree, Case.Found);
+        EXPECT_EQ(Lookup.FindElement(Case.Name, Case.IncludeGroups), Expected)
+            << Case.Name << (Case.IncludeGroups ? " with groups: " : " without groups: ")
+            << Case.Why;
+    }
     EXPECT_EQ(TDestLookup(TMemoryTree()).FindElement("Person", true), NoNode);
 }
 
