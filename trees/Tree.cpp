@@ -7,15 +7,8 @@
 
 namespace Orvinder {
 
-const TMemoryTree::TNode& TMemoryTree::At(TTreeNode Node) const {
-    if (Node < 0 || Node >= NodeCount()) {
-        throw std::out_of_range("No tree node " + std::to_string(Node));
-    }
-    return Nodes[static_cast<std::size_t>(Node)];
-}
-
-TMemoryTree::TNode& TMemoryTree::At(TTreeNode Node) {
-    return const_cast<TNode&>(static_cast<const TMemoryTree&>(*this).At(Node));
+void TMemoryTree::ThrowNoNode(TTreeNode Node) {
+    throw std::out_of_range("No tree node " + std::to_string(Node));
 }
 
 void TMemoryTree::BeginRebuild() {
@@ -61,6 +54,27 @@ TTreeNode TMemoryTree::AddRoot(std::string_view Text, int Data) {
 TTreeNode TMemoryTree::AddChild(TTreeNode Parent, std::string_view Text, int Data) {
     (void)At(Parent);
     const TTreeNode Node = Append(Parent, Text, Data);
+    LinkChild(Node);
+    return Node;
+}
+
+TTreeNode TMemoryTree::AddNodes(int Count) {
+    const TTreeNode First = NodeCount();
+    if (Count < 0) {
+        throw std::out_of_range("No room for " + std::to_string(Count) + " tree nodes");
+    }
+    Nodes.resize(Nodes.size() + static_cast<std::size_t>(Count));
+    Indexed = false;
+    return First;
+}
+
+void TMemoryTree::PlaceNode(TTreeNode Node, TTreeNode Parent, std::string_view Text, int Data) {
+    (void)At(Parent);
+    At(Node) = TNode(Text, Data, Parent);
+}
+
+void TMemoryTree::LinkChild(TTreeNode Node) {
+    const TTreeNode Parent = At(Node).Parent;
     TNode& ParentNode = At(Parent);
     if (ParentNode.LastChild == NoNode) {
         ParentNode.FirstChild = Node;
@@ -68,7 +82,6 @@ TTreeNode TMemoryTree::AddChild(TTreeNode Parent, std::string_view Text, int Dat
         At(ParentNode.LastChild).NextSibling = Node;
     }
     ParentNode.LastChild = Node;
-    return Node;
 }
 
 void TMemoryTree::ReserveNodes(int Count) {
@@ -92,31 +105,6 @@ void TMemoryTree::SetExpanded(TTreeNode Node, bool Expanded) {
     if (RebuildDepth == 0 && Observer != nullptr) {
         Observer->NodeExpandedChanged(Node);
     }
-}
-
-TTreeNode TMemoryTree::Root() const {
-    return FirstRoot;
-}
-TTreeNode TMemoryTree::Parent(TTreeNode Node) const {
-    return At(Node).Parent;
-}
-TTreeNode TMemoryTree::FirstChild(TTreeNode Node) const {
-    return At(Node).FirstChild;
-}
-TTreeNode TMemoryTree::NextSibling(TTreeNode Node) const {
-    return At(Node).NextSibling;
-}
-bool TMemoryTree::HasChildren(TTreeNode Node) const {
-    return At(Node).FirstChild != NoNode;
-}
-bool TMemoryTree::IsExpanded(TTreeNode Node) const {
-    return At(Node).Expanded != 0;
-}
-std::string_view TMemoryTree::Text(TTreeNode Node) const {
-    return At(Node).Text();
-}
-int TMemoryTree::Data(TTreeNode Node) const {
-    return At(Node).Data;
 }
 
 void TMemoryTree::Select(TTreeNode Node) {

@@ -1,12 +1,15 @@
-// TTree: the small tree interface the builder writes to and the lookups read.
+// TTree, the small tree interface the lookups read, and TMemoryTree, the tree in memory.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace Orvinder {
@@ -106,17 +109,33 @@ public:
     void ReserveNodes(int Count) override;
     void SetExpanded(TTreeNode Node, bool Expanded) override;
 
-    TTreeNode Root() const override;
-    TTreeNode Parent(TTreeNode Node) const override;
-    TTreeNode FirstChild(TTreeNode Node) const override;
-    TTreeNode NextSibling(TTreeNode Node) const override;
-    bool HasChildren(TTreeNode Node) const override;
-    bool IsExpanded(TTreeNode Node) const override;
-    std::string_view Text(TTreeNode Node) const override;
-    int Data(TTreeNode Node) const override;
+    // Defined here, so that a walk of a tree known to be a TMemoryTree (one of
+    // hundreds of thousands of nodes, say) calls nothing per node.
+    TTreeNode Root() const override { return FirstRoot; }
+    TTreeNode Parent(TTreeNode Node) const override { return At(Node).Parent; }
+    TTreeNode FirstChild(TTreeNode Node) const override { return At(Node).FirstChild; }
+    TTreeNode NextSibling(TTreeNode Node) const override { return At(Node).NextSibling; }
+    bool HasChildren(TTreeNode Node) const override { return At(Node).FirstChild != NoNode; }
+    bool IsExpanded(TTreeNode Node) const override { return At(Node).Expanded != 0; }
+    std::string_view Text(TTreeNode Node) const override { return At(Node).Text(); }
+    int Data(TTreeNode Node) const override { return At(Node).Data; }
 
     TTreeNode Selected() const override { return SelectedNode; }
     void Select(TTreeNode Node) override;
+
+    // A build shared among threads. AddNodes makes Count nodes at once after the
+    // last, leaving them blank, and returns the first one's handle; each of them
+    // must then be placed once, and the tree is read only when every node is placed
+    // and linked (the rows, above all, are not made again after a link). PlaceNode
+    // gives a node its text (kept as AddChild keeps it), data and parent, and no
+    // children; LinkChild makes a placed node its parent's last child, so the
+    // parent is placed before it. Both may be called from several threads at once
+    // for different nodes, as long as no two threads place or link children of one
+    // parent, or place that parent, at the same time. Children linked in the order
+    // of their handles make the tree AddChild would make, adding them in that order.
+    TTreeNode AddNodes(int Count);
+    void PlaceNode(TTreeNode Node, TTreeNode Parent, std::string_view Text, int Data);
+    void LinkChild(TTreeNode Node);
 
     int NodeCount() const { return static_cast<int>(Nodes.size()); }
     unsigned Generation() const { return GenerationNumber; }
@@ -135,33 +154,67 @@ private:
     // 32 bytes: a big tree has hundreds of thousands of nodes, written once in a
     // build and read by every walk. The text's length and the expanded flag share
     // a word, so a text is kept to its first 2 GiB less one byte (no line is as long).
+    // A node made blank holds nothing until it is placed (see TBlankAllocator).
     struct TNode {
         static constexpr std::size_t LongestText = (std::size_t(1) << 31) - 1;
+        TNode() = default;
         TNode(std::string_view Text, int Data, TTreeNode Parent)
             : TextData(Text.data()),
               TextLength(static_cast<std::uint32_t>(std::min(Text.size(), LongestText))),
-              Data(Data), Parent(Parent) {}
+              Expanded(0), Data(Data), Parent(Parent), FirstChild(NoNode), LastChild(NoNode),
+              NextSibling(NoNode) {}
         std::string_view Text() const { return {TextData, TextLength}; }
 
         const char* TextData;
         std::uint32_t TextLength : 31;
-        std::uint32_t Expanded : 1 = 0;
+        std::uint32_t Expanded : 1;
         int Data;
         TTreeNode Parent;
-        TTreeNode FirstChild = NoNode;
-        TTreeNode LastChild = NoNode;
-        TTreeNode NextSibling = NoNode;
+        TTreeNode FirstChild;
+        TTreeNode LastChild;
+        TTreeNode NextSibling;
     };
     static_assert(sizeof(TNode) == 32);
+    static_assert(std::is_trivially_default_constructible_v<TNode>);
 
-    const TNode& At(TTreeNode Node) const;
-    TNode& At(TTreeNode Node);
+    // Makes the nodes of AddNodes without writing them: each is written once, by
+    // the thread that places it, and a big tree's memory is not first filled by
+    // one thread alone.
+    template <typename T>
+    struct TBlankAllocator : std::allocator<T> {
+        template <typename U>
+        struct rebind {
+            using other = TBlankAllocator<U>;
+        };
+        TBlankAllocator() = default;
+        template <typename U>
+        TBlankAllocator(const TBlankAllocator<U>&) noexcept {}
+        template <typename U>
+        void construct(U* Place) noexcept {
+            ::new (static_cast<void*>(Place)) U;
+        }
+        template <typename U, typename... TArguments>
+        void construct(U* Place, TArguments&&... Arguments) {
+            ::new (static_cast<void*>(Place)) U(std::forward<TArguments>(Arguments)...);
+        }
+    };
+
+    const TNode& At(TTreeNode Node) const {
+        if (static_cast<std::size_t>(Node) >= Nodes.size()) [[unlikely]] {
+            ThrowNoNode(Node);
+        }
+        return Nodes[static_cast<std::size_t>(Node)];
+    }
+    TNode& At(TTreeNode Node) {
+        return const_cast<TNode&>(static_cast<const TMemoryTree&>(*this).At(Node));
+    }
+    [[noreturn]] static void ThrowNoNode(TTreeNode Node);
     TTreeNode Append(TTreeNode Parent, std::string_view Text, int Data);
     // The place of Parent's children (NoNode: the roots) in ChildTable.
     std::size_t SlotOf(TTreeNode Parent) const;
     void IndexChildren() const;
 
-    std::vector<TNode> Nodes;
+    std::vector<TNode, TBlankAllocator<TNode>> Nodes;
     // The texts of the roots; a deque, so adding one never moves another.
     std::deque<std::string> RootTexts;
     TTreeNode FirstRoot = NoNode;

@@ -1,6 +1,7 @@
 // The in-memory tree: rows and children for an item model, node texts, and what its observer hears.
 #include "support/GedBuilder.h"
 #include "support/HostFiles.h"
+#include "support/TreeText.h"
 #include "trees/TreeBuilder.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@ namespace Orvinder {
 namespace {
 
 using Strings = std::vector<std::string>;
+using Testing::TreeLines;
 
 // The children of Parent (the roots for NoNode) by the tree walk.
 std::vector<TTreeNode> WalkedChildren(const TMemoryTree& Tree, TTreeNode Parent) {
@@ -98,6 +100,42 @@ TEST(MemoryTree, RowsOutOfRangeAreErrors) {
     }
     EXPECT_THROW((void)Tree.Row(2), std::out_of_range);
     EXPECT_THROW((void)Tree.ChildCount(2), std::out_of_range);
+}
+
+// Nodes made in bulk and linked parent by parent, not in the order AddChild adds
+// them, make the tree AddChild makes: the same children in the same order.
+TEST(MemoryTree, NodesPlacedInBulkMakeTheTreeAddChildMakes) {
+    TMemoryTree Added;
+    const TTreeNode Root = Added.AddRoot("Root", 7);
+    const TTreeNode A = Added.AddChild(Root, "A", 1);
+    const TTreeNode B = Added.AddChild(Root, "B", 2);
+    Added.AddChild(A, "A1", 3);
+    Added.AddChild(B, "B1", 4);
+    Added.AddChild(A, "A2", 5);
+
+    TMemoryTree Placed;
+    ASSERT_EQ(Placed.AddRoot("Root", 7), Root);
+    ASSERT_EQ(Placed.AddNodes(5), 1);
+    EXPECT_EQ(Placed.NodeCount(), 6);
+    const struct {
+        TTreeNode Parent;
+        const char* Text;
+    } Nodes[] = {{Root, "A"}, {Root, "B"}, {A, "A1"}, {B, "B1"}, {A, "A2"}};
+    for (TTreeNode Node = 5; Node >= 1; --Node) {
+        Placed.PlaceNode(Node, Nodes[Node - 1].Parent, Nodes[Node - 1].Text, Node);
+    }
+    // The children of A first, then those of the root, then those of B.
+    for (const TTreeNode Node : {3, 5, 1, 2, 4}) {
+        Placed.LinkChild(Node);
+    }
+    EXPECT_EQ(TreeLines(Placed), TreeLines(Added));
+    EXPECT_EQ(Placed.ChildAt(A, 1), Added.ChildAt(A, 1));
+    EXPECT_EQ(Placed.Row(5), 1);
+
+    EXPECT_THROW(Placed.PlaceNode(6, Root, "Beyond", 0), std::out_of_range);
+    EXPECT_THROW(Placed.PlaceNode(1, 6, "Under nothing", 0), std::out_of_range);
+    EXPECT_THROW(Placed.LinkChild(Root), std::out_of_range) << "a root has no parent";
+    EXPECT_THROW((void)Placed.AddNodes(-1), std::out_of_range);
 }
 
 TEST(MemoryTree, ARootOwnsItsTextAChildViewsIt) {
