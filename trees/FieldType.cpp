@@ -47,10 +47,29 @@ void TFieldType::Grow(std::size_t Size) {
 }
 
 void TFieldType::SetState(std::string_view Name, TFieldState State) {
+    SetHashedState(Name, static_cast<std::uint32_t>(NameHash(Name)), State);
+}
+
+void TFieldType::SetStates(std::span<const std::string_view> Names, TFieldState State) {
+    std::vector<std::uint32_t> Hashes(Names.size());
+    for (std::size_t Index = 0; Index < Names.size(); ++Index) {
+        Hashes[Index] = static_cast<std::uint32_t>(NameHash(Names[Index]));
+    }
+    // The slots are met in no order: each is asked for a few names ahead.
+    constexpr std::size_t Ahead = 8;
+    for (std::size_t Index = 0; Index < Names.size(); ++Index) {
+        if (Index + Ahead < Names.size() && !Slots.empty()) {
+            __builtin_prefetch(&Slots[Hashes[Index + Ahead] & (Slots.size() - 1)]);
+            __builtin_prefetch(Names[Index + Ahead].data());
+        }
+        SetHashedState(Names[Index], Hashes[Index], State);
+    }
+}
+
+void TFieldType::SetHashedState(std::string_view Name, std::uint32_t Hash, TFieldState State) {
     if (2 * (Entries.size() + 1) > Slots.size()) {
         Grow(std::max<std::size_t>(64, 2 * Slots.size()));
     }
-    const auto Hash = static_cast<std::uint32_t>(NameHash(Name));
     TSlot& Slot = Slots[Find(Name, Hash)];
     if (Slot.Index >= 0) {
         Entries[static_cast<std::size_t>(Slot.Index)].State = State;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,9 @@ public:
     TFieldType();
 
     void SetState(std::string_view Name, TFieldState State);
+    // SetState for each name in turn: for many names at once, each one's slot is
+    // looked for before its turn comes.
+    void SetStates(std::span<const std::string_view> Names, TFieldState State);
     // Makes room for this many names in all, so that adding up to that many moves
     // nothing.
     void Reserve(std::size_t Names);
@@ -61,6 +65,7 @@ private:
         std::int32_t Index = -1;
     };
 
+    void SetHashedState(std::string_view Name, std::uint32_t Hash, TFieldState State);
     // The slot of the name's entry, or the free slot where it belongs.
     std::size_t Find(std::string_view Name, std::uint32_t Hash) const;
     // Slots must be a power of two, more than twice the entries.

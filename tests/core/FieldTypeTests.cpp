@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Orvinder {
@@ -41,6 +42,33 @@ TEST(FieldType, GrowsWellBeyondThirtyOneNames) {
     EXPECT_EQ(Types.EntryCount(), 203);
     EXPECT_EQ(Types.GetState("r199"), ftPresent);
     EXPECT_EQ(Types.Entry(202).Name, "R199");
+}
+
+// Many names at once, growing the table on the way, with names met again in other
+// spellings and built-in ones: the registry one call per name leaves.
+TEST(FieldType, SetStatesLeavesWhatSetStateOneByOneLeaves) {
+    std::vector<std::string> Spelled;
+    for (int Index = 0; Index < 500; ++Index) {
+        Spelled.push_back((Index % 7 == 0 ? "r" : "R") + std::to_string(Index % 300));
+    }
+    Spelled.insert(Spelled.begin() + 40, {"TEXT", "Date", "longText"});
+    const std::vector<std::string_view> Names(Spelled.begin(), Spelled.end());
+    TFieldType OneByOne;
+    OneByOne.SetState("r5", ftExclude);
+    TFieldType AtOnce;
+    AtOnce.SetState("r5", ftExclude);
+    for (const std::string_view Name : Names) {
+        OneByOne.SetState(Name, ftInclude);
+    }
+    AtOnce.SetStates(Names, ftInclude);
+    ASSERT_EQ(AtOnce.EntryCount(), OneByOne.EntryCount());
+    EXPECT_EQ(AtOnce.EntryCount(), 3 + 300);
+    for (int Index = 0; Index < AtOnce.EntryCount(); ++Index) {
+        EXPECT_EQ(AtOnce.Entry(Index).Name, OneByOne.Entry(Index).Name) << Index;
+        EXPECT_EQ(AtOnce.Entry(Index).State, ftInclude) << Index;
+    }
+    EXPECT_EQ(AtOnce.Entry(3).Name, "r5");
+    EXPECT_EQ(AtOnce.GetState("R299"), ftInclude);
 }
 
 TEST(FieldType, CopyIncludedVisitsNamesAppendedDuringItsWalk) {
