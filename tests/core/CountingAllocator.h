@@ -11,8 +11,14 @@ struct TAllocationCounts {
     std::size_t Count = 0; // allocations made so far
 };
 
+// The counts are kept for allocations on any thread.
 TAllocationCounts AllocationCounts();
 // Starts a new peak from the bytes now allocated.
 void ResetAllocationPeak();
+
+// The allocation after the next Count ones, on any thread, throws std::bad_alloc,
+// and so does every one after it, until AllocateAgain.
+void FailAllocationsAfter(std::size_t Count);
+void AllocateAgain();
 
 } // namespace Orvinder::Testing

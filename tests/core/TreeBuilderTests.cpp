@@ -455,5 +455,88 @@ TEST(BuildTree, MatchesTheReferenceWalkOnRandomFiles) {
     }
 }
 
+// Two trees alike node by node: the same handles, texts (below the root, whose
+// text each tree copies, the very bytes viewed), data, links and expansion.
+void ExpectSameNodes(const TMemoryTree& Left, const TMemoryTree& Right, const std::string& Case) {
+    ASSERT_EQ(Left.NodeCount(), Right.NodeCount()) << Case;
+    ASSERT_EQ(Left.Root(), Right.Root()) << Case;
+    ASSERT_EQ(Left.Text(Left.Root()), Right.Text(Right.Root())) << Case;
+    for (TTreeNode Node = 0; Node < Left.NodeCount(); ++Node) {
+        const std::string Where = Case + " node " + std::to_string(Node);
+        if (Node != Left.Root()) {
+            ASSERT_EQ(Left.Text(Node).data(), Right.Text(Node).data()) << Where;
+        }
+        ASSERT_EQ(Left.Text(Node).size(), Right.Text(Node).size()) << Where;
+        ASSERT_EQ(Left.Data(Node), Right.Data(Node)) << Where;
+        ASSERT_EQ(Left.Parent(Node), Right.Parent(Node)) << Where;
+        ASSERT_EQ(Left.FirstChild(Node), Right.FirstChild(Node)) << Where;
+        ASSERT_EQ(Left.NextSibling(Node), Right.NextSibling(Node)) << Where;
+        ASSERT_EQ(Left.IsExpanded(Node), Right.IsExpanded(Node)) << Where;
+    }
+}
+
+// A build cut into pieces makes the tree of one walk over the whole list: the same
+// nodes under the same handles, the same owners (views of the same bytes), counts
+// and names registered in the same order, wherever the pieces are cut.
+TEST(BuildTree, AnyCutIntoPiecesBuildsWhatOneWalkBuilds) {
+    std::mt19937 Random(20261219);
+    for (int Round = 0; Round < 120; ++Round) {
+        Strings Text;
+        // Some files long enough for every piece to get elements of its own.
+        for (int Part = Round % 4 == 0 ? 6 : 1; Part > 0; --Part) {
+            const Strings More = RandomFile(Random);
+            Text.insert(Text.end(), More.begin(), More.end());
+        }
+        TObjectList Whole = Lines(Text);
+        TMemoryTree WholeTree;
+        TFieldType WholeTypes;
+        const TDestinationCounts WholeCounts =
+            BuildTree(WholeTree, "/r/D/control.ged", Whole, WholeTypes, 1);
+        std::vector<std::string_view> WholeOwners;
+        for (int Index = 0; Index < Whole.Count(); ++Index) {
+            WholeOwners.push_back(Whole[Index].Owner());
+        }
+        for (const int Pieces : {2, 3, 5, 8}) {
+            const std::string Case =
+                "round " + std::to_string(Round) + ", " + std::to_string(Pieces) + " pieces";
+            TMemoryTree Tree;
+            TFieldType Types;
+            TObjectList Cut = Lines(Text);
+            // The lines of one list, so that node texts and owners view the same
+            // bytes; their owners taken away first, so that each must be set again.
+            TObjectList& Same = Pieces % 2 == 0 ? Whole : Cut;
+            for (int Index = 0; Index < Same.Count(); ++Index) {
+                Same[Index].SetOwner({});
+            }
+            const TDestinationCounts Counts =
+                BuildTree(Tree, "/r/D/control.ged", Same, Types, Pieces);
+            if (&Same == &Whole) {
+                ExpectSameNodes(Tree, WholeTree, Case);
+            } else {
+                ASSERT_EQ(TreeLines(Tree), TreeLines(WholeTree)) << Case;
+            }
+            ASSERT_EQ(Counts.ReportCount, WholeCounts.ReportCount) << Case;
+            ASSERT_EQ(Counts.TableCount, WholeCounts.TableCount) << Case;
+            ASSERT_EQ(Types.EntryCount(), WholeTypes.EntryCount()) << Case;
+            for (int Index = 0; Index < Types.EntryCount(); ++Index) {
+                ASSERT_EQ(Types.Entry(Index).Name, WholeTypes.Entry(Index).Name) << Case;
+            }
+            for (int Index = 0; Index < Same.Count(); ++Index) {
+                const std::string_view Owner = Same[Index].Owner();
+                ASSERT_EQ(Owner, WholeOwners[static_cast<std::size_t>(Index)])
+                    << Case << " line " << Index;
+                if (&Same == &Whole) {
+                    ASSERT_EQ(Owner.data(), WholeOwners[static_cast<std::size_t>(Index)].data())
+                        << Case << " line " << Index;
+                }
+            }
+            // A source build registers nothing and lists the same tree.
+            TMemoryTree SourceTree;
+            BuildTree(SourceTree, "/r/D/control.ged", Same, Pieces);
+            ASSERT_EQ(TreeLines(SourceTree), TreeLines(WholeTree)) << Case;
+        }
+    }
+}
+
 } // namespace
 } // namespace Orvinder
