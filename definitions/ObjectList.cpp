@@ -286,10 +286,6 @@ void TObjectList::StoreRead(TGedLine* Free, const TLineParts& Parts, std::int32_
 
 void TObjectList::AddAllFromReader(TReadGed& Reader, const TReadBytes& Seen, int Pieces) {
     TGedText Text = Reader.ReadRest([this](std::size_t Size) { return AllocateBytes(Size); });
-    if (Seen) {
-        // Before the cutter, which may rewrite bytes in place.
-        Seen(std::string_view(Text.Begin(), Text.Size));
-    }
     if (Pieces <= 0) {
         Pieces = PiecesFor(Text.Size, SmallestReadPiece);
     }
@@ -298,13 +294,18 @@ void TObjectList::AddAllFromReader(TReadGed& Reader, const TReadBytes& Seen, int
     if (Pieces > 1 && InSlotOrder) {
         Cut = TReadGed::CutIntoPieces(Text, Pieces);
     }
+    const std::string_view Bytes(Text.Begin(), Text.Size);
+    if (Seen && Cut.size() <= 1) {
+        // Before the cutter, which may rewrite bytes in place.
+        Seen(Bytes);
+    }
     TReadGed::TLineCutter Cutter(Text);
     if (!InSlotOrder) {
         Order.reserve(Order.size() + EstimatedLines(Text.Begin(), Text.Size));
     }
     ByteBlocks.push_back(std::move(Text.Bytes));
     if (Cut.size() > 1) {
-        AddAllInPieces(Cut);
+        AddAllInPieces(Cut, Bytes, Seen);
         return;
     }
     const std::uint32_t FirstSlot = SlotCount;
@@ -341,13 +342,23 @@ void TObjectList::AddAllFromReader(TReadGed& Reader, const TReadBytes& Seen, int
     }
 }
 
-void TObjectList::AddAllInPieces(const std::vector<TTextPiece>& Cut) {
+void TObjectList::AddAllInPieces(const std::vector<TTextPiece>& Cut, std::string_view Text,
+                                 const TReadBytes& Seen) {
     // Each piece's lines get a run of slots of their own, as many as the piece has
     // line feeds (each line takes one, and the last line of the text may have none
     // of its own), so the pieces are parsed at the same time straight into place.
+    // Seen is one more task of the count, the first, as it reads the whole text:
+    // both only read the bytes, and the cutters, which may rewrite some, start
+    // when both are done.
     const int Pieces = static_cast<int>(Cut.size());
     std::vector<std::uint32_t> FirstSlots(Cut.size() + 1, 0);
-    RunPieces(Pieces, [&](int Piece) {
+    const int First = Seen ? 1 : 0;
+    RunPieces(First + Pieces, [&](int Task) {
+        if (Task < First) {
+            Seen(Text);
+            return;
+        }
+        const int Piece = Task - First;
         const TTextPiece& Part = Cut[static_cast<std::size_t>(Piece)];
         FirstSlots[static_cast<std::size_t>(Piece) + 1] =
             static_cast<std::uint32_t>(std::count(Part.Begin, Part.End, '\n')) +

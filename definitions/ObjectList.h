@@ -81,7 +81,9 @@ public:
     // unless the very line it copies now stands at the copy's old place.
     void RebaseReadPositions();
 
-    // What is shown the bytes of a file as read, before they are parsed.
+    // What is shown the bytes of a file as read, before they are parsed: for a big
+    // text on another thread, while the line feeds are counted (which only reads
+    // them too), so it must not change them.
     using TReadBytes = std::function<void(std::string_view Bytes)>;
 
     // Appends every line the reader has not read yet, up to the first that does not
@@ -156,8 +158,10 @@ private:
     void ReserveSlots(std::uint32_t Slots);
     // A line read from a file, made in the free slot at Free.
     static void StoreRead(TGedLine* Free, const TLineParts& Parts, std::int32_t Position);
-    // The rest of AddAllFromReader for a text cut into pieces.
-    void AddAllInPieces(const std::vector<TTextPiece>& Cut);
+    // The rest of AddAllFromReader for a text cut into pieces, with Seen shown the
+    // whole Text while its line feeds are counted.
+    void AddAllInPieces(const std::vector<TTextPiece>& Cut, std::string_view Text,
+                        const TReadBytes& Seen);
     // A new line in a fresh slot, not yet in the order.
     std::uint32_t NewSlot();
     char* AppendBytes(std::size_t Size);
@@ -187,7 +191,8 @@ private:
 };
 
 // Reads a definition file into Lines (appending) up to the first line that does not
-// parse; Seen, when given, is shown the file's bytes as read, whole. Throws
+// parse; Seen, when given, is shown the file's bytes as read, whole (for a big file
+// on another thread: see TObjectList::TReadBytes). Throws
 // TInputOutputError when the file cannot be opened or read; no line of the file is
 // in the list then.
 void ReadDefinitionFile(const std::string& FilePath, TObjectList& Lines,

@@ -350,7 +350,11 @@ TEST(ReadGedFile, TextsReadInPiecesReadAsTheRulesState) {
                          " pieces");
             TReadGed Reader(TReadGed::TText{Bytes});
             TObjectList List;
-            List.AddAllFromReader(Reader, {}, Pieces);
+            // Shown while the pieces are counted, before a cutter rewrites a byte.
+            std::string Shown;
+            List.AddAllFromReader(
+                Reader, [&](std::string_view Read) { Shown = Read; }, Pieces);
+            ASSERT_EQ(Shown, Bytes);
             ASSERT_EQ(PartsOf(List), Expected);
             for (int Index = 0; Index < List.Count(); ++Index) {
                 ASSERT_EQ(List.ReadPosition(Index), Index);
