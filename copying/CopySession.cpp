@@ -120,7 +120,6 @@ void TCopySession::ChangesSaved() {
 void TCopySession::DestinationChanged() {
     Compared.reset();
     Judging.reset();
-    DestByName.reset();
     ++ComparedGeneration;
 }
 
@@ -142,8 +141,11 @@ std::optional<TNodeStatus> TCopySession::StatusOf(TTreeNode SourceNode) {
 }
 
 TDestLookup& TCopySession::DestLookup() {
-    if (!DestByName) {
+    // Of the tree as it stands: made again only when the tree was rebuilt, not at
+    // every change the comparison hears of (the end of a press, a save).
+    if (!DestByName || DestByNameGeneration != DestNodes.Generation()) {
         DestByName = std::make_unique<TDestLookup>(DestNodes);
+        DestByNameGeneration = DestNodes.Generation();
     }
     return *DestByName;
 }

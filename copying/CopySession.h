@@ -175,6 +175,8 @@ private:
     TTreeNode Revealed = NoNode;
     std::optional<TComparison> Compared;
     std::unique_ptr<TDestLookup> DestByName;
+    // The generation of DestNodes that DestByName was made of.
+    unsigned DestByNameGeneration = 0;
     std::unique_ptr<TNodeComparer> Judging;
     unsigned ComparedGeneration = 0;
     TCopyHistory History;
