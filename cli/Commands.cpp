@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <vector>
 
 #ifndef ORVINDER_VERSION
 #error "ORVINDER_VERSION must be defined by the build"
@@ -26,21 +27,36 @@ namespace {
 
 // Every node in tree order, two spaces per level, written a large piece at a time:
 // a big database has hundreds of thousands of nodes.
-void PrintTree(const TTree& Tree, std::ostream& Out) {
+void PrintTree(const TMemoryTree& Tree, std::ostream& Out) {
     constexpr std::size_t Piece = std::size_t(1) << 16;
-    std::string Text;
-    Text.reserve(2 * Piece);
+    std::vector<char> Buffer(Piece);
+    std::size_t Used = 0;
+    const auto Flush = [&] {
+        Out.write(Buffer.data(), static_cast<std::streamsize>(Used));
+        Used = 0;
+    };
+    const auto Print = [&](std::size_t Depth, std::string_view Text) {
+        const std::size_t Indent = 2 * Depth;
+        if (Used + Indent + Text.size() + 1 > Buffer.size()) {
+            Flush();
+            if (Indent + Text.size() + 1 > Buffer.size()) {
+                // Longer than the whole buffer: written as it is.
+                Out << std::string(Indent, ' ') << Text << '\n';
+                return;
+            }
+        }
+        char* At = Buffer.data() + Used;
+        std::fill_n(At, Indent, ' ');
+        // copy_n, not memcpy: an empty text may point at no bytes at all.
+        std::copy_n(Text.data(), Text.size(), At + Indent);
+        At[Indent + Text.size()] = '\n';
+        Used += Indent + Text.size() + 1;
+    };
     for (TTreeNode Root = Tree.Root(); Root != NoNode; Root = Tree.NextSibling(Root)) {
         TTreeNode Node = Root;
         std::size_t Depth = 0;
         for (;;) {
-            Text.append(2 * Depth, ' ');
-            Text += Tree.Text(Node);
-            Text += '\n';
-            if (Text.size() >= Piece) {
-                Out.write(Text.data(), static_cast<std::streamsize>(Text.size()));
-                Text.clear();
-            }
+            Print(Depth, Tree.Text(Node));
             if (const TTreeNode Child = Tree.FirstChild(Node); Child != NoNode) {
                 Node = Child;
                 ++Depth;
@@ -56,7 +72,7 @@ void PrintTree(const TTree& Tree, std::ostream& Out) {
             Node = Tree.NextSibling(Node);
         }
     }
-    Out.write(Text.data(), static_cast<std::streamsize>(Text.size()));
+    Flush();
 }
 
 // Texts are the file's bytes; bytes that are not UTF-8 become U+FFFD, as JSON
