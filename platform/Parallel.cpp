@@ -1,12 +1,19 @@
-// Sharing the pieces of one piece of work among threads.
+// Sharing the pieces of one piece of work among threads kept for the whole run.
 #include "Parallel.h"
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <exception>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
+
+#if defined(__x86_64__) || defined(_M_X64) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 namespace Orvinder {
 
@@ -15,11 +22,161 @@ namespace {
 // More threads than this made no piece of work here faster: they wait for memory.
 constexpr int MostWorkers = 8;
 
+// How long a caller whose own pieces are done looks for the last pieces the
+// helpers run before it sleeps: pieces are cut to about the same size, so they end
+// about together, and on a virtual machine waking a sleeping thread took 0.2 to
+// 0.5 ms, against a few microseconds for one that is looking already.
+constexpr auto LookingTime = std::chrono::milliseconds(1);
+
+void Pause() {
+#if defined(__x86_64__) || defined(_M_X64) || defined(__i386__)
+    _mm_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
+// One call of RunPieces: the caller's own, on its stack, listed in the pool while
+// pieces of it are left to take.
+struct TJob {
+    TJob(int Pieces, const std::function<void(int Piece)>& Task)
+        : Pieces(Pieces), Task(Task), Errors(static_cast<std::size_t>(Pieces)) {}
+
+    const int Pieces;
+    const std::function<void(int Piece)>& Task;
+    std::vector<std::exception_ptr> Errors;
+    std::atomic<int> NextPiece = 0;
+    std::atomic<int> Finished = 0;
+
+    void Run(int Piece) {
+        try {
+            Task(Piece);
+        } catch (...) {
+            Errors[static_cast<std::size_t>(Piece)] = std::current_exception();
+        }
+    }
+};
+
+// The helper threads, started when work is first shared and kept until the process
+// ends. They hold nothing between calls: a job lives in its caller's frame, and the
+// caller returns only when every piece of it has run, whoever ran it.
+class TWorkerPool {
+public:
+    explicit TWorkerPool(int HelperCount) {
+        Helpers.reserve(static_cast<std::size_t>(HelperCount));
+        try {
+            for (int Helper = 0; Helper < HelperCount; ++Helper) {
+                Helpers.emplace_back([this] { Help(); });
+            }
+        } catch (const std::system_error&) {
+            // No more threads to be had: those started and the callers do the work.
+        }
+    }
+
+    TWorkerPool(const TWorkerPool&) = delete;
+    TWorkerPool& operator=(const TWorkerPool&) = delete;
+
+    void Run(TJob& Job) {
+        if (Helpers.empty()) {
+            for (int Piece = 0; Piece < Job.Pieces; ++Piece) {
+                Job.Run(Piece);
+            }
+            return;
+        }
+        {
+            const std::lock_guard Lock(Mutex);
+            Jobs.push_back(&Job);
+        }
+        // Both seq_cst, as are a helper's count of itself as sleeping and its wait
+        // on Posted: either the helper sees this job or this sees it sleep.
+        Posted.fetch_add(1);
+        if (Sleeping.load() > 0) {
+            Posted.notify_all();
+        }
+        for (int Piece = Job.NextPiece++; Piece < Job.Pieces; Piece = Job.NextPiece++) {
+            Job.Run(Piece);
+            Job.Finished.fetch_add(1);
+        }
+        {
+            // Helpers take pieces under the lock, so past this none will take one.
+            const std::lock_guard Lock(Mutex);
+            Jobs.erase(std::find(Jobs.begin(), Jobs.end(), &Job));
+        }
+        // Pieces taken by helpers may still be running.
+        const auto Until = std::chrono::steady_clock::now() + LookingTime;
+        while (Job.Finished.load(std::memory_order_acquire) < Job.Pieces) {
+            if (std::chrono::steady_clock::now() > Until) {
+                std::unique_lock Lock(Mutex);
+                PieceDone.wait(Lock, [&] { return Job.Finished.load() == Job.Pieces; });
+                break;
+            }
+            Pause();
+        }
+    }
+
+private:
+    // A piece not yet taken of the latest job that has one, taken.
+    bool Take(TJob*& Job, int& Piece) {
+        const std::lock_guard Lock(Mutex);
+        for (auto Listed = Jobs.rbegin(); Listed != Jobs.rend(); ++Listed) {
+            const int Next = (*Listed)->NextPiece++;
+            if (Next < (*Listed)->Pieces) {
+                Job = *Listed;
+                Piece = Next;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void Help() {
+        for (;;) {
+            const unsigned Seen = Posted.load();
+            TJob* Job = nullptr;
+            int Piece = 0;
+            while (Take(Job, Piece)) {
+                Job->Run(Piece);
+                {
+                    // Under the lock, so that a caller that waits sees it; the job
+                    // may be gone as soon as the count is made.
+                    const std::lock_guard Lock(Mutex);
+                    Job->Finished.fetch_add(1, std::memory_order_release);
+                }
+                PieceDone.notify_all();
+            }
+            Sleeping.fetch_add(1);
+            Posted.wait(Seen);
+            Sleeping.fetch_sub(1);
+        }
+    }
+
+    std::vector<std::thread> Helpers;
+    std::mutex Mutex;
+    std::condition_variable PieceDone;
+    // Guarded by Mutex: the jobs with pieces perhaps left, the latest last.
+    std::vector<TJob*> Jobs;
+    // Changes whenever a job is listed.
+    std::atomic<unsigned> Posted = 0;
+    std::atomic<int> Sleeping = 0;
+};
+
+TWorkerPool& Pool() {
+    // The process's own threads, as a system's thread pool is: they keep no state
+    // of any work between calls, so nothing can tell one call from another by them.
+    // Never destroyed: ending them at exit would wake every one of them only to
+    // join it, which costs a short command a millisecond; the process's end ends
+    // them as they sleep.
+    static TWorkerPool* const Workers = new TWorkerPool(ParallelWorkers() - 1);
+    return *Workers;
+}
+
 } // namespace
 
 int ParallelWorkers() {
-    const unsigned Reported = std::thread::hardware_concurrency();
-    return std::clamp(static_cast<int>(Reported), 1, MostWorkers);
+    // Asked once: the answer is read from the system at every call.
+    static const int Workers =
+        std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, MostWorkers);
+    return Workers;
 }
 
 int PiecesFor(std::size_t Work, std::size_t SmallestPiece) {
@@ -36,32 +193,9 @@ void RunPieces(int Pieces, const std::function<void(int Piece)>& Task) {
         Task(0);
         return;
     }
-    // Each thread takes the next piece not yet taken, so uneven pieces even out.
-    std::vector<std::exception_ptr> Errors(static_cast<std::size_t>(Pieces));
-    std::atomic<int> NextPiece = 0;
-    const auto Work = [&] {
-        for (int Piece = NextPiece++; Piece < Pieces; Piece = NextPiece++) {
-            try {
-                Task(Piece);
-            } catch (...) {
-                Errors[static_cast<std::size_t>(Piece)] = std::current_exception();
-            }
-        }
-    };
-    {
-        std::vector<std::jthread> Helpers;
-        const int HelperCount = std::min(Pieces, ParallelWorkers()) - 1;
-        Helpers.reserve(static_cast<std::size_t>(HelperCount));
-        try {
-            for (int Helper = 0; Helper < HelperCount; ++Helper) {
-                Helpers.emplace_back(Work);
-            }
-        } catch (const std::system_error&) {
-            // No more threads to be had: those started and this one do the work.
-        }
-        Work();
-    }
-    for (const std::exception_ptr& Error : Errors) {
+    TJob Job(Pieces, Task);
+    Pool().Run(Job);
+    for (const std::exception_ptr& Error : Job.Errors) {
         if (Error) {
             std::rethrow_exception(Error);
         }

@@ -1,4 +1,4 @@
-// RunPieces: work cut into pieces and shared among threads for the length of one call.
+// RunPieces: work cut into pieces and shared among threads.
 #pragma once
 
 #include <cstddef>
@@ -25,7 +25,10 @@ inline std::size_t PieceStart(std::size_t Size, int Piece, int Pieces) {
 // Calls Task(Piece) once for every Piece from 0 to Pieces - 1 and returns when
 // every call has returned. The calls run at the same time on up to
 // ParallelWorkers threads, the calling thread among them; one piece runs on the
-// calling thread alone, with no thread started. When calls throw, every other
+// calling thread alone. The threads that help are started at the first call of
+// more than one piece and kept until the program ends (each sleeps when no work
+// has been shared for a moment); calls from several threads at once, and calls
+// from within a piece, share them. When calls throw, every other
 // call still runs to its end, and the exception of the lowest piece that threw is
 // rethrown. Task must be safe to call from several threads at once: each call
 // works on what belongs to its piece.
