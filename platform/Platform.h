@@ -56,4 +56,16 @@ std::optional<std::string> FileNameText(std::string_view DefinitionText);
 // system has no such pages or says no, this does nothing.
 void PreferLargePages(void* Buffer, std::size_t Size);
 
+// Called first thing by a program's main, before any thread starts: sets up the C
+// library's allocator for the blocks of a big build, a few hundred kilobytes
+// each, allocated at once by several threads and freed together. Where the
+// allocator maps each such block on its own (glibc, above 128 KiB), every one
+// costs a system call to map it, page faults to fill it and a system call to
+// unmap it that stops every processor the program ran on, and the threads of a
+// build wait for each other's calls; a million lines make some hundred of them,
+// about a fifth of the build. On glibc, blocks of up to 16 MiB therefore come from
+// the allocator's heaps, which keep up to 32 MiB freed for the next build; bigger
+// buffers are mapped on their own, as before. Elsewhere this does nothing.
+void PrepareAllocator();
+
 } // namespace Orvinder

@@ -7,6 +7,10 @@
 #include <system_error>
 #include <unistd.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace Orvinder {
 
 std::filesystem::path FileSystemPath(std::string_view Path) {
@@ -57,6 +61,16 @@ std::optional<bool> HaveOneIdentity(const std::string& Left, const std::string& 
 
 std::optional<std::string> FileNameText(std::string_view DefinitionText) {
     return std::string(DefinitionText);
+}
+
+void PrepareAllocator() {
+#ifdef __GLIBC__
+    constexpr int MappedFrom = 16 << 20;
+    constexpr int KeptFreed = 32 << 20;
+    // A refusal leaves the allocator as it was, which works as well, only slower.
+    (void)mallopt(M_MMAP_THRESHOLD, MappedFrom);
+    (void)mallopt(M_TRIM_THRESHOLD, KeptFreed);
+#endif
 }
 
 void PreferLargePages([[maybe_unused]] void* Buffer, [[maybe_unused]] std::size_t Size) {

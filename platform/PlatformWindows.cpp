@@ -170,6 +170,10 @@ std::optional<std::string> FileNameText(std::string_view DefinitionText) {
     return Utf8FromWide(*Wide);
 }
 
+void PrepareAllocator() {
+    // The Windows heap keeps blocks of this size in its own segments already.
+}
+
 void PreferLargePages(void*, std::size_t) {
     // Large pages on Windows need a privilege that users do not have; ordinary
     // pages it is.
