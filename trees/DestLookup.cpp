@@ -56,9 +56,18 @@ TDestLookup::TDestLookup(const TTree& DestTree) : DestTree(DestTree) {
         const bool InGroups = Text == NodeTexts::Groups;
         for (TTreeNode Element = DestTree.FirstChild(Category); Element != NoNode;
              Element = DestTree.NextSibling(Element)) {
-            const std::string_view Name = DestTree.Text(Element);
-            Named.push_back({Name, static_cast<std::uint32_t>(NameHash(Name)), InGroups, Element});
+            Named.push_back({DestTree.Text(Element), 0, InGroups, Element});
         }
+    }
+    // The names hashed after the walk, each name's bytes asked for a few names
+    // ahead: in a big tree each is a miss of the cache, and the walk itself waits
+    // for one node after the other.
+    constexpr std::size_t NamesAhead = 8;
+    for (std::size_t Index = 0; Index < Named.size(); ++Index) {
+        if (Index + NamesAhead < Named.size()) {
+            __builtin_prefetch(Named[Index + NamesAhead].Name.data());
+        }
+        Named[Index].Hash = static_cast<std::uint32_t>(NameHash(Named[Index].Name));
     }
     std::size_t Size = 16;
     while (Size < 2 * Named.size()) {

@@ -1,11 +1,20 @@
 // The in-memory tree, its table of children and the node image rule.
 #include "Tree.h"
 
+#include "platform/Parallel.h"
 #include "platform/Platform.h"
 
 #include <stdexcept>
 
 namespace Orvinder {
+
+namespace {
+
+// The child index of a smaller tree is made on one thread: it takes about a
+// millisecond for 100,000 nodes.
+constexpr std::size_t SmallestIndexPiece = 65536;
+
+} // namespace
 
 void TMemoryTree::ThrowNoNode(TTreeNode Node) {
     throw std::out_of_range("No tree node " + std::to_string(Node));
@@ -126,20 +135,52 @@ void TMemoryTree::IndexChildren() const {
     ChildStart.resize(Count + 2);
     ChildTable.resize(Count);
     Rows.resize(Count);
-    // Slot 0 holds the roots, slot N + 1 the children of node N. Each parent's
-    // run follows its sibling links, which are in the order of the handles, so
-    // the table is written front to back in one walk.
-    std::size_t Filled = 0;
-    for (std::size_t Slot = 0; Slot <= Count; ++Slot) {
-        ChildStart[Slot] = static_cast<int>(Filled);
-        int Row = 0;
-        for (TTreeNode Child = Slot == 0 ? FirstRoot : Nodes[Slot - 1].FirstChild; Child != NoNode;
-             Child = Nodes[static_cast<std::size_t>(Child)].NextSibling) {
-            ChildTable[Filled++] = Child;
-            Rows[static_cast<std::size_t>(Child)] = Row++;
+    // Slot 0 holds the roots, slot N + 1 the children of node N, each parent's run
+    // in the order of its sibling links. A big tree's slots are cut into pieces:
+    // each piece counts the children of its slots, and then, from where the counts
+    // of the pieces before it end, writes their runs; every child is written once,
+    // by the piece of its parent's slot.
+    const std::size_t Slots = Count + 1;
+    const int Pieces = PiecesFor(Slots, SmallestIndexPiece);
+    const auto FirstChildOf = [&](std::size_t Slot) {
+        return Slot == 0 ? FirstRoot : Nodes[Slot - 1].FirstChild;
+    };
+    std::vector<std::size_t> PieceFirsts(static_cast<std::size_t>(Pieces) + 1, 0);
+    if (Pieces > 1) {
+        RunPieces(Pieces, [&](int Piece) {
+            std::size_t Children = 0;
+            for (std::size_t Slot = PieceStart(Slots, Piece, Pieces),
+                             End = PieceStart(Slots, Piece + 1, Pieces);
+                 Slot < End; ++Slot) {
+                for (TTreeNode Child = FirstChildOf(Slot); Child != NoNode;
+                     Child = Nodes[static_cast<std::size_t>(Child)].NextSibling) {
+                    ++Children;
+                }
+            }
+            PieceFirsts[static_cast<std::size_t>(Piece) + 1] = Children;
+        });
+        for (int Piece = 0; Piece < Pieces; ++Piece) {
+            PieceFirsts[static_cast<std::size_t>(Piece) + 1] +=
+                PieceFirsts[static_cast<std::size_t>(Piece)];
         }
     }
-    ChildStart[Count + 1] = static_cast<int>(Filled);
+    std::vector<std::size_t> PieceEnds(static_cast<std::size_t>(Pieces), 0);
+    RunPieces(Pieces, [&](int Piece) {
+        std::size_t Filled = PieceFirsts[static_cast<std::size_t>(Piece)];
+        for (std::size_t Slot = PieceStart(Slots, Piece, Pieces),
+                         End = PieceStart(Slots, Piece + 1, Pieces);
+             Slot < End; ++Slot) {
+            ChildStart[Slot] = static_cast<int>(Filled);
+            int Row = 0;
+            for (TTreeNode Child = FirstChildOf(Slot); Child != NoNode;
+                 Child = Nodes[static_cast<std::size_t>(Child)].NextSibling) {
+                ChildTable[Filled++] = Child;
+                Rows[static_cast<std::size_t>(Child)] = Row++;
+            }
+        }
+        PieceEnds[static_cast<std::size_t>(Piece)] = Filled;
+    });
+    ChildStart[Count + 1] = static_cast<int>(PieceEnds.back());
     Indexed = true;
 }
 

@@ -78,6 +78,33 @@ TEST(MemoryTree, RowsAndChildrenFollowTheTreeWalk) {
     EXPECT_EQ(Tree.ChildCount(NoNode), 0);
 }
 
+// A big tree's child table is made in pieces of its nodes: runs of children that
+// start in one piece and parents whose children come in another must come out as
+// the walk has them, across every cut.
+TEST(MemoryTree, TheRowsOfATreeBigEnoughToIndexInPiecesFollowTheWalk) {
+    TMemoryTree Tree;
+    const TTreeNode First = Tree.AddRoot("First", 0);
+    std::vector<TTreeNode> Parents = {First};
+    std::uint32_t Random = 12345;
+    const auto Next = [&] {
+        Random = Random * 1103515245u + 12345u;
+        return Random >> 8;
+    };
+    for (int Node = 0; Node < 300'000; ++Node) {
+        // Mostly under one of the last few nodes, now and then under an early one.
+        const std::size_t Back =
+            Next() % 16 == 0
+                ? Next() % Parents.size()
+                : Parents.size() - 1 - Next() % std::min<std::size_t>(Parents.size(), 4);
+        Parents.push_back(Tree.AddChild(Parents[Back], "node", Node));
+        if (Node == 150'000) {
+            Parents.push_back(Tree.AddRoot("Second", 0));
+        }
+    }
+    ExpectRowsFollowTheWalk(Tree);
+    EXPECT_EQ(Tree.ChildCount(NoNode), 2);
+}
+
 TEST(MemoryTree, RowsOutOfRangeAreErrors) {
     TMemoryTree Tree;
     const TTreeNode Root = Tree.AddRoot("Root", 0);
