@@ -26,8 +26,8 @@ inline std::size_t PieceStart(std::size_t Size, int Piece, int Pieces) {
 // every call has returned. The calls run at the same time on up to
 // ParallelWorkers threads, the calling thread among them; one piece runs on the
 // calling thread alone. The threads that help are started at the first call of
-// more than one piece and kept until the program ends (each sleeps when no work
-// has been shared for a moment); calls from several threads at once, and calls
+// more than one piece and kept until the program ends (each sleeps while no work
+// is shared); calls from several threads at once, and calls
 // from within a piece, share them. When calls throw, every other
 // call still runs to its end, and the exception of the lowest piece that threw is
 // rethrown. Task must be safe to call from several threads at once: each call

@@ -171,7 +171,8 @@ std::optional<std::string> FileNameText(std::string_view DefinitionText) {
 }
 
 void PrepareAllocator() {
-    // The Windows heap keeps blocks of this size in its own segments already.
+    // Nothing to set: the Windows heap serves blocks below 512 KiB, as a build's
+    // lists are, from its own segments, without a mapping each.
 }
 
 void PreferLargePages(void*, std::size_t) {
