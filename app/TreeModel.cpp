@@ -105,10 +105,8 @@ void TTreeModel::TreeAboutToBeRebuilt() {
 void TTreeModel::TreeRebuilt() {
     endResetModel();
     // Parents come before their children in the tree's order of handles.
-    for (TTreeNode Node = 0; Node < Tree.NodeCount(); ++Node) {
-        if (Tree.IsExpanded(Node)) {
-            emit ExpandedChanged(IndexOf(Node), true);
-        }
+    for (const TTreeNode Node : Tree.ExpandedNodes()) {
+        emit ExpandedChanged(IndexOf(Node), true);
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "definitions/Elements.h"
 #include "dialogs/Messages.h"
+#include "platform/Parallel.h"
 
 #include <cstdint>
 #include <vector>
@@ -30,6 +31,9 @@ bool ItemMatches(std::string_view NodeText, std::string_view Text, bool MatchByT
     return MatchByTag ? NodeText == Text : SameName(NodeText, Text);
 }
 
+// A category of fewer elements than twice this is named on the calling thread.
+constexpr std::size_t SmallestNamingPiece = 8192;
+
 } // namespace
 
 TDestLookup::TDestLookup(const TTree& DestTree) : DestTree(DestTree) {
@@ -54,20 +58,23 @@ TDestLookup::TDestLookup(const TTree& DestTree) : DestTree(DestTree) {
             continue;
         }
         const bool InGroups = Text == NodeTexts::Groups;
-        for (TTreeNode Element = DestTree.FirstChild(Category); Element != NoNode;
-             Element = DestTree.NextSibling(Element)) {
-            Named.push_back({DestTree.Text(Element), 0, InGroups, Element});
-        }
-    }
-    // The names hashed after the walk, each name's bytes asked for a few names
-    // ahead: in a big tree each is a miss of the cache, and the walk itself waits
-    // for one node after the other.
-    constexpr std::size_t NamesAhead = 8;
-    for (std::size_t Index = 0; Index < Named.size(); ++Index) {
-        if (Index + NamesAhead < Named.size()) {
-            __builtin_prefetch(Named[Index + NamesAhead].Name.data());
-        }
-        Named[Index].Hash = static_cast<std::uint32_t>(NameHash(Named[Index].Name));
+        // By rows, shared among threads for a big category: in a big tree every
+        // element and every name is a miss of the cache, and a walk by sibling
+        // links would wait for them one after the other.
+        const auto First = Named.size();
+        const auto Count = static_cast<std::size_t>(DestTree.ChildCount(Category));
+        Named.resize(First + Count);
+        const int Pieces = PiecesFor(Count, SmallestNamingPiece);
+        RunPieces(Pieces, [&](int Piece) {
+            for (std::size_t Row = PieceStart(Count, Piece, Pieces),
+                             End = PieceStart(Count, Piece + 1, Pieces);
+                 Row < End; ++Row) {
+                const TTreeNode Element = DestTree.ChildAt(Category, static_cast<int>(Row));
+                const std::string_view Name = DestTree.Text(Element);
+                Named[First + Row] = {Name, static_cast<std::uint32_t>(NameHash(Name)), InGroups,
+                                      Element};
+            }
+        });
     }
     std::size_t Size = 16;
     while (Size < 2 * Named.size()) {

@@ -4,6 +4,7 @@
 #include "platform/Parallel.h"
 #include "platform/Platform.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace Orvinder {
@@ -27,6 +28,7 @@ void TMemoryTree::BeginRebuild() {
         Observer->TreeAboutToBeRebuilt();
     }
     Nodes.clear();
+    ExpandedList.clear();
     RootTexts.clear();
     Indexed = false;
     FirstRoot = LastRoot = SelectedNode = NoNode;
@@ -111,9 +113,20 @@ void TMemoryTree::SetExpanded(TTreeNode Node, bool Expanded) {
         return;
     }
     Changed.Expanded = Expanded ? 1 : 0;
+    if (Expanded) {
+        ExpandedList.push_back(Node);
+    } else {
+        ExpandedList.erase(std::find(ExpandedList.begin(), ExpandedList.end(), Node));
+    }
     if (RebuildDepth == 0 && Observer != nullptr) {
         Observer->NodeExpandedChanged(Node);
     }
+}
+
+std::vector<TTreeNode> TMemoryTree::ExpandedNodes() const {
+    std::vector<TTreeNode> Sorted = ExpandedList;
+    std::sort(Sorted.begin(), Sorted.end());
+    return Sorted;
 }
 
 void TMemoryTree::Select(TTreeNode Node) {

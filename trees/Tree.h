@@ -57,6 +57,12 @@ public:
     virtual bool IsExpanded(TTreeNode Node) const = 0;
     virtual std::string_view Text(TTreeNode Node) const = 0;
     virtual int Data(TTreeNode Node) const = 0;
+    // The children of Parent, or the roots for NoNode, by row from 0: how many, and
+    // the one at a row (out of range throws std::out_of_range). A walk by rows may
+    // be shared among threads; one by sibling links waits for one node after the
+    // other.
+    virtual int ChildCount(TTreeNode Parent) const = 0;
+    virtual TTreeNode ChildAt(TTreeNode Parent, int Row) const = 0;
 
     virtual TTreeNode Selected() const = 0;
     virtual void Select(TTreeNode Node) = 0;
@@ -138,13 +144,17 @@ public:
     void LinkChild(TTreeNode Node);
 
     int NodeCount() const { return static_cast<int>(Nodes.size()); }
+    // The expanded nodes in the order of their handles: what a view that shows
+    // the tree anew expands, without a look at every node.
+    std::vector<TTreeNode> ExpandedNodes() const;
     unsigned Generation() const { return GenerationNumber; }
 
-    // The children of Parent, or the roots for NoNode: how many, the one at a row
-    // (from 0), and the row of a node among its siblings. Out of range throws
-    // std::out_of_range.
-    int ChildCount(TTreeNode Parent) const;
-    TTreeNode ChildAt(TTreeNode Parent, int Row) const;
+    // The children by row, from a table made at the first question after a change
+    // (see TTree), and the row of a node among its siblings. Out of range throws
+    // std::out_of_range. Threads may ask at the same time once the table is made:
+    // ask once before they start.
+    int ChildCount(TTreeNode Parent) const override;
+    TTreeNode ChildAt(TTreeNode Parent, int Row) const override;
     int Row(TTreeNode Node) const;
 
     // One observer at a time, or none; it must outlive its registration.
@@ -215,6 +225,8 @@ private:
     void IndexChildren() const;
 
     std::vector<TNode, TBlankAllocator<TNode>> Nodes;
+    // The nodes expanded now, in the order they were expanded.
+    std::vector<TTreeNode> ExpandedList;
     // The texts of the roots; a deque, so adding one never moves another.
     std::deque<std::string> RootTexts;
     TTreeNode FirstRoot = NoNode;

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 #include <random>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace Orvinder {
 namespace {
@@ -108,6 +111,38 @@ TEST(DestLookup, FindsWhatAWalkInTreeOrderFinds) {
                 ASSERT_EQ(Lookup.FindCategory(Element, Text),
                           WalkForItem(Tree, Element, Text, true));
             }
+        }
+    }
+}
+
+// Big categories are named by several threads, each a run of rows: the first of a
+// name must still win, across the runs and across the categories.
+TEST(DestLookup, BigCategoriesFindWhatAWalkInTreeOrderFinds) {
+    std::mt19937 Random(2024);
+    const auto NameOf = [&] {
+        std::string Name =
+            "N" + std::to_string(std::uniform_int_distribution<int>(0, 30'000)(Random));
+        if (std::uniform_int_distribution<int>(0, 3)(Random) == 0) {
+            Name[0] = 'n';
+        }
+        return Name;
+    };
+    TMemoryTree Tree;
+    const TTreeNode Root = Tree.AddRoot("Db", 0);
+    for (const auto& [Text, Count] : std::vector<std::pair<std::string, int>>{
+             {"Groups", 20'000}, {"Records", 40'000}, {"Charts", 3}, {"Records", 17'000}}) {
+        const TTreeNode Category = Tree.AddChild(Root, Text, 0);
+        for (int Element = 0; Element < Count; ++Element) {
+            Tree.AddChild(Category, NameOf(), 1);
+        }
+    }
+    TDestLookup Lookup(Tree);
+    for (int Asked = 0; Asked < 200; ++Asked) {
+        const std::string Name = NameOf();
+        for (const bool IncludeGroups : {false, true}) {
+            ASSERT_EQ(Lookup.FindElement(Name, IncludeGroups),
+                      WalkForElement(Tree, Name, IncludeGroups))
+                << Name << (IncludeGroups ? " with groups" : "");
         }
     }
 }

@@ -105,6 +105,41 @@ TEST(MemoryTree, TheRowsOfATreeBigEnoughToIndexInPiecesFollowTheWalk) {
     EXPECT_EQ(Tree.ChildCount(NoNode), 2);
 }
 
+// A view shown anew expands what the tree lists as expanded: exactly the nodes
+// whose flag is set, parents first, whatever order they were expanded and
+// collapsed in, and none after a rebuild.
+TEST(MemoryTree, TheExpandedNodesAreThoseWhoseFlagIsSet) {
+    TMemoryTree Tree;
+    const TTreeNode Root = Tree.AddRoot("Db", 0);
+    std::vector<TTreeNode> Nodes = {Root};
+    for (int Node = 0; Node < 40; ++Node) {
+        Nodes.push_back(Tree.AddChild(Nodes[static_cast<std::size_t>(Node / 3)], "n", Node));
+    }
+    const auto Flagged = [&] {
+        std::vector<TTreeNode> Set;
+        for (TTreeNode Node = 0; Node < Tree.NodeCount(); ++Node) {
+            if (Tree.IsExpanded(Node)) {
+                Set.push_back(Node);
+            }
+        }
+        return Set;
+    };
+    std::uint32_t Random = 99;
+    for (int Change = 0; Change < 400; ++Change) {
+        Random = Random * 1103515245u + 12345u;
+        const TTreeNode Node = Nodes[(Random >> 8) % Nodes.size()];
+        // Expanding an expanded node or collapsing a collapsed one changes nothing.
+        Tree.SetExpanded(Node, (Random >> 20) % 3 != 0);
+        ASSERT_EQ(Tree.ExpandedNodes(), Flagged()) << "change " << Change;
+    }
+    Tree.Clear();
+    EXPECT_TRUE(Tree.ExpandedNodes().empty());
+    TObjectList List = Testing::Lines({"0 HEAD", "0 @A@ RECORD", "1 @PA@ PICTURE"});
+    BuildTree(Tree, Testing::HostPath("/d/Db/control.ged"), List);
+    EXPECT_EQ(Tree.ExpandedNodes(), Flagged());
+    EXPECT_EQ(Tree.ExpandedNodes().size(), 2u);
+}
+
 TEST(MemoryTree, RowsOutOfRangeAreErrors) {
     TMemoryTree Tree;
     const TTreeNode Root = Tree.AddRoot("Root", 0);
