@@ -55,6 +55,11 @@ void TFieldType::SetStates(std::span<const std::string_view> Names, TFieldState 
     for (std::size_t Index = 0; Index < Names.size(); ++Index) {
         Hashes[Index] = static_cast<std::uint32_t>(NameHash(Names[Index]));
     }
+    SetHashedStates(Names, Hashes, State);
+}
+
+void TFieldType::SetHashedStates(std::span<const std::string_view> Names,
+                                 std::span<const std::uint32_t> Hashes, TFieldState State) {
     // The slots are met in no order: each is asked for a few names ahead.
     constexpr std::size_t Ahead = 8;
     for (std::size_t Index = 0; Index < Names.size(); ++Index) {

@@ -125,8 +125,9 @@ public:
     // records (their places in Records) whose names do.
     std::vector<std::vector<THeader>> PartHeaders;
     std::vector<std::vector<int>> PartRecords;
-    // The names of groups, records and choices (when Registers).
+    // The names of groups, records and choices (when Registers), and their hashes.
     std::vector<std::string_view> Registered;
+    std::vector<std::uint32_t> RegisteredHashes;
     // The elements, not yet linked to their categories.
     std::vector<TTreeNode> Elements;
 
@@ -140,6 +141,7 @@ public:
         Elements.reserve(Room);
         if (Registers) {
             Registered.reserve(Room);
+            RegisteredHashes.reserve(Room);
         }
         Walk<true>(Registers);
         if (NextNode != First + NodeCount + MadeCategories()) {
@@ -207,8 +209,8 @@ private:
                 PartRecords[static_cast<std::size_t>(PartOf(Hash, PartCount))].push_back(
                     static_cast<int>(Records.size()));
                 Records.push_back({Element.Node, Index, Name, Hash});
+                RegisterHashed(Name, Hash);
             }
-            Register(Name);
         } else if (const std::string_view ChartText = ChartNodeText(Tag); !ChartText.empty()) {
             Element.Owner = ChartText;
             Element.Node = AddElement<Placing>(ChartsCategory, ChartText, Index);
@@ -300,9 +302,17 @@ private:
         return Node;
     }
 
+    // The name is hashed here, on the piece's thread, rather than where it is
+    // registered, on one.
     void Register(std::string_view Name) {
         if (IsRegistering) {
+            RegisterHashed(Name, static_cast<std::uint32_t>(NameHash(Name)));
+        }
+    }
+    void RegisterHashed(std::string_view Name, std::uint32_t Hash) {
+        if (IsRegistering) {
             Registered.push_back(Name);
+            RegisteredHashes.push_back(Hash);
         }
     }
 
@@ -598,7 +608,7 @@ private:
         const auto Present = static_cast<std::size_t>(DestTypes->EntryCount());
         DestTypes->Reserve(Present >= Names ? Present : Present + Names);
         for (const TWalkPiece& Piece : WalkPieces) {
-            DestTypes->SetStates(Piece.Registered, ftPresent);
+            DestTypes->SetHashedStates(Piece.Registered, Piece.RegisteredHashes, ftPresent);
         }
     }
 
