@@ -19,8 +19,10 @@ namespace Orvinder {
 
 namespace {
 
-// More threads than this made no piece of work here faster: they wait for memory.
-constexpr int MostWorkers = 8;
+// At most this many threads. With the threads started once, each thread added on
+// a machine of 15 processors still made a big file's show faster (medians of 25:
+// 8 threads 43 ms, 12 threads 39 ms, 15 threads 38 ms); more were not tried.
+constexpr int MostWorkers = 16;
 
 // How long a caller whose own pieces are done looks for the last pieces the
 // helpers run before it sleeps: pieces are cut to about the same size, so they end
