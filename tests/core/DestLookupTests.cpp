@@ -2,6 +2,7 @@
 #include "definitions/Elements.h"
 #include "trees/DestLookup.h"
 
+#include <deque>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
@@ -127,13 +128,15 @@ TEST(DestLookup, BigCategoriesFindWhatAWalkInTreeOrderFinds) {
         }
         return Name;
     };
+    // A child views its text: the names stay where they are while the tree lives.
+    std::deque<std::string> Kept;
     TMemoryTree Tree;
     const TTreeNode Root = Tree.AddRoot("Db", 0);
-    for (const auto& [Text, Count] : std::vector<std::pair<std::string, int>>{
+    for (const auto& [Text, Count] : std::vector<std::pair<std::string_view, int>>{
              {"Groups", 20'000}, {"Records", 40'000}, {"Charts", 3}, {"Records", 17'000}}) {
         const TTreeNode Category = Tree.AddChild(Root, Text, 0);
         for (int Element = 0; Element < Count; ++Element) {
-            Tree.AddChild(Category, NameOf(), 1);
+            Tree.AddChild(Category, Kept.emplace_back(NameOf()), 1);
         }
     }
     TDestLookup Lookup(Tree);
