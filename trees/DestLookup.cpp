@@ -102,14 +102,9 @@ TDestLookup::TDestLookup(const TTree& DestTree) : DestTree(DestTree) {
 }
 
 std::size_t TDestLookup::SlotOf(std::string_view Name, std::uint32_t Hash) const {
-    const std::vector<TElementSlot>& Table = *Elements;
-    const std::size_t Mask = Table.size() - 1;
-    for (std::size_t Slot = Hash & Mask;; Slot = (Slot + 1) & Mask) {
-        const TElementSlot& Probed = Table[Slot];
-        if (Probed.First.Any == NoNode || (Probed.Hash == Hash && SameName(Probed.Name, Name))) {
-            return Slot;
-        }
-    }
+    return NameSlot(
+        *Elements, Name, Hash, [](const TElementSlot& Slot) { return Slot.First.Any == NoNode; },
+        [](const TElementSlot& Slot) { return Slot.Name; });
 }
 
 TTreeNode TDestLookup::FindElement(std::string_view Name, bool IncludeGroups) const {

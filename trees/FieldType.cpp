@@ -14,15 +14,11 @@ TFieldType::TFieldType() {
 }
 
 std::size_t TFieldType::Find(std::string_view Name, std::uint32_t Hash) const {
-    const std::size_t Mask = Slots.size() - 1;
-    for (std::size_t Slot = Hash & Mask;; Slot = (Slot + 1) & Mask) {
-        const TSlot& Found = Slots[Slot];
-        if (Found.Index < 0 ||
-            (Found.Hash == Hash &&
-             SameName(Entries[static_cast<std::size_t>(Found.Index)].Name, Name))) {
-            return Slot;
-        }
-    }
+    return NameSlot(
+        Slots, Name, Hash, [](const TSlot& Slot) { return Slot.Index < 0; },
+        [this](const TSlot& Slot) -> std::string_view {
+            return Entries[static_cast<std::size_t>(Slot.Index)].Name;
+        });
 }
 
 void TFieldType::Reserve(std::size_t Names) {
@@ -48,14 +44,6 @@ void TFieldType::Grow(std::size_t Size) {
 
 void TFieldType::SetState(std::string_view Name, TFieldState State) {
     SetHashedState(Name, static_cast<std::uint32_t>(NameHash(Name)), State);
-}
-
-void TFieldType::SetStates(std::span<const std::string_view> Names, TFieldState State) {
-    std::vector<std::uint32_t> Hashes(Names.size());
-    for (std::size_t Index = 0; Index < Names.size(); ++Index) {
-        Hashes[Index] = static_cast<std::uint32_t>(NameHash(Names[Index]));
-    }
-    SetHashedStates(Names, Hashes, State);
 }
 
 void TFieldType::SetHashedStates(std::span<const std::string_view> Names,

@@ -35,11 +35,9 @@ public:
     TFieldType();
 
     void SetState(std::string_view Name, TFieldState State);
-    // SetState for each name in turn: for many names at once, each one's slot is
-    // looked for before its turn comes.
-    void SetStates(std::span<const std::string_view> Names, TFieldState State);
-    // SetStates with each name's hash given: Hashes[I] is NameHash(Names[I]) in 32
-    // bits, found where the names were found (by the tree build, on several threads).
+    // SetState for each name in turn, with each name's hash given (Hashes[I] is
+    // NameHash(Names[I]) in 32 bits, as the tree build finds it on several threads):
+    // for many names at once, each one's slot is looked for before its turn comes.
     void SetHashedStates(std::span<const std::string_view> Names,
                          std::span<const std::uint32_t> Hashes, TFieldState State);
     // Makes room for this many names in all, so that adding up to that many moves

@@ -443,15 +443,9 @@ private:
         // The place of the slot that holds the name's number, or of the free slot
         // where it belongs.
         std::size_t Find(std::string_view Name, std::uint32_t Hash) const {
-            const std::size_t Mask = Slots.size() - 1;
-            for (std::size_t Place = Hash & Mask;; Place = (Place + 1) & Mask) {
-                const TSlot& Slot = Slots[Place];
-                if (Slot.Number < 0 ||
-                    (Slot.Hash == Hash &&
-                     SameName(Names[static_cast<std::size_t>(Slot.Number)], Name))) {
-                    return Place;
-                }
-            }
+            return NameSlot(
+                Slots, Name, Hash, [](const TSlot& Slot) { return Slot.Number < 0; },
+                [this](const TSlot& Slot) { return Names[static_cast<std::size_t>(Slot.Number)]; });
         }
 
         std::vector<std::string_view> Names;

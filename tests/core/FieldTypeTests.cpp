@@ -1,6 +1,8 @@
 // The field-type registry: lookups by name, first spellings, and the two walks.
+#include "definitions/Elements.h"
 #include "trees/FieldType.h"
 
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <string>
 #include <string_view>
@@ -46,7 +48,7 @@ TEST(FieldType, GrowsWellBeyondThirtyOneNames) {
 
 // Many names at once, growing the table on the way, with names met again in other
 // spellings and built-in ones: the registry one call per name leaves.
-TEST(FieldType, SetStatesLeavesWhatSetStateOneByOneLeaves) {
+TEST(FieldType, SetHashedStatesLeavesWhatSetStateOneByOneLeaves) {
     std::vector<std::string> Spelled;
     for (int Index = 0; Index < 500; ++Index) {
         Spelled.push_back((Index % 7 == 0 ? "r" : "R") + std::to_string(Index % 300));
@@ -57,10 +59,12 @@ TEST(FieldType, SetStatesLeavesWhatSetStateOneByOneLeaves) {
     OneByOne.SetState("r5", ftExclude);
     TFieldType AtOnce;
     AtOnce.SetState("r5", ftExclude);
+    std::vector<std::uint32_t> Hashes;
     for (const std::string_view Name : Names) {
         OneByOne.SetState(Name, ftInclude);
+        Hashes.push_back(static_cast<std::uint32_t>(NameHash(Name)));
     }
-    AtOnce.SetStates(Names, ftInclude);
+    AtOnce.SetHashedStates(Names, Hashes, ftInclude);
     ASSERT_EQ(AtOnce.EntryCount(), OneByOne.EntryCount());
     EXPECT_EQ(AtOnce.EntryCount(), 3 + 300);
     for (int Index = 0; Index < AtOnce.EntryCount(); ++Index) {
