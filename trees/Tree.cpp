@@ -28,6 +28,8 @@ void TMemoryTree::BeginRebuild() {
         Observer->TreeAboutToBeRebuilt();
     }
     Nodes.clear();
+    Rows.clear();
+    ChildCounts.assign(1, 0);
     ExpandedList.clear();
     RootTexts.clear();
     Indexed = false;
@@ -47,6 +49,8 @@ void TMemoryTree::EndRebuild() {
 TTreeNode TMemoryTree::Append(TTreeNode Parent, std::string_view Text, int Data) {
     const TTreeNode Node = NodeCount();
     Nodes.emplace_back(Text, Data, Parent);
+    Rows.push_back(Unlinked);
+    ChildCounts.push_back(0);
     Indexed = false;
     return Node;
 }
@@ -59,6 +63,7 @@ TTreeNode TMemoryTree::AddRoot(std::string_view Text, int Data) {
         At(LastRoot).NextSibling = Node;
     }
     LastRoot = Node;
+    Rows[static_cast<std::size_t>(Node)] = ChildCounts[SlotOf(NoNode)]++;
     return Node;
 }
 
@@ -75,6 +80,8 @@ TTreeNode TMemoryTree::AddNodes(int Count) {
         throw std::out_of_range("No room for " + std::to_string(Count) + " tree nodes");
     }
     Nodes.resize(Nodes.size() + static_cast<std::size_t>(Count));
+    Rows.resize(Nodes.size(), Unlinked);
+    ChildCounts.resize(Nodes.size() + 1, 0);
     Indexed = false;
     return First;
 }
@@ -93,6 +100,7 @@ void TMemoryTree::LinkChild(TTreeNode Node) {
         At(ParentNode.LastChild).NextSibling = Node;
     }
     ParentNode.LastChild = Node;
+    Rows[static_cast<std::size_t>(Node)] = ChildCounts[SlotOf(Parent)]++;
 }
 
 void TMemoryTree::ReserveNodes(int Count) {
@@ -136,88 +144,66 @@ void TMemoryTree::Select(TTreeNode Node) {
     SelectedNode = Node;
 }
 
-std::size_t TMemoryTree::SlotOf(TTreeNode Parent) const {
-    return static_cast<std::size_t>(Parent + 1);
-}
-
-void TMemoryTree::IndexChildren() const {
-    if (Indexed) {
-        return;
-    }
+void TMemoryTree::MakeChildTable() const {
     const std::size_t Count = Nodes.size();
-    ChildStart.resize(Count + 2);
-    ChildTable.resize(Count);
-    Rows.resize(Count);
-    // Slot 0 holds the roots, slot N + 1 the children of node N, each parent's run
-    // in the order of its sibling links. A big tree's slots are cut into pieces:
-    // each piece counts the children of its slots, and then, from where the counts
-    // of the pieces before it end, writes their runs; every child is written once,
-    // by the piece of its parent's slot.
     const std::size_t Slots = Count + 1;
-    const int Pieces = PiecesFor(Slots, SmallestIndexPiece);
-    const auto FirstChildOf = [&](std::size_t Slot) {
-        return Slot == 0 ? FirstRoot : Nodes[Slot - 1].FirstChild;
-    };
-    std::vector<std::size_t> PieceFirsts(static_cast<std::size_t>(Pieces) + 1, 0);
-    if (Pieces > 1) {
-        RunPieces(Pieces, [&](int Piece) {
-            std::size_t Children = 0;
-            for (std::size_t Slot = PieceStart(Slots, Piece, Pieces),
-                             End = PieceStart(Slots, Piece + 1, Pieces);
-                 Slot < End; ++Slot) {
-                for (TTreeNode Child = FirstChildOf(Slot); Child != NoNode;
-                     Child = Nodes[static_cast<std::size_t>(Child)].NextSibling) {
-                    ++Children;
-                }
+    ChildStart.resize(Slots + 1);
+    ChildTable.resize(Count);
+    // Every link counted its parent's children and gave the child its row, so the
+    // runs follow from the counts alone and each child goes straight to its place:
+    // no walk of sibling links, which in a big tree waits for one node after the
+    // other (a category of 50,000 records, say). A big tree's slots and nodes are
+    // cut into pieces: each piece sums the counts of its slots, then writes its
+    // starts from where the pieces before it end; then each piece of nodes places
+    // its own, and no two write one place.
+    const int SlotPieces = PiecesFor(Slots, SmallestIndexPiece);
+    std::vector<int> PieceFirsts(static_cast<std::size_t>(SlotPieces) + 1, 0);
+    // The counts of a piece's slots summed onto First; with Write, each slot's start.
+    const auto SumSlots = [&](int Piece, int First, bool Write) {
+        int Sum = First;
+        for (std::size_t Slot = PieceStart(Slots, Piece, SlotPieces),
+                         End = PieceStart(Slots, Piece + 1, SlotPieces);
+             Slot < End; ++Slot) {
+            if (Write) {
+                ChildStart[Slot] = Sum;
             }
-            PieceFirsts[static_cast<std::size_t>(Piece) + 1] = Children;
+            Sum += ChildCounts[Slot];
+        }
+        return Sum;
+    };
+    if (SlotPieces > 1) {
+        RunPieces(SlotPieces, [&](int Piece) {
+            PieceFirsts[static_cast<std::size_t>(Piece) + 1] = SumSlots(Piece, 0, false);
         });
-        for (int Piece = 0; Piece < Pieces; ++Piece) {
+        for (int Piece = 0; Piece < SlotPieces; ++Piece) {
             PieceFirsts[static_cast<std::size_t>(Piece) + 1] +=
                 PieceFirsts[static_cast<std::size_t>(Piece)];
         }
     }
-    std::vector<std::size_t> PieceEnds(static_cast<std::size_t>(Pieces), 0);
-    RunPieces(Pieces, [&](int Piece) {
-        std::size_t Filled = PieceFirsts[static_cast<std::size_t>(Piece)];
-        for (std::size_t Slot = PieceStart(Slots, Piece, Pieces),
-                         End = PieceStart(Slots, Piece + 1, Pieces);
-             Slot < End; ++Slot) {
-            ChildStart[Slot] = static_cast<int>(Filled);
-            int Row = 0;
-            for (TTreeNode Child = FirstChildOf(Slot); Child != NoNode;
-                 Child = Nodes[static_cast<std::size_t>(Child)].NextSibling) {
-                ChildTable[Filled++] = Child;
-                Rows[static_cast<std::size_t>(Child)] = Row++;
+    std::vector<int> PieceEnds(static_cast<std::size_t>(SlotPieces), 0);
+    RunPieces(SlotPieces, [&](int Piece) {
+        PieceEnds[static_cast<std::size_t>(Piece)] =
+            SumSlots(Piece, PieceFirsts[static_cast<std::size_t>(Piece)], true);
+    });
+    ChildStart[Slots] = PieceEnds.back();
+    // Placed nodes not yet linked have no row and are in no run.
+    const int NodePieces = PiecesFor(Count, SmallestIndexPiece);
+    RunPieces(NodePieces, [&](int Piece) {
+        for (std::size_t Node = PieceStart(Count, Piece, NodePieces),
+                         End = PieceStart(Count, Piece + 1, NodePieces);
+             Node < End; ++Node) {
+            if (const int Row = Rows[Node]; Row != Unlinked) {
+                ChildTable[static_cast<std::size_t>(ChildStart[SlotOf(Nodes[Node].Parent)] + Row)] =
+                    static_cast<TTreeNode>(Node);
             }
         }
-        PieceEnds[static_cast<std::size_t>(Piece)] = Filled;
     });
-    ChildStart[Count + 1] = static_cast<int>(PieceEnds.back());
     Indexed = true;
 }
 
-int TMemoryTree::ChildCount(TTreeNode Parent) const {
-    if (Parent != NoNode) {
-        (void)At(Parent);
-    }
-    IndexChildren();
-    const std::size_t Slot = SlotOf(Parent);
-    return ChildStart[Slot + 1] - ChildStart[Slot];
-}
-
-TTreeNode TMemoryTree::ChildAt(TTreeNode Parent, int Row) const {
-    if (Row < 0 || Row >= ChildCount(Parent)) {
-        throw std::out_of_range("No row " + std::to_string(Row) + " under tree node " +
-                                std::to_string(Parent));
-    }
-    return ChildTable[static_cast<std::size_t>(ChildStart[SlotOf(Parent)] + Row)];
-}
-
-int TMemoryTree::Row(TTreeNode Node) const {
-    (void)At(Node);
-    IndexChildren();
-    return Rows[static_cast<std::size_t>(Node)];
+void TMemoryTree::ThrowNoRow(TTreeNode Parent, int Row) {
+    throw std::out_of_range("No row " + std::to_string(Row) + " under tree node " +
+                            std::to_string(Parent));
 }
 
 int NodeDepth(const TTree& Tree, TTreeNode Node) {

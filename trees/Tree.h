@@ -150,12 +150,29 @@ public:
     unsigned Generation() const { return GenerationNumber; }
 
     // The children by row, from a table made at the first question after a change
-    // (see TTree), and the row of a node among its siblings. Out of range throws
+    // (see TTree), and the row of a node among its siblings, kept as nodes are
+    // linked (-1 for a node placed but not linked yet). Out of range throws
     // std::out_of_range. Threads may ask at the same time once the table is made:
     // ask once before they start.
-    int ChildCount(TTreeNode Parent) const override;
-    TTreeNode ChildAt(TTreeNode Parent, int Row) const override;
-    int Row(TTreeNode Node) const;
+    // Defined here, as the walks above are: a view asks for them for every row.
+    int ChildCount(TTreeNode Parent) const override {
+        if (Parent != NoNode) {
+            (void)At(Parent);
+        }
+        IndexChildren();
+        const std::size_t Slot = SlotOf(Parent);
+        return ChildStart[Slot + 1] - ChildStart[Slot];
+    }
+    TTreeNode ChildAt(TTreeNode Parent, int Row) const override {
+        if (Row < 0 || Row >= ChildCount(Parent)) [[unlikely]] {
+            ThrowNoRow(Parent, Row);
+        }
+        return ChildTable[static_cast<std::size_t>(ChildStart[SlotOf(Parent)] + Row)];
+    }
+    int Row(TTreeNode Node) const {
+        (void)At(Node);
+        return Rows[static_cast<std::size_t>(Node)];
+    }
 
     // One observer at a time, or none; it must outlive its registration.
     void SetObserver(TTreeObserver* NewObserver) { Observer = NewObserver; }
@@ -219,10 +236,17 @@ private:
         return const_cast<TNode&>(static_cast<const TMemoryTree&>(*this).At(Node));
     }
     [[noreturn]] static void ThrowNoNode(TTreeNode Node);
+    [[noreturn]] static void ThrowNoRow(TTreeNode Parent, int Row);
     TTreeNode Append(TTreeNode Parent, std::string_view Text, int Data);
     // The place of Parent's children (NoNode: the roots) in ChildTable.
-    std::size_t SlotOf(TTreeNode Parent) const;
-    void IndexChildren() const;
+    static std::size_t SlotOf(TTreeNode Parent) { return static_cast<std::size_t>(Parent + 1); }
+    // Makes the child table, unless it is made already.
+    void IndexChildren() const {
+        if (!Indexed) [[unlikely]] {
+            MakeChildTable();
+        }
+    }
+    void MakeChildTable() const;
 
     std::vector<TNode, TBlankAllocator<TNode>> Nodes;
     // The nodes expanded now, in the order they were expanded.
@@ -236,13 +260,16 @@ private:
     int RebuildDepth = 0;
     TTreeObserver* Observer = nullptr;
 
+    // Kept as nodes are linked: each node's row among its siblings (Unlinked
+    // before it is linked) and how many children each slot (see SlotOf) has.
+    static constexpr int Unlinked = -1;
+    std::vector<int> Rows;
+    std::vector<int> ChildCounts = std::vector<int>(1, 0);
     // Every node's children in one table, each parent's in a run: the run of the
-    // parent at slot S (see SlotOf) starts at ChildStart[S] and ends at
-    // ChildStart[S + 1]. Siblings are added in order of their handles, so the table
-    // is made in one pass. Made again at the first question after nodes were added.
+    // parent at slot S starts at ChildStart[S] and ends at ChildStart[S + 1]. Made
+    // from the rows and counts at the first question after nodes were added.
     mutable std::vector<TTreeNode> ChildTable;
     mutable std::vector<int> ChildStart;
-    mutable std::vector<int> Rows;
     mutable bool Indexed = false;
 };
 
