@@ -71,6 +71,14 @@ int TTreeModel::rowCount(const QModelIndex& Parent) const {
     return Tree.ChildCount(ParentNode);
 }
 
+bool TTreeModel::hasChildren(const QModelIndex& Parent) const {
+    const TTreeNode ParentNode = NodeOf(Parent);
+    if (ParentNode == NoNode) {
+        return Parent.column() <= 0 && Tree.Root() != NoNode;
+    }
+    return Parent.column() == 0 && IsNodeOf(Tree, ParentNode) && Tree.HasChildren(ParentNode);
+}
+
 int TTreeModel::columnCount(const QModelIndex&) const {
     return 1;
 }

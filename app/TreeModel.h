@@ -46,6 +46,8 @@ public:
     QModelIndex index(int Row, int Column, const QModelIndex& Parent = {}) const override;
     QModelIndex parent(const QModelIndex& Index) const override;
     int rowCount(const QModelIndex& Parent = {}) const override;
+    // Asked of every row a view lays out: answered from the node, not its count.
+    bool hasChildren(const QModelIndex& Parent = {}) const override;
     int columnCount(const QModelIndex& Parent = {}) const override;
     QVariant data(const QModelIndex& Index, int Role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& Index) const override;
