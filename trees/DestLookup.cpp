@@ -6,6 +6,8 @@
 #include "platform/Parallel.h"
 
 #include <cstdint>
+#include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace Orvinder {
@@ -32,9 +34,19 @@ bool ItemMatches(std::string_view NodeText, std::string_view Text, bool MatchByT
 }
 
 // A category of fewer elements than twice this is named on the calling thread.
-constexpr std::size_t SmallestNamingPiece = 8192;
+constexpr std::size_t SmallestNamingPiece = 2048;
+
+// From this many elements the table is cut into shards, each filled on a thread
+// of its own.
+constexpr std::size_t SmallestShardedTable = 16384;
+constexpr int ShardBits = 4;
 
 } // namespace
+
+std::size_t TDestLookup::TElementTable::ShardOf(std::uint32_t Hash) const {
+    // The top bits: the slot in a shard comes from the bottom ones.
+    return Bits == 0 ? 0 : Hash >> (32 - Bits);
+}
 
 TDestLookup::TDestLookup(const TTree& DestTree) : DestTree(DestTree) {
     const TTreeNode Root = DestTree.Root();
@@ -42,68 +54,96 @@ TDestLookup::TDestLookup(const TTree& DestTree) : DestTree(DestTree) {
         return;
     }
     // First every element with its name's hash, in the order of the categories,
-    // then into the table: the slot of an element a few places ahead is asked for
-    // while this one goes in, since in a big tree each slot is a miss of the cache.
-    struct TNamed {
-        std::string_view Name;
-        std::uint32_t Hash;
+    // then into the table.
+    struct TCategory {
+        TTreeNode Node;
+        std::size_t First;
+        std::size_t Count;
         bool InGroups;
-        TTreeNode Element;
     };
-    std::vector<TNamed> Named;
+    std::vector<TCategory> Categories;
+    std::size_t ElementCount = 0;
     for (TTreeNode Category = DestTree.FirstChild(Root); Category != NoNode;
          Category = DestTree.NextSibling(Category)) {
         const std::string_view Text = DestTree.Text(Category);
-        if (!IsElementCategory(Text)) {
-            continue;
+        if (IsElementCategory(Text)) {
+            const auto Count = static_cast<std::size_t>(DestTree.ChildCount(Category));
+            Categories.push_back({Category, ElementCount, Count, Text == NodeTexts::Groups});
+            ElementCount += Count;
         }
-        const bool InGroups = Text == NodeTexts::Groups;
+    }
+    // Left blank until named: each entry is written once, by the thread that names
+    // it, and a big tree's list is not first filled by one thread alone.
+    struct TNamed {
+        const char* NameData;
+        std::uint32_t NameLength;
+        std::uint32_t Hash;
+        TTreeNode Element;
+        bool InGroups;
+        std::string_view Name() const { return {NameData, NameLength}; }
+    };
+    static_assert(std::is_trivially_default_constructible_v<TNamed>);
+    const std::unique_ptr<TNamed[]> Named(new TNamed[ElementCount]);
+    for (const TCategory& Category : Categories) {
         // By rows, shared among threads for a big category: in a big tree every
         // element and every name is a miss of the cache, and a walk by sibling
         // links would wait for them one after the other.
-        const auto First = Named.size();
-        const auto Count = static_cast<std::size_t>(DestTree.ChildCount(Category));
-        Named.resize(First + Count);
-        const int Pieces = PiecesFor(Count, SmallestNamingPiece);
+        const int Pieces = PiecesFor(Category.Count, SmallestNamingPiece);
         RunPieces(Pieces, [&](int Piece) {
-            for (std::size_t Row = PieceStart(Count, Piece, Pieces),
-                             End = PieceStart(Count, Piece + 1, Pieces);
+            for (std::size_t Row = PieceStart(Category.Count, Piece, Pieces),
+                             End = PieceStart(Category.Count, Piece + 1, Pieces);
                  Row < End; ++Row) {
-                const TTreeNode Element = DestTree.ChildAt(Category, static_cast<int>(Row));
+                const TTreeNode Element = DestTree.ChildAt(Category.Node, static_cast<int>(Row));
                 const std::string_view Name = DestTree.Text(Element);
-                Named[First + Row] = {Name, static_cast<std::uint32_t>(NameHash(Name)), InGroups,
-                                      Element};
+                // Node texts are kept to a length that fits.
+                Named[Category.First + Row] = {Name.data(), static_cast<std::uint32_t>(Name.size()),
+                                               static_cast<std::uint32_t>(NameHash(Name)), Element,
+                                               Category.InGroups};
             }
         });
     }
-    std::size_t Size = 16;
-    while (Size < 2 * Named.size()) {
-        Size *= 2;
+    auto Table = std::make_shared<TElementTable>();
+    Table->Bits = ElementCount >= SmallestShardedTable ? ShardBits : 0;
+    const std::size_t Shards = std::size_t(1) << Table->Bits;
+    std::vector<std::size_t> ShardNames(Shards, 0);
+    for (std::size_t Index = 0; Index < ElementCount; ++Index) {
+        ++ShardNames[Table->ShardOf(Named[Index].Hash)];
     }
-    auto Table = std::make_shared<std::vector<TElementSlot>>(Size);
-    Elements = Table;
-    constexpr std::size_t Ahead = 16;
-    for (std::size_t Index = 0; Index < Named.size(); ++Index) {
-        if (Index + Ahead < Named.size()) {
-            __builtin_prefetch(&(*Table)[Named[Index + Ahead].Hash & (Size - 1)], 1);
+    Table->Shards.resize(Shards);
+    // Each shard on a thread of its own, from all the names in order, so that in
+    // each the first of a name wins, as a search in tree order finds it; a shard is
+    // small enough to stay in the thread's cache as it fills.
+    RunPieces(static_cast<int>(Shards), [&](int Piece) {
+        const auto Shard = static_cast<std::size_t>(Piece);
+        std::size_t Size = 16;
+        while (Size < 2 * ShardNames[Shard]) {
+            Size *= 2;
         }
-        const TNamed& Entry = Named[Index];
-        // The first of a name wins, as a search in tree order finds it.
-        TElementSlot& Slot = (*Table)[SlotOf(Entry.Name, Entry.Hash)];
-        if (Slot.First.Any == NoNode) {
-            Slot.Name = Entry.Name;
-            Slot.Hash = Entry.Hash;
-            Slot.First.Any = Entry.Element;
+        std::vector<TElementSlot>& Slots = Table->Shards[Shard];
+        Slots.resize(Size);
+        for (std::size_t Index = 0; Index < ElementCount; ++Index) {
+            const TNamed& Entry = Named[Index];
+            if (Table->ShardOf(Entry.Hash) != Shard) {
+                continue;
+            }
+            TElementSlot& Slot = Slots[SlotOf(Slots, Entry.Name(), Entry.Hash)];
+            if (Slot.First.Any == NoNode) {
+                Slot.Name = Entry.Name();
+                Slot.Hash = Entry.Hash;
+                Slot.First.Any = Entry.Element;
+            }
+            if (!Entry.InGroups && Slot.First.NotGroup == NoNode) {
+                Slot.First.NotGroup = Entry.Element;
+            }
         }
-        if (!Entry.InGroups && Slot.First.NotGroup == NoNode) {
-            Slot.First.NotGroup = Entry.Element;
-        }
-    }
+    });
+    Elements = std::move(Table);
 }
 
-std::size_t TDestLookup::SlotOf(std::string_view Name, std::uint32_t Hash) const {
+std::size_t TDestLookup::SlotOf(const std::vector<TElementSlot>& Slots, std::string_view Name,
+                                std::uint32_t Hash) {
     return NameSlot(
-        *Elements, Name, Hash, [](const TElementSlot& Slot) { return Slot.First.Any == NoNode; },
+        Slots, Name, Hash, [](const TElementSlot& Slot) { return Slot.First.Any == NoNode; },
         [](const TElementSlot& Slot) { return Slot.Name; });
 }
 
@@ -112,7 +152,9 @@ TTreeNode TDestLookup::FindElement(std::string_view Name, bool IncludeGroups) co
         return NoNode;
     }
     if (!HasLast || Name != LastName) {
-        LastFound = (*Elements)[SlotOf(Name, static_cast<std::uint32_t>(NameHash(Name)))].First;
+        const auto Hash = static_cast<std::uint32_t>(NameHash(Name));
+        const std::vector<TElementSlot>& Slots = Elements->Shards[Elements->ShardOf(Hash)];
+        LastFound = Slots[SlotOf(Slots, Name, Hash)].First;
         LastName.assign(Name);
         HasLast = true;
     }

@@ -65,18 +65,27 @@ private:
         std::uint32_t Hash = 0;
         TFirstElements First;
     };
+    // Elements by name in arrays with linear probing, each at most half full: a
+    // lookup is made after every change of the destination, so it is built
+    // without an allocation per name. A big table is cut into shards by the top
+    // bits of the hash, filled at the same time.
+    struct TElementTable {
+        std::vector<std::vector<TElementSlot>> Shards;
+        int Bits = 0;
+        std::size_t ShardOf(std::uint32_t Hash) const;
+    };
     // Keeps the item categories under Element, when there are no more than fit.
     void RememberCategories(TTreeNode Element) const;
-    // The slot of Name: the one that holds it, or the free one where it would go.
-    std::size_t SlotOf(std::string_view Name, std::uint32_t Hash) const;
+    // The slot of Name in Slots: the one that holds it, or the free one where it
+    // would go.
+    static std::size_t SlotOf(const std::vector<TElementSlot>& Slots, std::string_view Name,
+                              std::uint32_t Hash);
 
     const TTree& DestTree;
-    // Elements by name in one array with linear probing, at most half full: a
-    // lookup is made after every change of the destination, so it is built
-    // without an allocation per name. Null for a tree with no root. Copies of the
-    // lookup share it, and each keeps what it last found and the categories it
-    // indexed to itself: one lookup serves threads that each have a copy.
-    std::shared_ptr<const std::vector<TElementSlot>> Elements;
+    // Null for a tree with no root. Copies of the lookup share it, and each keeps
+    // what it last found and the categories it indexed to itself: one lookup
+    // serves threads that each have a copy.
+    std::shared_ptr<const TElementTable> Elements;
     // The name last looked up, as a copy, and what was found: a copy or a
     // comparison asks for the owner of one element item after item.
     mutable std::string LastName;
