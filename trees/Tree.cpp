@@ -29,7 +29,6 @@ void TMemoryTree::BeginRebuild() {
     }
     Nodes.clear();
     Rows.clear();
-    ChildCounts.assign(1, 0);
     ExpandedList.clear();
     RootTexts.clear();
     Indexed = false;
@@ -50,20 +49,19 @@ TTreeNode TMemoryTree::Append(TTreeNode Parent, std::string_view Text, int Data)
     const TTreeNode Node = NodeCount();
     Nodes.emplace_back(Text, Data, Parent);
     Rows.push_back(Unlinked);
-    ChildCounts.push_back(0);
     Indexed = false;
     return Node;
 }
 
 TTreeNode TMemoryTree::AddRoot(std::string_view Text, int Data) {
     const TTreeNode Node = Append(NoNode, RootTexts.emplace_back(Text), Data);
+    Rows[static_cast<std::size_t>(Node)] = RowAfter(LastRoot);
     if (LastRoot == NoNode) {
         FirstRoot = Node;
     } else {
         At(LastRoot).NextSibling = Node;
     }
     LastRoot = Node;
-    Rows[static_cast<std::size_t>(Node)] = ChildCounts[SlotOf(NoNode)]++;
     return Node;
 }
 
@@ -81,7 +79,6 @@ TTreeNode TMemoryTree::AddNodes(int Count) {
     }
     Nodes.resize(Nodes.size() + static_cast<std::size_t>(Count));
     Rows.resize(Nodes.size(), Unlinked);
-    ChildCounts.resize(Nodes.size() + 1, 0);
     Indexed = false;
     return First;
 }
@@ -94,13 +91,13 @@ void TMemoryTree::PlaceNode(TTreeNode Node, TTreeNode Parent, std::string_view T
 void TMemoryTree::LinkChild(TTreeNode Node) {
     const TTreeNode Parent = At(Node).Parent;
     TNode& ParentNode = At(Parent);
+    Rows[static_cast<std::size_t>(Node)] = RowAfter(ParentNode.LastChild);
     if (ParentNode.LastChild == NoNode) {
         ParentNode.FirstChild = Node;
     } else {
         At(ParentNode.LastChild).NextSibling = Node;
     }
     ParentNode.LastChild = Node;
-    Rows[static_cast<std::size_t>(Node)] = ChildCounts[SlotOf(Parent)]++;
 }
 
 void TMemoryTree::ReserveNodes(int Count) {
@@ -113,6 +110,9 @@ void TMemoryTree::ReserveNodes(int Count) {
     // tree fills are filled in large pages.
     Nodes.reserve(static_cast<std::size_t>(Count) + static_cast<std::size_t>(Count) / 8);
     PreferLargePages(Nodes.data(), Nodes.capacity() * sizeof(TNode));
+    // The rows grow with the nodes: with room made alike, they are not copied as
+    // they grow, with the old and the new both held for a moment.
+    Rows.reserve(Nodes.capacity());
 }
 
 void TMemoryTree::SetExpanded(TTreeNode Node, bool Expanded) {
@@ -149,13 +149,12 @@ void TMemoryTree::MakeChildTable() const {
     const std::size_t Slots = Count + 1;
     ChildStart.resize(Slots + 1);
     ChildTable.resize(Count);
-    // Every link counted its parent's children and gave the child its row, so the
-    // runs follow from the counts alone and each child goes straight to its place:
-    // no walk of sibling links, which in a big tree waits for one node after the
-    // other (a category of 50,000 records, say). A big tree's slots and nodes are
-    // cut into pieces: each piece sums the counts of its slots, then writes its
-    // starts from where the pieces before it end; then each piece of nodes places
-    // its own, and no two write one place.
+    // Every link gave the child its row, so a parent's count is its last child's
+    // row and one, and the runs follow from the counts alone and each child goes straight to its
+    // place: no walk of sibling links, which in a big tree waits for one node after the other (a
+    // category of 50,000 records, say). A big tree's slots and nodes are cut into pieces: each
+    // piece sums the counts of its slots, then writes its starts from where the pieces before it
+    // end; then each piece of nodes places its own, and no two write one place.
     const int SlotPieces = PiecesFor(Slots, SmallestIndexPiece);
     std::vector<int> PieceFirsts(static_cast<std::size_t>(SlotPieces) + 1, 0);
     // The counts of a piece's slots summed onto First; with Write, each slot's start.
@@ -167,7 +166,8 @@ void TMemoryTree::MakeChildTable() const {
             if (Write) {
                 ChildStart[Slot] = Sum;
             }
-            Sum += ChildCounts[Slot];
+            const TTreeNode Last = Slot == 0 ? LastRoot : Nodes[Slot - 1].LastChild;
+            Sum += RowAfter(Last);
         }
         return Sum;
     };

@@ -247,6 +247,10 @@ private:
         }
     }
     void MakeChildTable() const;
+    // The row of a child linked after Last (NoNode: the first child).
+    int RowAfter(TTreeNode Last) const {
+        return Last == NoNode ? 0 : Rows[static_cast<std::size_t>(Last)] + 1;
+    }
 
     std::vector<TNode, TBlankAllocator<TNode>> Nodes;
     // The nodes expanded now, in the order they were expanded.
@@ -261,10 +265,9 @@ private:
     TTreeObserver* Observer = nullptr;
 
     // Kept as nodes are linked: each node's row among its siblings (Unlinked
-    // before it is linked) and how many children each slot (see SlotOf) has.
+    // before it is linked). A parent's last child's row and one is its count.
     static constexpr int Unlinked = -1;
     std::vector<int> Rows;
-    std::vector<int> ChildCounts = std::vector<int>(1, 0);
     // Every node's children in one table, each parent's in a run: the run of the
     // parent at slot S starts at ChildStart[S] and ends at ChildStart[S + 1]. Made
     // from the rows and counts at the first question after nodes were added.
