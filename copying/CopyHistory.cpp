@@ -1,24 +1,28 @@
 // Registry changes taken back and made again, the summary of a step, and the list of steps.
 #include "CopyHistory.h"
 
+#include <algorithm>
+#include <span>
+
 namespace Orvinder {
 
-TFieldTypeChanges::TFieldTypeChanges(const TFieldType& Before) : CountBefore(Before.EntryCount()) {
-    StatesBefore.reserve(static_cast<std::size_t>(CountBefore));
-    for (int Index = 0; Index < CountBefore; ++Index) {
-        StatesBefore.push_back(Before.Entry(Index).State);
-    }
-}
+TFieldTypeChanges::TFieldTypeChanges(const TFieldType& Before)
+    : CountBefore(Before.EntryCount()),
+      StatesBefore(Before.EntryStates().begin(), Before.EntryStates().end()) {}
 
 void TFieldTypeChanges::Finish(const TFieldType& After) {
-    for (int Index = 0; Index < CountBefore && Index < After.EntryCount(); ++Index) {
+    const std::span<const TFieldState> States = After.EntryStates();
+    const int Kept = std::min(CountBefore, After.EntryCount());
+    for (int Index = 0; Index < Kept; ++Index) {
         const TFieldState Before = StatesBefore[static_cast<std::size_t>(Index)];
-        if (After.Entry(Index).State != Before) {
-            Changed.push_back({Index, Before, After.Entry(Index).State});
+        const TFieldState Now = States[static_cast<std::size_t>(Index)];
+        if (Now != Before) {
+            Changed.push_back({Index, Before, Now});
         }
     }
     for (int Index = CountBefore; Index < After.EntryCount(); ++Index) {
-        Added.push_back(After.Entry(Index));
+        const TFieldType::TEntryView Entry = After.Entry(Index);
+        Added.push_back({Entry.Name, Entry.State});
     }
     StatesBefore = {};
 }

@@ -17,12 +17,13 @@ std::size_t TFieldType::Find(std::string_view Name, std::uint32_t Hash) const {
     return NameSlot(
         Slots, Name, Hash, [](const TSlot& Slot) { return Slot.Index < 0; },
         [this](const TSlot& Slot) -> std::string_view {
-            return Entries[static_cast<std::size_t>(Slot.Index)].Name;
+            return Names[static_cast<std::size_t>(Slot.Index)];
         });
 }
 
 void TFieldType::Reserve(std::size_t Names) {
-    Entries.reserve(Names);
+    this->Names.reserve(Names);
+    States.reserve(Names);
     std::size_t Size = std::max<std::size_t>(Slots.size(), 64);
     while (2 * (Names + 1) > Size) {
         Size *= 2;
@@ -37,7 +38,7 @@ void TFieldType::Grow(std::size_t Size) {
     Old.swap(Slots);
     for (const TSlot& Slot : Old) {
         if (Slot.Index >= 0) {
-            Slots[Find(Entries[static_cast<std::size_t>(Slot.Index)].Name, Slot.Hash)] = Slot;
+            Slots[Find(Names[static_cast<std::size_t>(Slot.Index)], Slot.Hash)] = Slot;
         }
     }
 }
@@ -60,14 +61,15 @@ void TFieldType::SetHashedStates(std::span<const std::string_view> Names,
 }
 
 void TFieldType::SetHashedState(std::string_view Name, std::uint32_t Hash, TFieldState State) {
-    if (2 * (Entries.size() + 1) > Slots.size()) {
+    if (2 * (Names.size() + 1) > Slots.size()) {
         Grow(std::max<std::size_t>(64, 2 * Slots.size()));
     }
     TSlot& Slot = Slots[Find(Name, Hash)];
     if (Slot.Index >= 0) {
-        Entries[static_cast<std::size_t>(Slot.Index)].State = State;
+        States[static_cast<std::size_t>(Slot.Index)] = State;
     } else {
-        Entries.push_back({std::string(Name), State});
+        Names.emplace_back(Name);
+        States.push_back(State);
         Slot = {Hash, EntryCount() - 1};
     }
 }
@@ -77,38 +79,39 @@ TFieldState TFieldType::GetState(std::string_view Name) const {
         return ftUnknown;
     }
     const TSlot& Slot = Slots[Find(Name, static_cast<std::uint32_t>(NameHash(Name)))];
-    return Slot.Index >= 0 ? Entries[static_cast<std::size_t>(Slot.Index)].State : ftUnknown;
+    return Slot.Index >= 0 ? States[static_cast<std::size_t>(Slot.Index)] : ftUnknown;
 }
 
 void TFieldType::RemoveEntriesFrom(int Count) {
     if (Count < 0 || Count >= EntryCount()) {
         return;
     }
-    Entries.resize(static_cast<std::size_t>(Count));
+    Names.resize(static_cast<std::size_t>(Count));
+    States.resize(static_cast<std::size_t>(Count));
     // A table of open addressing cannot simply drop a slot: it is filled again.
     Slots.assign(Slots.size(), TSlot());
-    for (std::size_t Index = 0; Index < Entries.size(); ++Index) {
-        const auto Hash = static_cast<std::uint32_t>(NameHash(Entries[Index].Name));
-        Slots[Find(Entries[Index].Name, Hash)] = {Hash, static_cast<std::int32_t>(Index)};
+    for (std::size_t Index = 0; Index < Names.size(); ++Index) {
+        const auto Hash = static_cast<std::uint32_t>(NameHash(Names[Index]));
+        Slots[Find(Names[Index], Hash)] = {Hash, static_cast<std::int32_t>(Index)};
     }
 }
 
 void TFieldType::CopyIncluded(const TNameAction& CopyNamedElement) {
     // The action may append to this registry, which can move the entries in
     // memory: take a copy of the name before calling it.
-    for (std::size_t Index = 0; Index < Entries.size(); ++Index) {
-        if (Entries[Index].State == ftInclude) {
-            const std::string Name = Entries[Index].Name;
+    for (std::size_t Index = 0; Index < States.size(); ++Index) {
+        if (States[Index] == ftInclude) {
+            const std::string Name = Names[Index];
             CopyNamedElement(Name);
         }
     }
 }
 
 void TFieldType::CreateNewRecordFiles(const TNameAction& CreateRecordTypeFiles) const {
-    const std::size_t Count = Entries.size();
-    for (std::size_t Index = 0; Index < Count && Index < Entries.size(); ++Index) {
-        if (Entries[Index].State == ftNewRecord) {
-            const std::string Name = Entries[Index].Name;
+    const std::size_t Count = States.size();
+    for (std::size_t Index = 0; Index < Count && Index < States.size(); ++Index) {
+        if (States[Index] == ftNewRecord) {
+            const std::string Name = Names[Index];
             CreateRecordTypeFiles(Name);
         }
     }

@@ -30,6 +30,11 @@ public:
         std::string Name;
         TFieldState State;
     };
+    // An entry as the registry holds it, valid until the registry next changes.
+    struct TEntryView {
+        const std::string& Name;
+        TFieldState State;
+    };
 
     // A new registry holds "date", "text" and "longtext", each ftPresent.
     TFieldType();
@@ -45,8 +50,14 @@ public:
     void Reserve(std::size_t Names);
     TFieldState GetState(std::string_view Name) const;
 
-    int EntryCount() const { return static_cast<int>(Entries.size()); }
-    const TEntry& Entry(int Index) const { return Entries.at(static_cast<std::size_t>(Index)); }
+    int EntryCount() const { return static_cast<int>(Names.size()); }
+    TEntryView Entry(int Index) const {
+        const auto At = static_cast<std::size_t>(Index);
+        return {Names.at(At), States.at(At)};
+    }
+    // The state of every entry, in the order of the entries: what a walk of them
+    // all reads, a byte each.
+    std::span<const TFieldState> EntryStates() const { return States; }
 
     // Takes away every entry from Count on, as if they had never been added.
     void RemoveEntriesFrom(int Count);
@@ -73,7 +84,10 @@ private:
     // Slots must be a power of two, more than twice the entries.
     void Grow(std::size_t Slots);
 
-    std::vector<TEntry> Entries;
+    // The entries: a name and a state at each index, the states apart, so that the
+    // walks over every state (one before and after each press) read a byte an entry.
+    std::vector<std::string> Names;
+    std::vector<TFieldState> States;
     // The entries by the hash of their folded names, in a table of open addressing:
     // a destination may define many thousands of names, and a build registers each.
     std::vector<TSlot> Slots;
