@@ -176,11 +176,24 @@ int RunWindow(const QStringList& Databases) {
     return 0;
 }
 
-// One tree build of the destination alone, then copies of one source node into the
+// Tree builds of the destination alone, and copies of one source node into the
 // shown destination: each a click on "Copy >>" until the window is painted again.
-// Copies stop early once they have taken a minute, as an old build's may.
+// A build alone follows each copy too, so that both figures come from the same
+// stretch of time: on a machine shared with others, the same work here took half
+// as long again from one minute to the next. Copies stop early once they have
+// taken a minute, as an old build's may.
 int RunCopy(const QString& Source, const QString& Dest, const QString& NodePath, int Copies) {
     TFigures Figures;
+    const std::string DestFile = (Dest + "/control.ged").toStdString();
+    TObjectList Lines;
+    TMemoryTree Tree;
+    std::vector<double> Builds;
+    const auto BuildAlone = [&] {
+        TFieldType Types;
+        const auto Start = TClock::now();
+        BuildTree(Tree, DestFile, Lines, Types);
+        Builds.push_back(SecondsSince(Start));
+    };
     {
         // What one list and its tree add to the resident memory, with the memory that
         // reading and building freed again given back first.
@@ -189,22 +202,15 @@ int RunCopy(const QString& Source, const QString& Dest, const QString& NodePath,
             return Memory().at("VmRSS");
         };
         const double Before = Resident();
-        TObjectList Lines;
-        ReadDefinitionFile((Dest + "/control.ged").toStdString(), Lines);
+        ReadDefinitionFile(DestFile, Lines);
         const double WithLines = Resident();
         Figures["lines"] = WithLines - Before;
-        std::vector<double> Builds;
-        TMemoryTree Tree;
         for (int Round = 0; Round < 3; ++Round) {
-            TFieldType Types;
-            const auto Start = TClock::now();
-            BuildTree(Tree, (Dest + "/control.ged").toStdString(), Lines, Types);
-            Builds.push_back(SecondsSince(Start));
+            BuildAlone();
             if (Round == 0) {
                 Figures["tree"] = Resident() - WithLines;
             }
         }
-        Figures["build"] = Median(Builds);
         Figures["nodes"] = Tree.NodeCount();
     }
     TChildWindow Child;
@@ -223,10 +229,13 @@ int RunCopy(const QString& Source, const QString& Dest, const QString& NodePath,
         CopyButton->click();
         PaintNow(*Child.Window);
         Times.push_back(SecondsSince(Start));
+        BuildAlone();
     }
     if (!Child.Window->Session().Modified() || Child.Errors.Failed) {
         throw std::runtime_error("the copy did not take place");
     }
+    Figures["build"] = Median(Builds);
+    Figures["builds"] = static_cast<double>(Builds.size());
     Figures["copy"] = Median(Times);
     Figures["copies"] = static_cast<double>(Times.size());
     const TFigures After = Memory();
@@ -323,7 +332,7 @@ int RunDriver(const std::vector<std::string>& Programs) {
     }
     for (const std::string& Program : Programs) {
         Copies[Program].push_back(
-            Child(Program, {"copy", Source, Dest, "Records/REC25000/Pictures/Card", "5"}));
+            Child(Program, {"copy", Source, Dest, "Records/REC25000/Pictures/Card", "9"}));
     }
 
     const auto MedianOf = [](const std::vector<TFigures>& Runs, const std::string& Name) {
@@ -357,10 +366,13 @@ int RunDriver(const std::vector<std::string>& Programs) {
                     "tree %.0f, the rest (views, models, comparisons) %.0f MiB\n",
                     BareResident, Lists, Trees,
                     MedianOf(Both[Program], "VmRSS") - BareResident - 2 * (Lists + Trees));
+        // An old build of this benchmark made its builds alone before the copies only.
+        const auto Builds = Copy.find("builds");
         std::printf("  copy into the 1M destination (median of %.0f): %.0f ms; one tree build "
-                    "(%.0f nodes): %.0f ms; %.2f times\n",
+                    "(%.0f nodes, median of %.0f): %.0f ms; %.2f times\n",
                     Copy.at("copies"), Copy.at("copy") * 1000, Copy.at("nodes"),
-                    Copy.at("build") * 1000, Copy.at("copy") / Copy.at("build"));
+                    Builds != Copy.end() ? Builds->second : 3.0, Copy.at("build") * 1000,
+                    Copy.at("copy") / Copy.at("build"));
     }
     return 0;
 }
