@@ -21,11 +21,11 @@ std::size_t TFieldType::Find(std::string_view Name, std::uint32_t Hash) const {
         });
 }
 
-void TFieldType::Reserve(std::size_t Names) {
-    this->Names.reserve(Names);
-    States.reserve(Names);
+void TFieldType::Reserve(std::size_t NameCount) {
+    Names.reserve(NameCount);
+    States.reserve(NameCount);
     std::size_t Size = std::max<std::size_t>(Slots.size(), 64);
-    while (2 * (Names + 1) > Size) {
+    while (2 * (NameCount + 1) > Size) {
         Size *= 2;
     }
     if (Size > Slots.size()) {

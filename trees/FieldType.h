@@ -47,7 +47,7 @@ public:
                          std::span<const std::uint32_t> Hashes, TFieldState State);
     // Makes room for this many names in all, so that adding up to that many moves
     // nothing.
-    void Reserve(std::size_t Names);
+    void Reserve(std::size_t NameCount);
     TFieldState GetState(std::string_view Name) const;
 
     int EntryCount() const { return static_cast<int>(Names.size()); }

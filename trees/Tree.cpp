@@ -149,12 +149,13 @@ void TMemoryTree::MakeChildTable() const {
     const std::size_t Slots = Count + 1;
     ChildStart.resize(Slots + 1);
     ChildTable.resize(Count);
-    // Every link gave the child its row, so a parent's count is its last child's
-    // row and one, and the runs follow from the counts alone and each child goes straight to its
-    // place: no walk of sibling links, which in a big tree waits for one node after the other (a
-    // category of 50,000 records, say). A big tree's slots and nodes are cut into pieces: each
-    // piece sums the counts of its slots, then writes its starts from where the pieces before it
-    // end; then each piece of nodes places its own, and no two write one place.
+    // Every link gave the child its row, so a parent's count is its last child's row
+    // and one: the runs follow from the counts, and each child goes straight to its
+    // place, with no walk of sibling links, which in a big tree waits for one node
+    // after the other (a category of 50,000 records, say). A big tree's slots and
+    // nodes are cut into pieces: each piece sums the counts of its slots, then
+    // writes its starts from where the pieces before it end; then each piece of
+    // nodes places its own, and no two write one place.
     const int SlotPieces = PiecesFor(Slots, SmallestIndexPiece);
     std::vector<int> PieceFirsts(static_cast<std::size_t>(SlotPieces) + 1, 0);
     // The counts of a piece's slots summed onto First; with Write, each slot's start.
