@@ -249,6 +249,21 @@ void TTreeForm::ShowComparison() {
     // Taken first, so that marks that fail to show are reported once, not after
     // every later handler.
     ShownComparison = CopySession->ComparisonGeneration();
+    // The rows in sight are drawn again only where their marks change: after most
+    // copies the marks in sight stay as they were, and drawing a tree costs as much
+    // as a good part of the copy.
+    const std::vector<TTreeNode> InSight = NodesInSight();
+    const auto MarksOf = [this](TTreeNode Node) {
+        std::vector<QVariant> Values;
+        for (const int Role : TCompareMarks::Roles) {
+            Values.push_back(Marks.Data(CopySession->SourceTree(), Node, Role, QVariant()));
+        }
+        return Values;
+    };
+    std::vector<std::vector<QVariant>> Before;
+    for (const TTreeNode Node : InSight) {
+        Before.push_back(MarksOf(Node));
+    }
     Marks.Clear();
     if (CopySession->Compares()) {
         const TMemoryTree& Dest = CopySession->DestTree();
@@ -256,28 +271,48 @@ void TTreeForm::ShowComparison() {
                    Dest.Root() != NoNode ? std::string(Dest.Text(Dest.Root())) : std::string());
     }
     CompareLegend->setVisible(Marks.Showing());
-    MarksChanged();
+    for (std::size_t Index = 0; Index < InSight.size(); ++Index) {
+        // Worked out now, as the view would when it draws the row.
+        LearnStatus(InSight[Index]);
+        if (MarksOf(InSight[Index]) != Before[Index]) {
+            SourceModel->NodeChanged(InSight[Index], TCompareMarks::Roles);
+        }
+    }
 }
 
-void TTreeForm::MarksChanged() {
+std::vector<TTreeNode> TTreeForm::NodesInSight() const {
     // Only the rows in sight: the view asks for the others when it shows them. A
     // change over every open row would cost the view a walk of all of them, and
     // an open category of a big tree holds tens of thousands.
+    std::vector<TTreeNode> Nodes;
     const QRect Sight = SourceTree->viewport()->rect();
     for (QModelIndex Row = SourceTree->indexAt(Sight.topLeft());
          Row.isValid() && SourceTree->visualRect(Row).top() <= Sight.bottom();
          Row = SourceTree->indexBelow(Row)) {
-        SourceModel->NodeChanged(TTreeModel::NodeOf(Row), TCompareMarks::Roles);
+        Nodes.push_back(TTreeModel::NodeOf(Row));
+    }
+    return Nodes;
+}
+
+void TTreeForm::MarksChanged() {
+    for (const TTreeNode Node : NodesInSight()) {
+        SourceModel->NodeChanged(Node, TCompareMarks::Roles);
+    }
+}
+
+void TTreeForm::LearnStatus(TTreeNode Node) {
+    // A status is worked out when a view first asks for it, and only for the
+    // destination the marks show: not once it changed and before they are shown
+    // anew, nor in the middle of a press.
+    if (Marks.Showing() && !Marks.Knows(Node) &&
+        ShownComparison == CopySession->ComparisonGeneration() && CopySession->ComparesNow()) {
+        Marks.Remember(Node, CopySession->StatusOf(Node));
     }
 }
 
 QVariant TTreeForm::MarkData(TTreeNode Node, int Role, const QVariant& Standard) {
-    // A status is worked out when a view first asks for it, and only for the
-    // destination the marks show: not once it changed and before they are shown
-    // anew, nor in the middle of a press.
-    if (Marks.Showing() && TCompareMarks::Roles.contains(Role) && !Marks.Knows(Node) &&
-        ShownComparison == CopySession->ComparisonGeneration() && CopySession->ComparesNow()) {
-        Marks.Remember(Node, CopySession->StatusOf(Node));
+    if (TCompareMarks::Roles.contains(Role)) {
+        LearnStatus(Node);
     }
     return Marks.Data(CopySession->SourceTree(), Node, Role, Standard);
 }

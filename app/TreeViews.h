@@ -16,6 +16,7 @@
 #include <QWidget>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QLabel;
 class QPushButton;
@@ -89,8 +90,12 @@ private:
     void Handle(THandler&& Handler);
     void ShowSession();
     void ShowComparison();
+    // The source nodes of the rows in sight.
+    std::vector<TTreeNode> NodesInSight() const;
     // The marks may have changed: the source tree draws them again.
     void MarksChanged();
+    // Hands the status of a source node to the marks, when it may be worked out.
+    void LearnStatus(TTreeNode Node);
     // The value of Role for a source node, with its status mark.
     QVariant MarkData(TTreeNode Node, int Role, const QVariant& Standard);
     void ColourMarks();

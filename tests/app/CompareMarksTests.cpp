@@ -182,6 +182,7 @@ private slots:
     void ColoursReadInALightAndADarkPalette();
     void TheLegendFitsItsRoomAndMovesNothing();
     void ACopiedNodeBecomesSameAfterTheCopyAndTheSave();
+    void ACopyThatChangesNoMarkInSightDrawsNoRowAgain();
     void MarksFollowUndoAndRedo();
     void MarksFollowAnotherDestinationAndAnotherSource();
 };
@@ -393,6 +394,46 @@ void TCompareMarksTests::ACopiedNodeBecomesSameAfterTheCopyAndTheSave() {
     QVERIFY(!Rig.Window->Session().Modified());
     QCOMPARE(Rig.Marks(), AfterCopy);
     QVERIFY(AfterCopy.contains("Records/PERSON/Pictures/Card same: Same as in Parish"));
+    QCOMPARE(Rig.Errors.Texts, Strings{});
+}
+
+void TCompareMarksTests::ACopyThatChangesNoMarkInSightDrawsNoRowAgain() {
+    TMarksRig Rig;
+    Rig.ChooseSource(Rig.Database("Master", Master));
+    Rig.Expand({"Records/PERSON", "Records/PERSON/Pictures"});
+    Rig.ChooseDestination(Rig.Database("Parish", Parish));
+    const QModelIndex Card = Rig.At("Records/PERSON/Pictures/Card");
+    Rig.Source().setCurrentIndex(Card);
+    Rig.Click("CopyButton");
+    const QStringList Copied = Rig.Marks();
+    QVERIFY(Copied.contains("Records/PERSON/Pictures/Card same: Same as in Parish"));
+
+    // The same picture again: it replaces the one copied, and every mark stays.
+    Rig.Source().setCurrentIndex(Rig.At("Records/PERSON"));
+    Rig.Source().setCurrentIndex(Card);
+    Rig.Dialogs.Answer({TAnswer::Ok});
+    Rig.Dialogs.Forget();
+    QSignalSpy Changed(Rig.Source().model(), &QAbstractItemModel::dataChanged);
+    Rig.Click("CopyButton");
+    QCOMPARE(Rig.Dialogs.Texts(), Strings{"PERSON PICTURE Card already exists: replace it?"});
+    QVERIFY(Rig.Window->Session().CanUndo());
+    const bool MarksTold =
+        std::any_of(Changed.begin(), Changed.end(), [](const QList<QVariant>& Args) {
+            return Args[2].value<QList<int>>().contains(TCompareMarks::StatusRole);
+        });
+    QVERIFY(!MarksTold);
+    QCOMPARE(Rig.Marks(), Copied);
+
+    // Undone, the picture is new again in Parish: its row is told, and drawn anew.
+    QSignalSpy Undone(Rig.Source().model(), &QAbstractItemModel::dataChanged);
+    Rig.Click("UndoBut");
+    QCOMPARE(Rig.Marks(), Copied);
+    Rig.Click("UndoBut");
+    QVERIFY(Rig.Marks().contains("Records/PERSON/Pictures/Card new: Not in Parish"));
+    const bool CardTold =
+        std::any_of(Undone.begin(), Undone.end(),
+                    [&](const QList<QVariant>& Args) { return Args[0].toModelIndex() == Card; });
+    QVERIFY(CardTold);
     QCOMPARE(Rig.Errors.Texts, Strings{});
 }
 
