@@ -225,6 +225,8 @@ int RunCopy(const QString& Source, const QString& Dest, const QString& NodePath,
         if (!CopyButton->isEnabled()) {
             throw std::runtime_error("Copy >> is not enabled for " + NodePath.toStdString());
         }
+        // The selection is painted before the press, not counted with it.
+        QApplication::processEvents();
         const auto Start = TClock::now();
         CopyButton->click();
         PaintNow(*Child.Window);
