@@ -30,6 +30,16 @@ constexpr int MostWorkers = 16;
 // 0.5 ms, against a few microseconds for one that is looking already.
 constexpr auto LookingTime = std::chrono::milliseconds(1);
 
+// How long a helper with nothing left to take looks for the next call before it
+// sleeps. Work comes in bursts of calls a few microseconds apart (a tree build,
+// then its table of children, then the destination lookup, each two or three
+// calls), and each call that finds the helpers asleep waits for them to wake: a
+// copy into a million-line destination took 20.7 to 24.5 ms with helpers that
+// look for a while, against 23.1 to 30.2 ms with helpers that sleep at once (six
+// rounds side by side; looking for 1 ms instead gained nothing more). A helper
+// that looks keeps a processor busy for as long, after the last call of a burst.
+constexpr auto HelperLookingTime = std::chrono::microseconds(200);
+
 void Pause() {
 #if defined(__x86_64__) || defined(_M_X64) || defined(__i386__)
     _mm_pause();
@@ -146,10 +156,27 @@ private:
                 }
                 PieceDone.notify_all();
             }
+            if (LookForWork(Seen)) {
+                continue;
+            }
             Sleeping.fetch_add(1);
             Posted.wait(Seen);
             Sleeping.fetch_sub(1);
         }
+    }
+
+    // Whether a job was listed after Seen within HelperLookingTime.
+    bool LookForWork(unsigned Seen) const {
+        const auto Until = std::chrono::steady_clock::now() + HelperLookingTime;
+        do {
+            for (int Round = 0; Round < 16; ++Round) {
+                if (Posted.load(std::memory_order_relaxed) != Seen) {
+                    return true;
+                }
+                Pause();
+            }
+        } while (std::chrono::steady_clock::now() < Until);
+        return false;
     }
 
     std::vector<std::thread> Helpers;
