@@ -177,7 +177,9 @@ int RunWindow(const QStringList& Databases) {
 }
 
 // Tree builds of the destination alone, and copies of one source node into the
-// shown destination: each a click on "Copy >>" until the window is painted again.
+// shown destination: each a click on "Copy >>" until the window has handled what
+// the copy posted, its new paint above all. A picture of the whole window after
+// that (a second paint of all of it, which no user waits for) is timed apart.
 // A build alone follows each copy too, so that both figures come from the same
 // stretch of time: on a machine shared with others, the same work here took half
 // as long again from one minute to the next. Copies stop early once they have
@@ -218,6 +220,7 @@ int RunCopy(const QString& Source, const QString& Dest, const QString& NodePath,
     auto* SourceView = Child.Window->findChild<QTreeView*>("SourceTree");
     auto* CopyButton = Child.Window->findChild<QPushButton*>("CopyButton");
     std::vector<double> Times;
+    std::vector<double> WithPictures;
     const auto Begin = TClock::now();
     for (int Round = 0; Round < Copies && SecondsSince(Begin) < 60; ++Round) {
         SourceView->setCurrentIndex(QModelIndex());
@@ -229,8 +232,10 @@ int RunCopy(const QString& Source, const QString& Dest, const QString& NodePath,
         QApplication::processEvents();
         const auto Start = TClock::now();
         CopyButton->click();
-        PaintNow(*Child.Window);
+        QApplication::processEvents();
         Times.push_back(SecondsSince(Start));
+        (void)Child.Window->grab();
+        WithPictures.push_back(SecondsSince(Start));
         BuildAlone();
     }
     if (!Child.Window->Session().Modified() || Child.Errors.Failed) {
@@ -239,6 +244,7 @@ int RunCopy(const QString& Source, const QString& Dest, const QString& NodePath,
     Figures["build"] = Median(Builds);
     Figures["builds"] = static_cast<double>(Builds.size());
     Figures["copy"] = Median(Times);
+    Figures["pictured"] = Median(WithPictures);
     Figures["copies"] = static_cast<double>(Times.size());
     const TFigures After = Memory();
     Figures.insert(After.begin(), After.end());
@@ -368,13 +374,18 @@ int RunDriver(const std::vector<std::string>& Programs) {
                     "tree %.0f, the rest (views, models, comparisons) %.0f MiB\n",
                     BareResident, Lists, Trees,
                     MedianOf(Both[Program], "VmRSS") - BareResident - 2 * (Lists + Trees));
-        // An old build of this benchmark made its builds alone before the copies only.
+        // An old build of this benchmark made its builds alone before the copies
+        // only, and timed each copy with a picture of the window.
         const auto Builds = Copy.find("builds");
+        const auto Pictured = Copy.find("pictured");
+        const double WithPicture = Pictured != Copy.end() ? Pictured->second : Copy.at("copy");
         std::printf("  copy into the 1M destination (median of %.0f): %.0f ms; one tree build "
                     "(%.0f nodes, median of %.0f): %.0f ms; %.2f times\n",
                     Copy.at("copies"), Copy.at("copy") * 1000, Copy.at("nodes"),
                     Builds != Copy.end() ? Builds->second : 3.0, Copy.at("build") * 1000,
                     Copy.at("copy") / Copy.at("build"));
+        std::printf("    with a picture of the whole window after it: %.0f ms, %.2f times\n",
+                    WithPicture * 1000, WithPicture / Copy.at("build"));
     }
     return 0;
 }
