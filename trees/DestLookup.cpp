@@ -5,6 +5,7 @@
 #include "dialogs/Messages.h"
 #include "platform/Parallel.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <type_traits>
@@ -33,7 +34,7 @@ bool ItemMatches(std::string_view NodeText, std::string_view Text, bool MatchByT
     return MatchByTag ? NodeText == Text : SameName(NodeText, Text);
 }
 
-// A category of fewer elements than twice this is named on the calling thread.
+// A tree of fewer elements than twice this is named on the calling thread.
 constexpr std::size_t SmallestNamingPiece = 2048;
 
 // From this many elements the table is cut into shards, each filled on a thread
@@ -84,56 +85,72 @@ TDestLookup::TDestLookup(const TTree& DestTree) : DestTree(DestTree) {
     };
     static_assert(std::is_trivially_default_constructible_v<TNamed>);
     const std::unique_ptr<TNamed[]> Named(new TNamed[ElementCount]);
-    for (const TCategory& Category : Categories) {
-        // By rows, shared among threads for a big category: in a big tree every
-        // element and every name is a miss of the cache, and a walk by sibling
-        // links would wait for them one after the other.
-        const int Pieces = PiecesFor(Category.Count, SmallestNamingPiece);
-        RunPieces(Pieces, [&](int Piece) {
-            for (std::size_t Row = PieceStart(Category.Count, Piece, Pieces),
-                             End = PieceStart(Category.Count, Piece + 1, Pieces);
-                 Row < End; ++Row) {
-                const TTreeNode Element = DestTree.ChildAt(Category.Node, static_cast<int>(Row));
-                const std::string_view Name = DestTree.Text(Element);
-                // Node texts are kept to a length that fits.
-                Named[Category.First + Row] = {Name.data(), static_cast<std::uint32_t>(Name.size()),
-                                               static_cast<std::uint32_t>(NameHash(Name)), Element,
-                                               Category.InGroups};
-            }
-        });
-    }
     auto Table = std::make_shared<TElementTable>();
     Table->Bits = ElementCount >= SmallestShardedTable ? ShardBits : 0;
     const std::size_t Shards = std::size_t(1) << Table->Bits;
-    std::vector<std::size_t> ShardNames(Shards, 0);
-    for (std::size_t Index = 0; Index < ElementCount; ++Index) {
-        ++ShardNames[Table->ShardOf(Named[Index].Hash)];
-    }
+    // By rows, shared among threads for a big tree: in a big tree every element and
+    // every name is a miss of the cache, and a walk by sibling links would wait for
+    // them one after the other. Each piece lists the entries it names by shard, so
+    // that a shard reads its own entries only.
+    const int Pieces = PiecesFor(ElementCount, SmallestNamingPiece);
+    std::vector<std::vector<std::uint32_t>> ShardEntries(static_cast<std::size_t>(Pieces) * Shards);
+    RunPieces(Pieces, [&](int Piece) {
+        const std::size_t First = PieceStart(ElementCount, Piece, Pieces);
+        const std::size_t End = PieceStart(ElementCount, Piece + 1, Pieces);
+        std::vector<std::uint32_t>* Lists = &ShardEntries[static_cast<std::size_t>(Piece) * Shards];
+        for (std::size_t Shard = 0; Shard < Shards; ++Shard) {
+            Lists[Shard].reserve((End - First) / Shards * 2 + 8);
+        }
+        auto Category =
+            std::find_if(Categories.begin(), Categories.end(),
+                         [&](const TCategory& Each) { return Each.First + Each.Count > First; });
+        for (std::size_t Index = First; Index < End; ++Index) {
+            while (Index >= Category->First + Category->Count) {
+                ++Category;
+            }
+            const auto Row = static_cast<int>(Index - Category->First);
+            const TTreeNode Element = DestTree.ChildAt(Category->Node, Row);
+            const std::string_view Name = DestTree.Text(Element);
+            const auto Hash = static_cast<std::uint32_t>(NameHash(Name));
+            // Node texts are kept to a length that fits.
+            Named[Index] = {Name.data(), static_cast<std::uint32_t>(Name.size()), Hash, Element,
+                            Category->InGroups};
+            Lists[Table->ShardOf(Hash)].push_back(static_cast<std::uint32_t>(Index));
+        }
+    });
     Table->Shards.resize(Shards);
-    // Each shard on a thread of its own, from all the names in order, so that in
-    // each the first of a name wins, as a search in tree order finds it; a shard is
-    // small enough to stay in the thread's cache as it fills.
+    // Each shard on a thread of its own, from its names in order, so that in each
+    // the first of a name wins, as a search in tree order finds it; a shard is small
+    // enough to stay in the thread's cache as it fills.
     RunPieces(static_cast<int>(Shards), [&](int Piece) {
         const auto Shard = static_cast<std::size_t>(Piece);
+        const auto ListsOf = [&](std::size_t NamingPiece) -> const std::vector<std::uint32_t>& {
+            return ShardEntries[NamingPiece * Shards + Shard];
+        };
+        std::size_t Names = 0;
+        for (std::size_t NamingPiece = 0; NamingPiece < static_cast<std::size_t>(Pieces);
+             ++NamingPiece) {
+            Names += ListsOf(NamingPiece).size();
+        }
         std::size_t Size = 16;
-        while (Size < 2 * ShardNames[Shard]) {
+        while (Size < 2 * Names) {
             Size *= 2;
         }
         std::vector<TElementSlot>& Slots = Table->Shards[Shard];
         Slots.resize(Size);
-        for (std::size_t Index = 0; Index < ElementCount; ++Index) {
-            const TNamed& Entry = Named[Index];
-            if (Table->ShardOf(Entry.Hash) != Shard) {
-                continue;
-            }
-            TElementSlot& Slot = Slots[SlotOf(Slots, Entry.Name(), Entry.Hash)];
-            if (Slot.First.Any == NoNode) {
-                Slot.Name = Entry.Name();
-                Slot.Hash = Entry.Hash;
-                Slot.First.Any = Entry.Element;
-            }
-            if (!Entry.InGroups && Slot.First.NotGroup == NoNode) {
-                Slot.First.NotGroup = Entry.Element;
+        for (std::size_t NamingPiece = 0; NamingPiece < static_cast<std::size_t>(Pieces);
+             ++NamingPiece) {
+            for (const std::uint32_t Index : ListsOf(NamingPiece)) {
+                const TNamed& Entry = Named[Index];
+                TElementSlot& Slot = Slots[SlotOf(Slots, Entry.Name(), Entry.Hash)];
+                if (Slot.First.Any == NoNode) {
+                    Slot.Name = Entry.Name();
+                    Slot.Hash = Entry.Hash;
+                    Slot.First.Any = Entry.Element;
+                }
+                if (!Entry.InGroups && Slot.First.NotGroup == NoNode) {
+                    Slot.First.NotGroup = Entry.Element;
+                }
             }
         }
     });
