@@ -5,6 +5,7 @@
 #include "platform/Platform.h"
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 namespace Orvinder {
@@ -152,41 +153,47 @@ void TMemoryTree::MakeChildTable() const {
     // Every link gave the child its row, so a parent's count is its last child's row
     // and one: the runs follow from the counts, and each child goes straight to its
     // place, with no walk of sibling links, which in a big tree waits for one node
-    // after the other (a category of 50,000 records, say). A big tree's slots and
-    // nodes are cut into pieces: each piece sums the counts of its slots, then
-    // writes its starts from where the pieces before it end; then each piece of
-    // nodes places its own, and no two write one place.
+    // after the other (a category of 50,000 records, say). The nodes are read once,
+    // by the first pass: it keeps each slot's count where its start goes and each
+    // node's parent in a list of its own, a seventh of the nodes' size, which the
+    // last pass reads. A big tree's slots and nodes are cut into pieces: each piece
+    // counts its slots' children, then turns its counts into starts from where the
+    // pieces before it end; then each piece of nodes places its own, and no two
+    // write one place.
+    const std::unique_ptr<TTreeNode[]> Parents(new TTreeNode[Count]);
     const int SlotPieces = PiecesFor(Slots, SmallestIndexPiece);
     std::vector<int> PieceFirsts(static_cast<std::size_t>(SlotPieces) + 1, 0);
-    // The counts of a piece's slots summed onto First; with Write, each slot's start.
-    const auto SumSlots = [&](int Piece, int First, bool Write) {
-        int Sum = First;
+    RunPieces(SlotPieces, [&](int Piece) {
+        int Sum = 0;
         for (std::size_t Slot = PieceStart(Slots, Piece, SlotPieces),
                          End = PieceStart(Slots, Piece + 1, SlotPieces);
              Slot < End; ++Slot) {
-            if (Write) {
-                ChildStart[Slot] = Sum;
+            TTreeNode Last = LastRoot;
+            if (Slot > 0) {
+                const TNode& Node = Nodes[Slot - 1];
+                Last = Node.LastChild;
+                Parents[Slot - 1] = Node.Parent;
             }
-            const TTreeNode Last = Slot == 0 ? LastRoot : Nodes[Slot - 1].LastChild;
-            Sum += RowAfter(Last);
+            ChildStart[Slot] = RowAfter(Last);
+            Sum += ChildStart[Slot];
         }
-        return Sum;
-    };
-    if (SlotPieces > 1) {
-        RunPieces(SlotPieces, [&](int Piece) {
-            PieceFirsts[static_cast<std::size_t>(Piece) + 1] = SumSlots(Piece, 0, false);
-        });
-        for (int Piece = 0; Piece < SlotPieces; ++Piece) {
-            PieceFirsts[static_cast<std::size_t>(Piece) + 1] +=
-                PieceFirsts[static_cast<std::size_t>(Piece)];
-        }
-    }
-    std::vector<int> PieceEnds(static_cast<std::size_t>(SlotPieces), 0);
-    RunPieces(SlotPieces, [&](int Piece) {
-        PieceEnds[static_cast<std::size_t>(Piece)] =
-            SumSlots(Piece, PieceFirsts[static_cast<std::size_t>(Piece)], true);
+        PieceFirsts[static_cast<std::size_t>(Piece) + 1] = Sum;
     });
-    ChildStart[Slots] = PieceEnds.back();
+    for (int Piece = 0; Piece < SlotPieces; ++Piece) {
+        PieceFirsts[static_cast<std::size_t>(Piece) + 1] +=
+            PieceFirsts[static_cast<std::size_t>(Piece)];
+    }
+    RunPieces(SlotPieces, [&](int Piece) {
+        int Start = PieceFirsts[static_cast<std::size_t>(Piece)];
+        for (std::size_t Slot = PieceStart(Slots, Piece, SlotPieces),
+                         End = PieceStart(Slots, Piece + 1, SlotPieces);
+             Slot < End; ++Slot) {
+            const int Children = ChildStart[Slot];
+            ChildStart[Slot] = Start;
+            Start += Children;
+        }
+    });
+    ChildStart[Slots] = PieceFirsts.back();
     // Placed nodes not yet linked have no row and are in no run.
     const int NodePieces = PiecesFor(Count, SmallestIndexPiece);
     RunPieces(NodePieces, [&](int Piece) {
@@ -194,7 +201,7 @@ void TMemoryTree::MakeChildTable() const {
                          End = PieceStart(Count, Piece + 1, NodePieces);
              Node < End; ++Node) {
             if (const int Row = Rows[Node]; Row != Unlinked) {
-                ChildTable[static_cast<std::size_t>(ChildStart[SlotOf(Nodes[Node].Parent)] + Row)] =
+                ChildTable[static_cast<std::size_t>(ChildStart[SlotOf(Parents[Node])] + Row)] =
                     static_cast<TTreeNode>(Node);
             }
         }
