@@ -63,6 +63,9 @@ public:
     // other.
     virtual int ChildCount(TTreeNode Parent) const = 0;
     virtual TTreeNode ChildAt(TTreeNode Parent, int Row) const = 0;
+    // A hint: Node will be read soon, so a walk over many nodes may ask for it
+    // ahead. It changes nothing.
+    virtual void Prefetch(TTreeNode) const {}
 
     virtual TTreeNode Selected() const = 0;
     virtual void Select(TTreeNode Node) = 0;
@@ -168,6 +171,11 @@ public:
             ThrowNoRow(Parent, Row);
         }
         return ChildTable[static_cast<std::size_t>(ChildStart[SlotOf(Parent)] + Row)];
+    }
+    void Prefetch(TTreeNode Node) const override {
+        if (static_cast<std::size_t>(Node) < Nodes.size()) {
+            __builtin_prefetch(&Nodes[static_cast<std::size_t>(Node)]);
+        }
     }
     int Row(TTreeNode Node) const {
         (void)At(Node);
