@@ -47,16 +47,16 @@ void TFieldType::SetState(std::string_view Name, TFieldState State) {
     SetHashedState(Name, static_cast<std::uint32_t>(NameHash(Name)), State);
 }
 
-void TFieldType::SetHashedStates(std::span<const std::string_view> Names,
+void TFieldType::SetHashedStates(std::span<const std::string_view> Given,
                                  std::span<const std::uint32_t> Hashes, TFieldState State) {
     // The slots are met in no order: each is asked for a few names ahead.
     constexpr std::size_t Ahead = 8;
-    for (std::size_t Index = 0; Index < Names.size(); ++Index) {
-        if (Index + Ahead < Names.size() && !Slots.empty()) {
+    for (std::size_t Index = 0; Index < Given.size(); ++Index) {
+        if (Index + Ahead < Given.size() && !Slots.empty()) {
             __builtin_prefetch(&Slots[Hashes[Index + Ahead] & (Slots.size() - 1)]);
-            __builtin_prefetch(Names[Index + Ahead].data());
+            __builtin_prefetch(Given[Index + Ahead].data());
         }
-        SetHashedState(Names[Index], Hashes[Index], State);
+        SetHashedState(Given[Index], Hashes[Index], State);
     }
 }
 

@@ -41,9 +41,9 @@ public:
 
     void SetState(std::string_view Name, TFieldState State);
     // SetState for each name in turn, with each name's hash given (Hashes[I] is
-    // NameHash(Names[I]) in 32 bits, as the tree build finds it on several threads):
+    // NameHash(Given[I]) in 32 bits, as the tree build finds it on several threads):
     // for many names at once, each one's slot is looked for before its turn comes.
-    void SetHashedStates(std::span<const std::string_view> Names,
+    void SetHashedStates(std::span<const std::string_view> Given,
                          std::span<const std::uint32_t> Hashes, TFieldState State);
     // Makes room for this many names in all, so that adding up to that many moves
     // nothing.

@@ -132,16 +132,16 @@ public:
     TTreeNode Selected() const override { return SelectedNode; }
     void Select(TTreeNode Node) override;
 
-    // A build shared among threads. AddNodes makes Count nodes at once after the
-    // last, leaving them blank, and returns the first one's handle; each of them
-    // must then be placed once, and the tree is read only when every node is placed
-    // and linked (the rows, above all, are not made again after a link). PlaceNode
-    // gives a node its text (kept as AddChild keeps it), data and parent, and no
-    // children; LinkChild makes a placed node its parent's last child, so the
-    // parent is placed before it. Both may be called from several threads at once
-    // for different nodes, as long as no two threads place or link children of one
-    // parent, or place that parent, at the same time. Children linked in the order
-    // of their handles make the tree AddChild would make, adding them in that order.
+    // A build shared among threads. AddNodes makes Count nodes at once after the last,
+    // leaving them blank, and returns the first one's handle; each of them must then be
+    // placed once, and the tree is read only when every node is placed and linked (the
+    // table of children, above all, is not made again after a link). PlaceNode gives a
+    // node its text (kept as AddChild keeps it), data and parent, and no children;
+    // LinkChild makes a placed node its parent's last child, so the parent is placed
+    // before it. Both may be called from several threads at once for different nodes,
+    // as long as no two threads place or link children of one parent, or place that
+    // parent, at the same time. Children linked in the order of their handles make the
+    // tree AddChild would make, adding them in that order.
     TTreeNode AddNodes(int Count);
     void PlaceNode(TTreeNode Node, TTreeNode Parent, std::string_view Text, int Data);
     void LinkChild(TTreeNode Node);
@@ -156,8 +156,8 @@ public:
     // (see TTree), and the row of a node among its siblings, kept as nodes are
     // linked (-1 for a node placed but not linked yet). Out of range throws
     // std::out_of_range. Threads may ask at the same time once the table is made:
-    // ask once before they start.
-    // Defined here, as the walks above are: a view asks for them for every row.
+    // ask once before they start. Defined here, as the walks above are: a view
+    // asks for them for every row it lays out.
     int ChildCount(TTreeNode Parent) const override {
         if (Parent != NoNode) {
             (void)At(Parent);
@@ -278,7 +278,7 @@ private:
     std::vector<int> Rows;
     // Every node's children in one table, each parent's in a run: the run of the
     // parent at slot S starts at ChildStart[S] and ends at ChildStart[S + 1]. Made
-    // from the rows and counts at the first question after nodes were added.
+    // from the rows at the first question after nodes were added.
     mutable std::vector<TTreeNode> ChildTable;
     mutable std::vector<int> ChildStart;
     mutable bool Indexed = false;
