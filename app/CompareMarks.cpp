@@ -138,7 +138,7 @@ void TCompareMarks::SetColours(const QColor& Base, const QColor& Text) {
     Look = TStatusStyle(Base, Text);
 }
 
-void TCompareMarks::Show(const TMemoryTree& SourceTree, std::string Destination) {
+void TCompareMarks::Show(const TTree& SourceTree, std::string Destination) {
     Known.clear();
     DestinationText = std::move(Destination);
     SourceGeneration = SourceTree.Generation();
@@ -155,7 +155,7 @@ void TCompareMarks::Clear() {
     IsShowing = false;
 }
 
-QVariant TCompareMarks::Data(const TMemoryTree& SourceTree, TTreeNode Node, int Role,
+QVariant TCompareMarks::Data(const TTree& SourceTree, TTreeNode Node, int Role,
                              const QVariant& Standard) const {
     if (!IsShowing || SourceTree.Generation() != SourceGeneration) {
         return Standard;

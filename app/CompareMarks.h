@@ -77,7 +77,7 @@ public:
     void SetColours(const QColor& Base, const QColor& Text);
     // Shows the statuses of nodes of SourceTree as it is built now, against the
     // destination whose root text is Destination, none known yet.
-    void Show(const TMemoryTree& SourceTree, std::string Destination);
+    void Show(const TTree& SourceTree, std::string Destination);
     // Whether the status of Node was handed over since Show; Remember hands it over
     // (nullopt: the node has none).
     bool Knows(TTreeNode Node) const { return Known.contains(Node); }
@@ -87,7 +87,7 @@ public:
     bool Showing() const { return IsShowing; }
 
     // The value of Role for Node of SourceTree: the marked one, or Standard.
-    QVariant Data(const TMemoryTree& SourceTree, TTreeNode Node, int Role,
+    QVariant Data(const TTree& SourceTree, TTreeNode Node, int Role,
                   const QVariant& Standard) const;
 
     const TStatusStyle& Style() const { return Look; }

@@ -10,13 +10,13 @@ namespace Orvinder {
 namespace {
 
 // The views ask about indexes they hold; none may make the core tree throw.
-bool IsNodeOf(const TMemoryTree& Tree, TTreeNode Node) {
+bool IsNodeOf(const TTree& Tree, TTreeNode Node) {
     return Node >= 0 && Node < Tree.NodeCount();
 }
 
 } // namespace
 
-TTreeModel::TTreeModel(TMemoryTree& Tree, const TTreeImages& Images) : Tree(Tree), Images(Images) {
+TTreeModel::TTreeModel(TTree& Tree, const TTreeImages& Images) : Tree(Tree), Images(Images) {
     Tree.SetObserver(this);
 }
 

@@ -9,7 +9,7 @@
 
 namespace Orvinder {
 
-// Shows a TMemoryTree as it stands, with one column and no item object per node:
+// Shows a TTree as it stands, with one column and no item object per node:
 // an index carries its node's handle, and every answer is read from the tree when
 // asked. It follows the tree through the tree's observer: a rebuild is a model
 // reset, begun while the old tree is still whole and ended when the new one is
@@ -28,7 +28,7 @@ public:
     using TRoleProvider =
         std::function<QVariant(TTreeNode Node, int Role, const QVariant& Standard)>;
 
-    TTreeModel(TMemoryTree& Tree, const TTreeImages& Images);
+    TTreeModel(TTree& Tree, const TTreeImages& Images);
     ~TTreeModel() override;
     TTreeModel(const TTreeModel&) = delete;
     TTreeModel& operator=(const TTreeModel&) = delete;
@@ -62,7 +62,7 @@ private:
     void TreeRebuilt() override;
     void NodeExpandedChanged(TTreeNode Node) override;
 
-    TMemoryTree& Tree;
+    TTree& Tree;
     const TTreeImages& Images;
     TRoleProvider RoleProvider;
 };

@@ -186,7 +186,7 @@ TTreeForm::TTreeForm(const std::string& SettingsPath, const TTreeFormServices& S
 
 TTreeForm::~TTreeForm() = default;
 
-void TTreeForm::ConnectTree(QTreeView& View, TTreeModel& Model, TMemoryTree& Tree) {
+void TTreeForm::ConnectTree(QTreeView& View, TTreeModel& Model, TTree& Tree) {
     View.setModel(&Model);
     // The view opens and closes nodes as the core tree has them.
     connect(&Model, &TTreeModel::ExpandedChanged, &View,
@@ -266,7 +266,7 @@ void TTreeForm::ShowComparison() {
     }
     Marks.Clear();
     if (CopySession->Compares()) {
-        const TMemoryTree& Dest = CopySession->DestTree();
+        const TTree& Dest = CopySession->DestTree();
         Marks.Show(CopySession->SourceTree(),
                    Dest.Root() != NoNode ? std::string(Dest.Text(Dest.Root())) : std::string());
     }
@@ -411,7 +411,7 @@ void TTreeForm::QuitButClick() {
     close();
 }
 
-void TTreeForm::TreeChange(TMemoryTree& Tree, const QModelIndex& Index, bool Expanded) {
+void TTreeForm::TreeChange(TTree& Tree, const QModelIndex& Index, bool Expanded) {
     // The model draws the node's new image when the core tells it of the change.
     RunHandler(Services.Errors, [&] {
         if (const TTreeNode Node = TTreeModel::NodeOf(Index); Node != NoNode) {

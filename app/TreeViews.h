@@ -82,8 +82,8 @@ private:
     void UndoButClick();
     void RedoButClick();
     void ReviewButClick();
-    void TreeChange(TMemoryTree& Tree, const QModelIndex& Index, bool Expanded);
-    void ConnectTree(QTreeView& View, TTreeModel& Model, TMemoryTree& Tree);
+    void TreeChange(TTree& Tree, const QModelIndex& Index, bool Expanded);
+    void ConnectTree(QTreeView& View, TTreeModel& Model, TTree& Tree);
 
     // Runs Handler inside the error report, then shows the session's state.
     template <typename THandler>

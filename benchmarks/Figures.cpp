@@ -86,7 +86,7 @@ TFigures Measure(int LineCount, const std::string& Cli, int Rounds) {
         {
             TObjectList Lines;
             ReadDefinitionFile(File, Lines);
-            TMemoryTree Tree;
+            TTree Tree;
             for (int Build = 0; Build < 3; ++Build) {
                 TFieldType Types;
                 const TClock::time_point Start = TClock::now();

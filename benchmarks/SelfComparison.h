@@ -21,8 +21,8 @@ struct TSelfComparison {
 
     TObjectList SourceLines;
     TObjectList DestLines;
-    TMemoryTree SourceTree;
-    TMemoryTree DestTree;
+    TTree SourceTree;
+    TTree DestTree;
     TFieldType Types;
 };
 

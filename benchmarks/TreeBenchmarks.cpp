@@ -11,7 +11,7 @@ namespace {
 void BuildDestinationTree(benchmark::State& State) {
     TObjectList List;
     ReadDefinitionFile(GeneratedFile(static_cast<int>(State.range(0))), List);
-    TMemoryTree Tree;
+    TTree Tree;
     for (auto _ : State) {
         TFieldType Types;
         const TDestinationCounts Counts = BuildTree(Tree, "/bench/Db/control.ged", List, Types);

@@ -27,7 +27,7 @@ namespace {
 
 // Every node in tree order, two spaces per level, written a large piece at a time:
 // a big database has hundreds of thousands of nodes.
-void PrintTree(const TMemoryTree& Tree, std::ostream& Out) {
+void PrintTree(const TTree& Tree, std::ostream& Out) {
     constexpr std::size_t Piece = std::size_t(1) << 16;
     std::vector<char> Buffer(Piece);
     std::size_t Used = 0;

@@ -97,10 +97,10 @@ public:
 
     // The trees. The view selects source nodes and expands or collapses nodes in
     // them; it never adds or removes nodes.
-    TMemoryTree& SourceTree() { return SourceNodes; }
-    TMemoryTree& DestTree() { return DestNodes; }
-    const TMemoryTree& SourceTree() const { return SourceNodes; }
-    const TMemoryTree& DestTree() const { return DestNodes; }
+    TTree& SourceTree() { return SourceNodes; }
+    TTree& DestTree() { return DestNodes; }
+    const TTree& SourceTree() const { return SourceNodes; }
+    const TTree& DestTree() const { return DestNodes; }
     // The node the last successful copy revealed, for the view to scroll to.
     TTreeNode RevealedNode() const { return Revealed; }
 
@@ -170,8 +170,8 @@ private:
     bool CopyEnabled = false;
     std::string ReportLabel;
     std::string TableLabel;
-    TMemoryTree SourceNodes;
-    TMemoryTree DestNodes;
+    TTree SourceNodes;
+    TTree DestNodes;
     TTreeNode Revealed = NoNode;
     std::optional<TComparison> Compared;
     std::unique_ptr<TDestLookup> DestByName;

@@ -46,10 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     }
     Check(WriteLines(Second) == Once, "the second written form differs from the first");
 
-    TMemoryTree SourceTree;
+    TTree SourceTree;
     BuildTree(SourceTree, "/fuzz/Source/control.ged", First);
     CheckTree(SourceTree, First);
-    TMemoryTree DestTree;
+    TTree DestTree;
     TFieldType DestTypes;
     const TDestinationCounts Counts =
         BuildTree(DestTree, "/fuzz/Dest/control.ged", Second, DestTypes);
@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
             Owners.push_back(Second[Index].Owner());
             Second[Index].SetOwner({});
         }
-        TMemoryTree PiecesTree;
+        TTree PiecesTree;
         TFieldType PiecesTypes;
         const TDestinationCounts PiecesCounts =
             BuildTree(PiecesTree, "/fuzz/Dest/control.ged", Second, PiecesTypes,

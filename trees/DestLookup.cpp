@@ -42,9 +42,6 @@ constexpr std::size_t SmallestNamingPiece = 2048;
 constexpr std::size_t SmallestShardedTable = 16384;
 constexpr int ShardBits = 4;
 
-// How far ahead a naming piece asks for nodes (and half as far for their names).
-constexpr int PrefetchedRows = 16;
-
 } // namespace
 
 std::size_t TDestLookup::TElementTable::ShardOf(std::uint32_t Hash) const {
@@ -112,16 +109,6 @@ TDestLookup::TDestLookup(const TTree& DestTree) : DestTree(DestTree) {
                 ++Category;
             }
             const auto Row = static_cast<int>(Index - Category->First);
-            // The nodes and names a few rows ahead are asked for now: each is a miss
-            // of the cache.
-            if (Row + PrefetchedRows < static_cast<int>(Category->Count)) {
-                DestTree.Prefetch(DestTree.ChildAt(Category->Node, Row + PrefetchedRows));
-            }
-            if (Row + PrefetchedRows / 2 < static_cast<int>(Category->Count)) {
-                __builtin_prefetch(
-                    DestTree.Text(DestTree.ChildAt(Category->Node, Row + PrefetchedRows / 2))
-                        .data());
-            }
             const TTreeNode Element = DestTree.ChildAt(Category->Node, Row);
             const std::string_view Name = DestTree.Text(Element);
             const auto Hash = static_cast<std::uint32_t>(NameHash(Name));

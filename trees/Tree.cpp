@@ -18,11 +18,11 @@ constexpr std::size_t SmallestIndexPiece = 65536;
 
 } // namespace
 
-void TMemoryTree::ThrowNoNode(TTreeNode Node) {
+void TTree::ThrowNoNode(TTreeNode Node) {
     throw std::out_of_range("No tree node " + std::to_string(Node));
 }
 
-void TMemoryTree::BeginRebuild() {
+void TTree::BeginRebuild() {
     // The observer hears of a rebuild once, while the old nodes are still there;
     // a rebuild inside another is part of it.
     if (RebuildDepth++ == 0 && Observer != nullptr) {
@@ -37,7 +37,7 @@ void TMemoryTree::BeginRebuild() {
     ++GenerationNumber;
 }
 
-void TMemoryTree::EndRebuild() {
+void TTree::EndRebuild() {
     if (RebuildDepth == 0) {
         return;
     }
@@ -46,7 +46,7 @@ void TMemoryTree::EndRebuild() {
     }
 }
 
-TTreeNode TMemoryTree::Append(TTreeNode Parent, std::string_view Text, int Data) {
+TTreeNode TTree::Append(TTreeNode Parent, std::string_view Text, int Data) {
     const TTreeNode Node = NodeCount();
     Nodes.emplace_back(Text, Data, Parent);
     Rows.push_back(Unlinked);
@@ -54,7 +54,7 @@ TTreeNode TMemoryTree::Append(TTreeNode Parent, std::string_view Text, int Data)
     return Node;
 }
 
-TTreeNode TMemoryTree::AddRoot(std::string_view Text, int Data) {
+TTreeNode TTree::AddRoot(std::string_view Text, int Data) {
     const TTreeNode Node = Append(NoNode, RootTexts.emplace_back(Text), Data);
     Rows[static_cast<std::size_t>(Node)] = RowAfter(LastRoot);
     if (LastRoot == NoNode) {
@@ -66,14 +66,14 @@ TTreeNode TMemoryTree::AddRoot(std::string_view Text, int Data) {
     return Node;
 }
 
-TTreeNode TMemoryTree::AddChild(TTreeNode Parent, std::string_view Text, int Data) {
+TTreeNode TTree::AddChild(TTreeNode Parent, std::string_view Text, int Data) {
     (void)At(Parent);
     const TTreeNode Node = Append(Parent, Text, Data);
     LinkChild(Node);
     return Node;
 }
 
-TTreeNode TMemoryTree::AddNodes(int Count) {
+TTreeNode TTree::AddNodes(int Count) {
     const TTreeNode First = NodeCount();
     if (Count < 0) {
         throw std::out_of_range("No room for " + std::to_string(Count) + " tree nodes");
@@ -84,12 +84,12 @@ TTreeNode TMemoryTree::AddNodes(int Count) {
     return First;
 }
 
-void TMemoryTree::PlaceNode(TTreeNode Node, TTreeNode Parent, std::string_view Text, int Data) {
+void TTree::PlaceNode(TTreeNode Node, TTreeNode Parent, std::string_view Text, int Data) {
     (void)At(Parent);
     At(Node) = TNode(Text, Data, Parent);
 }
 
-void TMemoryTree::LinkChild(TTreeNode Node) {
+void TTree::LinkChild(TTreeNode Node) {
     const TTreeNode Parent = At(Node).Parent;
     TNode& ParentNode = At(Parent);
     Rows[static_cast<std::size_t>(Node)] = RowAfter(ParentNode.LastChild);
@@ -101,7 +101,7 @@ void TMemoryTree::LinkChild(TTreeNode Node) {
     ParentNode.LastChild = Node;
 }
 
-void TMemoryTree::ReserveNodes(int Count) {
+void TTree::ReserveNodes(int Count) {
     if (Count <= 0 || static_cast<std::size_t>(Count) <= Nodes.capacity()) {
         return;
     }
@@ -116,7 +116,7 @@ void TMemoryTree::ReserveNodes(int Count) {
     Rows.reserve(Nodes.capacity());
 }
 
-void TMemoryTree::SetExpanded(TTreeNode Node, bool Expanded) {
+void TTree::SetExpanded(TTreeNode Node, bool Expanded) {
     TNode& Changed = At(Node);
     if (static_cast<bool>(Changed.Expanded) == Expanded) {
         return;
@@ -132,20 +132,20 @@ void TMemoryTree::SetExpanded(TTreeNode Node, bool Expanded) {
     }
 }
 
-std::vector<TTreeNode> TMemoryTree::ExpandedNodes() const {
+std::vector<TTreeNode> TTree::ExpandedNodes() const {
     std::vector<TTreeNode> Sorted = ExpandedList;
     std::sort(Sorted.begin(), Sorted.end());
     return Sorted;
 }
 
-void TMemoryTree::Select(TTreeNode Node) {
+void TTree::Select(TTreeNode Node) {
     if (Node != NoNode) {
         (void)At(Node);
     }
     SelectedNode = Node;
 }
 
-void TMemoryTree::MakeChildTable() const {
+void TTree::MakeChildTable() const {
     const std::size_t Count = Nodes.size();
     const std::size_t Slots = Count + 1;
     ChildStart.resize(Slots + 1);
@@ -209,7 +209,7 @@ void TMemoryTree::MakeChildTable() const {
     Indexed = true;
 }
 
-void TMemoryTree::ThrowNoRow(TTreeNode Parent, int Row) {
+void TTree::ThrowNoRow(TTreeNode Parent, int Row) {
     throw std::out_of_range("No row " + std::to_string(Row) + " under tree node " +
                             std::to_string(Parent));
 }

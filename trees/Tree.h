@@ -1,4 +1,4 @@
-// TTree, the small tree interface the lookups read, and TMemoryTree, the tree in memory.
+// TTree: a definition tree in memory, its observer, and the walks over it.
 #pragma once
 
 #include <algorithm>
@@ -18,75 +18,7 @@ namespace Orvinder {
 using TTreeNode = int;
 inline constexpr TTreeNode NoNode = -1;
 
-// What the core needs of a tree view: nodes with a text and an integer data value,
-// children in order, an expanded flag, and a selection. It is never edited node by
-// node after a build; a change of the line list rebuilds it whole: BeginRebuild,
-// the nodes in order, EndRebuild.
-class TTree {
-public:
-    virtual ~TTree() = default;
-
-    // Removes every node and starts a build. Until EndRebuild the tree is half
-    // built, and whoever shows it waits for EndRebuild.
-    virtual void BeginRebuild() = 0;
-    // The build is complete.
-    virtual void EndRebuild() = 0;
-    // Removes every node: a rebuild with no nodes.
-    void Clear() {
-        BeginRebuild();
-        EndRebuild();
-    }
-
-    // A root keeps a copy of its text. A child keeps a view of it: the caller keeps
-    // Text as it is until the tree is next rebuilt (a line's own text, which lives
-    // as long as the contents of its line list, or a static category name).
-    virtual TTreeNode AddRoot(std::string_view Text, int Data) = 0;
-    virtual TTreeNode AddChild(TTreeNode Parent, std::string_view Text, int Data) = 0;
-    // A hint during a build: it will add about this many nodes, so room for them is
-    // made once rather than again and again as the tree grows.
-    virtual void ReserveNodes(int Count) = 0;
-    // Expands or collapses the node itself, never its descendants.
-    virtual void SetExpanded(TTreeNode Node, bool Expanded) = 0;
-
-    // The first root, or NoNode when the tree is empty.
-    virtual TTreeNode Root() const = 0;
-    virtual TTreeNode Parent(TTreeNode Node) const = 0;
-    virtual TTreeNode FirstChild(TTreeNode Node) const = 0;
-    virtual TTreeNode NextSibling(TTreeNode Node) const = 0;
-    virtual bool HasChildren(TTreeNode Node) const = 0;
-    virtual bool IsExpanded(TTreeNode Node) const = 0;
-    virtual std::string_view Text(TTreeNode Node) const = 0;
-    virtual int Data(TTreeNode Node) const = 0;
-    // The children of Parent, or the roots for NoNode, by row from 0: how many, and
-    // the one at a row (out of range throws std::out_of_range). A walk by rows may
-    // be shared among threads; one by sibling links waits for one node after the
-    // other.
-    virtual int ChildCount(TTreeNode Parent) const = 0;
-    virtual TTreeNode ChildAt(TTreeNode Parent, int Row) const = 0;
-    // A hint: Node will be read soon, so a walk over many nodes may ask for it
-    // ahead. It changes nothing.
-    virtual void Prefetch(TTreeNode) const {}
-
-    virtual TTreeNode Selected() const = 0;
-    virtual void Select(TTreeNode Node) = 0;
-
-    void Expand(TTreeNode Node) { SetExpanded(Node, true); }
-};
-
-// Rebuilds Tree for as long as it lives: BeginRebuild when made, EndRebuild when
-// gone, also when the build stops with an error, so no view waits for ever.
-class TTreeRebuild {
-public:
-    explicit TTreeRebuild(TTree& Tree) : Tree(Tree) { Tree.BeginRebuild(); }
-    ~TTreeRebuild() { Tree.EndRebuild(); }
-    TTreeRebuild(const TTreeRebuild&) = delete;
-    TTreeRebuild& operator=(const TTreeRebuild&) = delete;
-
-private:
-    TTree& Tree;
-};
-
-// What a view of a TMemoryTree is told, so that it shows the tree only when it is
+// What a view of a TTree is told, so that it shows the tree only when it is
 // whole. It never changes the tree from these calls.
 class TTreeObserver {
 public:
@@ -104,33 +36,49 @@ public:
 // view can tell that it was rebuilt. Beside the tree walk of TTree it answers what
 // an item model asks: the row of a node among its siblings and the child at a row,
 // from a table made once after each change of the nodes.
-class TMemoryTree final : public TTree {
+class TTree {
 public:
-    TMemoryTree() = default;
+    TTree() = default;
     // The observer and the views of node texts belong to this tree alone.
-    TMemoryTree(const TMemoryTree&) = delete;
-    TMemoryTree& operator=(const TMemoryTree&) = delete;
+    TTree(const TTree&) = delete;
+    TTree& operator=(const TTree&) = delete;
 
-    void BeginRebuild() override;
-    void EndRebuild() override;
-    TTreeNode AddRoot(std::string_view Text, int Data) override;
-    TTreeNode AddChild(TTreeNode Parent, std::string_view Text, int Data) override;
-    void ReserveNodes(int Count) override;
-    void SetExpanded(TTreeNode Node, bool Expanded) override;
+    // Removes every node and starts a build. Until EndRebuild the tree is half
+    // built, and whoever shows it waits for EndRebuild. A tree is never edited
+    // node by node after a build: a change of the line list rebuilds it whole.
+    void BeginRebuild();
+    // The build is complete.
+    void EndRebuild();
+    // Removes every node: a rebuild with no nodes.
+    void Clear() {
+        BeginRebuild();
+        EndRebuild();
+    }
+    // A root keeps a copy of its text. A child keeps a view of it: the caller keeps
+    // Text as it is until the tree is next rebuilt (a line's own text, which lives
+    // as long as the contents of its line list, or a static category name).
+    TTreeNode AddRoot(std::string_view Text, int Data);
+    TTreeNode AddChild(TTreeNode Parent, std::string_view Text, int Data);
+    // A hint during a build: it will add about this many nodes, so room for them is
+    // made once rather than again and again as the tree grows.
+    void ReserveNodes(int Count);
+    // Expands or collapses the node itself, never its descendants.
+    void SetExpanded(TTreeNode Node, bool Expanded);
+    void Expand(TTreeNode Node) { SetExpanded(Node, true); }
 
-    // Defined here, so that a walk of a tree known to be a TMemoryTree (one of
-    // hundreds of thousands of nodes, say) calls nothing per node.
-    TTreeNode Root() const override { return FirstRoot; }
-    TTreeNode Parent(TTreeNode Node) const override { return At(Node).Parent; }
-    TTreeNode FirstChild(TTreeNode Node) const override { return At(Node).FirstChild; }
-    TTreeNode NextSibling(TTreeNode Node) const override { return At(Node).NextSibling; }
-    bool HasChildren(TTreeNode Node) const override { return At(Node).FirstChild != NoNode; }
-    bool IsExpanded(TTreeNode Node) const override { return At(Node).Expanded != 0; }
-    std::string_view Text(TTreeNode Node) const override { return At(Node).Text(); }
-    int Data(TTreeNode Node) const override { return At(Node).Data; }
+    // The first root, or NoNode when the tree is empty. Defined here, so that a walk
+    // of hundreds of thousands of nodes calls nothing per node.
+    TTreeNode Root() const { return FirstRoot; }
+    TTreeNode Parent(TTreeNode Node) const { return At(Node).Parent; }
+    TTreeNode FirstChild(TTreeNode Node) const { return At(Node).FirstChild; }
+    TTreeNode NextSibling(TTreeNode Node) const { return At(Node).NextSibling; }
+    bool HasChildren(TTreeNode Node) const { return At(Node).FirstChild != NoNode; }
+    bool IsExpanded(TTreeNode Node) const { return At(Node).Expanded != 0; }
+    std::string_view Text(TTreeNode Node) const { return At(Node).Text(); }
+    int Data(TTreeNode Node) const { return At(Node).Data; }
 
-    TTreeNode Selected() const override { return SelectedNode; }
-    void Select(TTreeNode Node) override;
+    TTreeNode Selected() const { return SelectedNode; }
+    void Select(TTreeNode Node);
 
     // A build shared among threads. AddNodes makes Count nodes at once after the last,
     // leaving them blank, and returns the first one's handle; each of them must then be
@@ -158,7 +106,7 @@ public:
     // std::out_of_range. Threads may ask at the same time once the table is made:
     // ask once before they start. Defined here, as the walks above are: a view
     // asks for them for every row it lays out.
-    int ChildCount(TTreeNode Parent) const override {
+    int ChildCount(TTreeNode Parent) const {
         if (Parent != NoNode) {
             (void)At(Parent);
         }
@@ -166,16 +114,11 @@ public:
         const std::size_t Slot = SlotOf(Parent);
         return ChildStart[Slot + 1] - ChildStart[Slot];
     }
-    TTreeNode ChildAt(TTreeNode Parent, int Row) const override {
+    TTreeNode ChildAt(TTreeNode Parent, int Row) const {
         if (Row < 0 || Row >= ChildCount(Parent)) [[unlikely]] {
             ThrowNoRow(Parent, Row);
         }
         return ChildTable[static_cast<std::size_t>(ChildStart[SlotOf(Parent)] + Row)];
-    }
-    void Prefetch(TTreeNode Node) const override {
-        if (static_cast<std::size_t>(Node) < Nodes.size()) {
-            __builtin_prefetch(&Nodes[static_cast<std::size_t>(Node)]);
-        }
     }
     int Row(TTreeNode Node) const {
         (void)At(Node);
@@ -241,7 +184,7 @@ private:
         return Nodes[static_cast<std::size_t>(Node)];
     }
     TNode& At(TTreeNode Node) {
-        return const_cast<TNode&>(static_cast<const TMemoryTree&>(*this).At(Node));
+        return const_cast<TNode&>(static_cast<const TTree&>(*this).At(Node));
     }
     [[noreturn]] static void ThrowNoNode(TTreeNode Node);
     [[noreturn]] static void ThrowNoRow(TTreeNode Parent, int Row);
@@ -282,6 +225,19 @@ private:
     mutable std::vector<TTreeNode> ChildTable;
     mutable std::vector<int> ChildStart;
     mutable bool Indexed = false;
+};
+
+// Rebuilds Tree for as long as it lives: BeginRebuild when made, EndRebuild when
+// gone, also when the build stops with an error, so no view waits for ever.
+class TTreeRebuild {
+public:
+    explicit TTreeRebuild(TTree& Tree) : Tree(Tree) { Tree.BeginRebuild(); }
+    ~TTreeRebuild() { Tree.EndRebuild(); }
+    TTreeRebuild(const TTreeRebuild&) = delete;
+    TTreeRebuild& operator=(const TTreeRebuild&) = delete;
+
+private:
+    TTree& Tree;
 };
 
 // How many parents the node has: 0 for a root.

@@ -98,7 +98,7 @@ std::string_view NamedRecord(const TObjectList& Lines, int Index) {
 // since those are shared among the pieces.
 class TWalkPiece {
 public:
-    TWalkPiece(TMemoryTree& Tree, TObjectList& Lines, int Begin, int End)
+    TWalkPiece(TTree& Tree, TObjectList& Lines, int Begin, int End)
         : Tree(Tree), Lines(Lines), Begin(Begin), End(End) {}
 
     // What counting finds: the nodes the piece makes besides categories under the
@@ -316,7 +316,7 @@ private:
         }
     }
 
-    TMemoryTree& Tree;
+    TTree& Tree;
     TObjectList& Lines;
     int Begin;
     int End;
@@ -465,7 +465,7 @@ private:
 // lines.
 class TTreeBuild {
 public:
-    TTreeBuild(TMemoryTree& Tree, TObjectList& Lines, TFieldType* DestTypes, int Pieces)
+    TTreeBuild(TTree& Tree, TObjectList& Lines, TFieldType* DestTypes, int Pieces)
         : Tree(Tree), Lines(Lines), DestTypes(DestTypes), Pieces(Pieces) {}
 
     TDestinationCounts Run(std::string_view FilePath) {
@@ -671,7 +671,7 @@ private:
         }
     }
 
-    TMemoryTree& Tree;
+    TTree& Tree;
     TObjectList& Lines;
     TFieldType* DestTypes;
     int Pieces;
@@ -688,11 +688,11 @@ std::string CountLabel(int Count) {
     return std::to_string(Count) + "/" + std::to_string(ItemLimit);
 }
 
-void BuildTree(TMemoryTree& Tree, std::string_view FilePath, TObjectList& Lines, int Pieces) {
+void BuildTree(TTree& Tree, std::string_view FilePath, TObjectList& Lines, int Pieces) {
     TTreeBuild(Tree, Lines, nullptr, Pieces).Run(FilePath);
 }
 
-TDestinationCounts BuildTree(TMemoryTree& Tree, std::string_view FilePath, TObjectList& Lines,
+TDestinationCounts BuildTree(TTree& Tree, std::string_view FilePath, TObjectList& Lines,
                              TFieldType& DestTypes, int Pieces) {
     return TTreeBuild(Tree, Lines, &DestTypes, Pieces).Run(FilePath);
 }

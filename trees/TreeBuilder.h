@@ -26,11 +26,11 @@ std::string CountLabel(int Count);
 // as an item, report or table. Expands the root and the top categories only.
 // A big file's build is shared among threads; Pieces, when above 0, says how many
 // pieces the work is cut into instead (for tests: the tree is the same for any).
-void BuildTree(TMemoryTree& Tree, std::string_view FilePath, TObjectList& Lines, int Pieces = 0);
+void BuildTree(TTree& Tree, std::string_view FilePath, TObjectList& Lines, int Pieces = 0);
 
 // The same for the destination tree, which also registers every group, record and
 // choice name in DestTypes as ftPresent and counts the reports and tables listed.
-TDestinationCounts BuildTree(TMemoryTree& Tree, std::string_view FilePath, TObjectList& Lines,
+TDestinationCounts BuildTree(TTree& Tree, std::string_view FilePath, TObjectList& Lines,
                              TFieldType& DestTypes, int Pieces = 0);
 
 } // namespace Orvinder

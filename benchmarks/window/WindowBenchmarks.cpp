@@ -188,7 +188,7 @@ int RunCopy(const QString& Source, const QString& Dest, const QString& NodePath,
     TFigures Figures;
     const std::string DestFile = (Dest + "/control.ged").toStdString();
     TObjectList Lines;
-    TMemoryTree Tree;
+    TTree Tree;
     std::vector<double> Builds;
     const auto BuildAlone = [&] {
         TFieldType Types;

@@ -84,7 +84,7 @@ QModelIndex IndexAt(const QAbstractItemModel& Model, const QString& Path) {
     return Index;
 }
 
-std::vector<std::string> TreeModelLines(const TTreeModel& Model, const TMemoryTree& Tree,
+std::vector<std::string> TreeModelLines(const TTreeModel& Model, const TTree& Tree,
                                         const std::function<bool(const QModelIndex&)>& Expanded) {
     std::vector<std::string> Lines;
     const std::function<void(const QModelIndex&, int)> Walk = [&](const QModelIndex& Parent,

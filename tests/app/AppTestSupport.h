@@ -120,7 +120,7 @@ QModelIndex IndexAt(const QAbstractItemModel& Model, const QString& Path);
 // text, the node's data value in Tree, and "+" where Expanded says the node is open (the
 // core's flag or the view's state). Checks that each index's parent and node agree with
 // the model.
-std::vector<std::string> TreeModelLines(const TTreeModel& Model, const TMemoryTree& Tree,
+std::vector<std::string> TreeModelLines(const TTreeModel& Model, const TTree& Tree,
                                         const std::function<bool(const QModelIndex&)>& Expanded);
 
 // Runs Action on the next modal window that opens (a message box or a dialog),

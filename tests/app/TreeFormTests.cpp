@@ -121,7 +121,7 @@ QStringList ItemLines(QTreeView& View, const TTreeImages& Images) {
 
 // What the view shows, written as Testing::TreeLines writes the core tree, with the
 // view's own expanded state: equal lines mean the view shows the core tree as it is.
-Strings ViewLines(QTreeView& View, const TMemoryTree& Tree) {
+Strings ViewLines(QTreeView& View, const TTree& Tree) {
     return Testing::TreeModelLines(
         *qobject_cast<const TTreeModel*>(View.model()), Tree,
         [&View](const QModelIndex& Index) { return View.isExpanded(Index); });
@@ -524,7 +524,7 @@ void TTreeFormTests::ExpandAndCollapseGoBackToTheCore() {
     const TCopySession& Session = Rig.Window->Session();
     for (const char* Name : {"SourceTree", "DestTree"}) {
         QTreeView& View = Rig.Tree(Name);
-        const TMemoryTree& Core =
+        const TTree& Core =
             QString(Name) == "SourceTree" ? Session.SourceTree() : Session.DestTree();
         const QModelIndex Element = IndexAt(*View.model(), "Records/P");
         const TTreeNode Node = TTreeModel::NodeOf(Element);
@@ -637,7 +637,7 @@ void TTreeFormTests::DestinationSelectionIsKeptUntilARebuild() {
     QTreeView& Dest = Rig.Tree("DestTree");
     const QModelIndex Place = IndexAt(*Dest.model(), "Records/PLACE");
     Dest.setCurrentIndex(Place);
-    const TMemoryTree& Core = Rig.Window->Session().DestTree();
+    const TTree& Core = Rig.Window->Session().DestTree();
     QCOMPARE(Core.Selected(), TTreeModel::NodeOf(Place));
     // Another control's handler hides it (the tree has lost the focus), keeps it.
     Rig.SelectSource("Groups/ADDRESS");
@@ -805,7 +805,7 @@ void TTreeFormTests::UndoAndRedoTakeTheViewsAlong() {
     Rig.OpenAndShow();
     Rig.ChooseSource(Rig.Database("Source", ElementSource));
     Rig.ChooseDestination(Rig.Database("Destination", ElementDestination));
-    const TMemoryTree& Core = Rig.Window->Session().DestTree();
+    const TTree& Core = Rig.Window->Session().DestTree();
     const Strings Before = Testing::TreeLines(Core);
     Rig.SelectSource("Records/FAMILY");
     Rig.Dialogs.Answer({TAnswer::Yes});

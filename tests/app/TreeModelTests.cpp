@@ -35,7 +35,7 @@ struct TModelRig {
         BuildTree(Tree, Path, Lists.emplace_back(Testing::Lines(Text)));
     }
     std::deque<TObjectList> Lists;
-    TMemoryTree Tree;
+    TTree Tree;
     TTreeImages Images;
     TTreeModel Model{Tree, Images};
     QAbstractItemModelTester Tester{&Model, QAbstractItemModelTester::FailureReportingMode::QtTest};

@@ -561,8 +561,8 @@ TEST(CompareInPieces, GivesTheStatusesOfOneComparerNodeByNode) {
     }
     TObjectList SourceList = Testing::Lines(Source);
     TObjectList DestList = Testing::Lines(Dest);
-    TMemoryTree SourceTree;
-    TMemoryTree DestTree;
+    TTree SourceTree;
+    TTree DestTree;
     BuildTree(SourceTree, Testing::HostPath("/db/S/control.ged"), SourceList);
     BuildTree(DestTree, Testing::HostPath("/db/D/control.ged"), DestList);
 

@@ -60,7 +60,7 @@ TEST(DestLookup, FindsWhatAWalkInTreeOrderFinds) {
         return std::uniform_int_distribution<int>(0, 99)(Random) < Percent;
     };
     for (int Round = 0; Round < 300; ++Round) {
-        TMemoryTree Tree;
+        TTree Tree;
         const TTreeNode Root = Tree.AddRoot("Db", 0);
         std::vector<TTreeNode> Elements;
         std::vector<TTreeNode> Categories;
@@ -130,7 +130,7 @@ TEST(DestLookup, BigCategoriesFindWhatAWalkInTreeOrderFinds) {
     };
     // A child views its text: the names stay where they are while the tree lives.
     std::deque<std::string> Kept;
-    TMemoryTree Tree;
+    TTree Tree;
     const TTreeNode Root = Tree.AddRoot("Db", 0);
     for (const auto& [Text, Count] : std::vector<std::pair<std::string_view, int>>{
              {"Groups", 20'000}, {"Records", 40'000}, {"Charts", 3}, {"Records", 17'000}}) {
@@ -151,7 +151,7 @@ TEST(DestLookup, BigCategoriesFindWhatAWalkInTreeOrderFinds) {
 }
 
 TEST(DestLookup, NoNodeFindsNothing) {
-    TMemoryTree Empty;
+    TTree Empty;
     TDestLookup Lookup(Empty);
     EXPECT_EQ(Lookup.FindElement("Person", true), NoNode);
     EXPECT_EQ(Lookup.FindCategory(NoNode, "Pictures"), NoNode);

@@ -48,7 +48,7 @@ TEST(BuildTreeMemory, ABuildThatRunsOutOfMemoryLeavesNoTree) {
     TObjectList Lines;
     ReadDefinitionText(Text, Lines);
     constexpr int Pieces = 4;
-    TMemoryTree Whole;
+    TTree Whole;
     TFieldType WholeTypes;
     const std::size_t Before = AllocationCounts().Count;
     BuildTree(Whole, "/m/D/control.ged", Lines, WholeTypes, Pieces);
@@ -57,7 +57,7 @@ TEST(BuildTreeMemory, ABuildThatRunsOutOfMemoryLeavesNoTree) {
 
     // Failing ever later, until a build gets through: how many allocations a build
     // makes depends on what the tree and the threads hold from before.
-    TMemoryTree Tree;
+    TTree Tree;
     int Failures = 0;
     for (std::size_t Fail = 0;; Fail += 1 + Allocations / 60) {
         TFieldType Types;

@@ -51,7 +51,7 @@ TEST(BuildTree, ListsElementsAndItemsInListOrder) {
         "1 DETAILED",          // 23
         "0 TREE",              // 24
     });
-    TMemoryTree Tree;
+    TTree Tree;
     BuildTree(Tree, HostPath("/data/Family/control.ged"), List);
     EXPECT_EQ(TreeLines(Tree),
               (Strings{
@@ -76,7 +76,7 @@ TEST(BuildTree, ListsElementsAndItemsInListOrder) {
 TEST(BuildTree, SourceBuildTouchesNoRegistryAndDestinationBuildCounts) {
     TObjectList List = Lines({"0 HEAD", "0 @P@ RECORD", "0 @C@ CHOICE", "0 @R1@ REPORT", "1 X p",
                               "0 @T1@ TABLE", "1 X P"});
-    TMemoryTree Tree;
+    TTree Tree;
     TFieldType Types;
     const TDestinationCounts Counts = BuildTree(Tree, HostPath("/x/control.ged"), List, Types);
     EXPECT_EQ(Counts.ReportCount, 1);
@@ -108,7 +108,7 @@ TEST(BuildTree, ABigDestinationRegistersEveryNameInListOrder) {
         Text.push_back("1 OF N" + std::to_string(Number));
     }
     TObjectList List = Lines(Text);
-    TMemoryTree Tree;
+    TTree Tree;
     TFieldType Types;
     const TDestinationCounts Counts = BuildTree(Tree, HostPath("/x/control.ged"), List, Types);
     std::vector<std::string> Names;
@@ -118,7 +118,7 @@ TEST(BuildTree, ABigDestinationRegistersEveryNameInListOrder) {
     }
     EXPECT_EQ(Names, Expected);
     // The tree a source build makes, which registers nothing.
-    TMemoryTree SourceTree;
+    TTree SourceTree;
     BuildTree(SourceTree, HostPath("/x/control.ged"), List);
     EXPECT_EQ(TreeLines(Tree), TreeLines(SourceTree));
     int Reports = 0;
@@ -132,7 +132,7 @@ TEST(BuildTree, ABigDestinationRegistersEveryNameInListOrder) {
 
 TEST(BuildTree, EmptyListGivesTheRootAlone) {
     TObjectList List;
-    TMemoryTree Tree;
+    TTree Tree;
     TFieldType Types;
     const TDestinationCounts Counts =
         BuildTree(Tree, HostPath("/db/Empty/control.ged"), List, Types);
@@ -143,7 +143,7 @@ TEST(BuildTree, EmptyListGivesTheRootAlone) {
 
 TEST(BuildTree, OnlyChoicesGiveTheRootAloneAndRegisterTheChoices) {
     TObjectList List = Lines({"0 @SEX@ CHOICE", "1 VALUE m", "0 @Rank@ CHOICE"});
-    TMemoryTree Tree;
+    TTree Tree;
     TFieldType Types;
     BuildTree(Tree, HostPath("/db/C/control.ged"), List, Types);
     EXPECT_EQ(TreeLines(Tree), (Strings{"C [0]+"}));
@@ -154,7 +154,7 @@ TEST(BuildTree, OnlyChoicesGiveTheRootAloneAndRegisterTheChoices) {
 
 TEST(BuildTree, CategoriesAppearInTheOrderOfTheirFirstElement) {
     TObjectList List = Lines({"0 TREE", "0 @P@ RECORD", "0 @G@ GROUP"});
-    TMemoryTree Tree;
+    TTree Tree;
     BuildTree(Tree, HostPath("/d/control.ged"), List);
     EXPECT_EQ(TreeLines(Tree),
               (Strings{"d [0]+", "  Charts [0]+", "    Trees [0]", "  Records [0]+", "    P [1]",
@@ -164,7 +164,7 @@ TEST(BuildTree, CategoriesAppearInTheOrderOfTheirFirstElement) {
 TEST(BuildTree, ReportAfterTwoRecordsOfOneNameIsListedAndCountedTwice) {
     TObjectList List = Lines({"0 @R0@ REPORT", "1 X person", "0 @Person@ RECORD",
                               "0 @PERSON@ RECORD", "0 @R1@ REPORT", "1 X person", "0 @R2@ REPORT"});
-    TMemoryTree Tree;
+    TTree Tree;
     TFieldType Types;
     const TDestinationCounts Counts = BuildTree(Tree, HostPath("/d/control.ged"), List, Types);
     EXPECT_EQ(TreeLines(Tree),
@@ -183,7 +183,7 @@ TEST(BuildTree, CountsAboveTheLimitAreShownUnchanged) {
         Text.push_back("1 X P");
     }
     TObjectList List = Lines(Text);
-    TMemoryTree Tree;
+    TTree Tree;
     TFieldType Types;
     EXPECT_EQ(CountLabel(BuildTree(Tree, HostPath("/d/control.ged"), List, Types).ReportCount),
               "23/20");
@@ -191,7 +191,7 @@ TEST(BuildTree, CountsAboveTheLimitAreShownUnchanged) {
 
 TEST(BuildTree, ElementWithoutItemsShowsAPage) {
     TObjectList List = Lines({"0 @G@ GROUP", "1 FIELD text"});
-    TMemoryTree Tree;
+    TTree Tree;
     BuildTree(Tree, HostPath("/d/control.ged"), List);
     const TTreeNode Group = NodeAt(Tree, "Groups/G");
     ASSERT_NE(Group, NoNode);
@@ -209,7 +209,7 @@ TEST(TreeImageIndex, FollowsChildrenAndExpansion) {
 
 TEST(BuildTree, RebuildReplacesTheWholeTree) {
     TObjectList List = Lines({"0 @G@ GROUP", "1 @P@ PICTURE"});
-    TMemoryTree Tree;
+    TTree Tree;
     BuildTree(Tree, HostPath("/d/control.ged"), List);
     Tree.Expand(NodeAt(Tree, "Groups/G"));
     Tree.Select(NodeAt(Tree, "Groups/G/Pictures/P"));
@@ -228,7 +228,7 @@ protected:
     TObjectList List =
         Lines({"0 @Shared@ GROUP", "1 @Pic@ PICTURE", "0 @OnlyGroup@ GROUP", "0 @Person@ RECORD",
                "1 @Ph@ PICTURE", "0 @SHARED@ RECORD", "0 DCHART"});
-    TMemoryTree Tree;
+    TTree Tree;
     TFieldType Types;
     Testing::TScriptedDialogs Dialogs;
 };
@@ -258,7 +258,7 @@ TEST_F(Lookups, FindDestElementByNameAcrossCategories) {
             << Case.Name << (Case.IncludeGroups ? " with groups: " : " without groups: ")
             << Case.Why;
     }
-    EXPECT_EQ(TDestLookup(TMemoryTree()).FindElement("Person", true), NoNode);
+    EXPECT_EQ(TDestLookup(TTree()).FindElement("Person", true), NoNode);
 }
 
 TEST_F(Lookups, FindDestCategoryComparesTheCategoryExactly) {
@@ -438,7 +438,7 @@ TEST(BuildTree, MatchesTheReferenceWalkOnRandomFiles) {
         const Strings Text = RandomFile(Random);
         TObjectList Fast = Lines(Text);
         TObjectList Slow = Lines(Text);
-        TMemoryTree FastTree, SlowTree;
+        TTree FastTree, SlowTree;
         TFieldType FastTypes, SlowTypes;
         const TDestinationCounts FastCounts =
             BuildTree(FastTree, "/r/D/control.ged", Fast, FastTypes);
@@ -457,7 +457,7 @@ TEST(BuildTree, MatchesTheReferenceWalkOnRandomFiles) {
 
 // Two trees alike node by node: the same handles, texts (below the root, whose
 // text each tree copies, the very bytes viewed), data, links and expansion.
-void ExpectSameNodes(const TMemoryTree& Left, const TMemoryTree& Right, const std::string& Case) {
+void ExpectSameNodes(const TTree& Left, const TTree& Right, const std::string& Case) {
     ASSERT_EQ(Left.NodeCount(), Right.NodeCount()) << Case;
     ASSERT_EQ(Left.Root(), Right.Root()) << Case;
     ASSERT_EQ(Left.Text(Left.Root()), Right.Text(Right.Root())) << Case;
@@ -488,7 +488,7 @@ TEST(BuildTree, AnyCutIntoPiecesBuildsWhatOneWalkBuilds) {
             Text.insert(Text.end(), More.begin(), More.end());
         }
         TObjectList Whole = Lines(Text);
-        TMemoryTree WholeTree;
+        TTree WholeTree;
         TFieldType WholeTypes;
         const TDestinationCounts WholeCounts =
             BuildTree(WholeTree, "/r/D/control.ged", Whole, WholeTypes, 1);
@@ -499,7 +499,7 @@ TEST(BuildTree, AnyCutIntoPiecesBuildsWhatOneWalkBuilds) {
         for (const int Pieces : {2, 3, 5, 8}) {
             const std::string Case =
                 "round " + std::to_string(Round) + ", " + std::to_string(Pieces) + " pieces";
-            TMemoryTree Tree;
+            TTree Tree;
             TFieldType Types;
             TObjectList Cut = Lines(Text);
             // The lines of one list, so that node texts and owners view the same
@@ -531,7 +531,7 @@ TEST(BuildTree, AnyCutIntoPiecesBuildsWhatOneWalkBuilds) {
                 }
             }
             // A source build registers nothing and lists the same tree.
-            TMemoryTree SourceTree;
+            TTree SourceTree;
             BuildTree(SourceTree, "/r/D/control.ged", Same, Pieces);
             ASSERT_EQ(TreeLines(SourceTree), TreeLines(WholeTree)) << Case;
         }

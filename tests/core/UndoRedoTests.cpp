@@ -106,7 +106,7 @@ Strings FreshTreeLines(const TCopySession& Session) {
     for (int Index = 0; Index < Session.DestLines().Count(); ++Index) {
         Lines.AddCopy(Session.DestLines()[Index]);
     }
-    TMemoryTree Tree;
+    TTree Tree;
     TFieldType Types;
     BuildTree(Tree, Session.DestFile(), Lines, Types);
     return TreeLines(Tree);

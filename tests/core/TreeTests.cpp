@@ -16,7 +16,7 @@ using Strings = std::vector<std::string>;
 using Testing::TreeLines;
 
 // The children of Parent (the roots for NoNode) by the tree walk.
-std::vector<TTreeNode> WalkedChildren(const TMemoryTree& Tree, TTreeNode Parent) {
+std::vector<TTreeNode> WalkedChildren(const TTree& Tree, TTreeNode Parent) {
     std::vector<TTreeNode> Children;
     for (TTreeNode Node = Parent == NoNode ? Tree.Root() : Tree.FirstChild(Parent); Node != NoNode;
          Node = Tree.NextSibling(Node)) {
@@ -26,7 +26,7 @@ std::vector<TTreeNode> WalkedChildren(const TMemoryTree& Tree, TTreeNode Parent)
 }
 
 // Every parent's rows agree with the walk: count, order, and each node's own row.
-void ExpectRowsFollowTheWalk(const TMemoryTree& Tree) {
+void ExpectRowsFollowTheWalk(const TTree& Tree) {
     for (TTreeNode Parent = NoNode; Parent < Tree.NodeCount(); ++Parent) {
         const std::vector<TTreeNode> Walked = WalkedChildren(Tree, Parent);
         ASSERT_EQ(Tree.ChildCount(Parent), static_cast<int>(Walked.size())) << "node " << Parent;
@@ -37,7 +37,7 @@ void ExpectRowsFollowTheWalk(const TMemoryTree& Tree) {
     }
 }
 
-TEST(MemoryTree, RowsAndChildrenFollowTheTreeWalk) {
+TEST(Tree, RowsAndChildrenFollowTheTreeWalk) {
     // Reports and tables come to their records after the walk of the whole list, so
     // children reach earlier parents late, between children of others.
     TObjectList List = Testing::Lines({
@@ -58,7 +58,7 @@ TEST(MemoryTree, RowsAndChildrenFollowTheTreeWalk) {
         "1 OF A",
         "0 DCHART",
     });
-    TMemoryTree Tree;
+    TTree Tree;
     BuildTree(Tree, Testing::HostPath("/d/Db/control.ged"), List);
     ExpectRowsFollowTheWalk(Tree);
     EXPECT_EQ(Tree.ChildCount(NoNode), 1);
@@ -81,8 +81,8 @@ TEST(MemoryTree, RowsAndChildrenFollowTheTreeWalk) {
 // A big tree's child table is made in pieces of its nodes: runs of children that
 // start in one piece and parents whose children come in another must come out as
 // the walk has them, across every cut.
-TEST(MemoryTree, TheRowsOfATreeBigEnoughToIndexInPiecesFollowTheWalk) {
-    TMemoryTree Tree;
+TEST(Tree, TheRowsOfATreeBigEnoughToIndexInPiecesFollowTheWalk) {
+    TTree Tree;
     const TTreeNode First = Tree.AddRoot("First", 0);
     std::vector<TTreeNode> Parents = {First};
     std::uint32_t Random = 12345;
@@ -108,8 +108,8 @@ TEST(MemoryTree, TheRowsOfATreeBigEnoughToIndexInPiecesFollowTheWalk) {
 // A view shown anew expands what the tree lists as expanded: exactly the nodes
 // whose flag is set, parents first, whatever order they were expanded and
 // collapsed in, and none after a rebuild.
-TEST(MemoryTree, TheExpandedNodesAreThoseWhoseFlagIsSet) {
-    TMemoryTree Tree;
+TEST(Tree, TheExpandedNodesAreThoseWhoseFlagIsSet) {
+    TTree Tree;
     const TTreeNode Root = Tree.AddRoot("Db", 0);
     std::vector<TTreeNode> Nodes = {Root};
     for (int Node = 0; Node < 40; ++Node) {
@@ -140,8 +140,8 @@ TEST(MemoryTree, TheExpandedNodesAreThoseWhoseFlagIsSet) {
     EXPECT_EQ(Tree.ExpandedNodes().size(), 2u);
 }
 
-TEST(MemoryTree, RowsOutOfRangeAreErrors) {
-    TMemoryTree Tree;
+TEST(Tree, RowsOutOfRangeAreErrors) {
+    TTree Tree;
     const TTreeNode Root = Tree.AddRoot("Root", 0);
     Tree.AddChild(Root, "Child", 0);
     struct TCase {
@@ -166,8 +166,8 @@ TEST(MemoryTree, RowsOutOfRangeAreErrors) {
 
 // Nodes made in bulk and linked parent by parent, not in the order AddChild adds
 // them, make the tree AddChild makes: the same children in the same order.
-TEST(MemoryTree, NodesPlacedInBulkMakeTheTreeAddChildMakes) {
-    TMemoryTree Added;
+TEST(Tree, NodesPlacedInBulkMakeTheTreeAddChildMakes) {
+    TTree Added;
     const TTreeNode Root = Added.AddRoot("Root", 7);
     const TTreeNode A = Added.AddChild(Root, "A", 1);
     const TTreeNode B = Added.AddChild(Root, "B", 2);
@@ -175,7 +175,7 @@ TEST(MemoryTree, NodesPlacedInBulkMakeTheTreeAddChildMakes) {
     Added.AddChild(B, "B1", 4);
     Added.AddChild(A, "A2", 5);
 
-    TMemoryTree Placed;
+    TTree Placed;
     ASSERT_EQ(Placed.AddRoot("Root", 7), Root);
     ASSERT_EQ(Placed.AddNodes(5), 1);
     EXPECT_EQ(Placed.NodeCount(), 6);
@@ -200,8 +200,8 @@ TEST(MemoryTree, NodesPlacedInBulkMakeTheTreeAddChildMakes) {
     EXPECT_THROW((void)Placed.AddNodes(-1), std::out_of_range);
 }
 
-TEST(MemoryTree, ARootOwnsItsTextAChildViewsIt) {
-    TMemoryTree Tree;
+TEST(Tree, ARootOwnsItsTextAChildViewsIt) {
+    TTree Tree;
     TTreeNode Root = NoNode;
     {
         std::string Passing = "Family database";
@@ -217,7 +217,7 @@ TEST(MemoryTree, ARootOwnsItsTextAChildViewsIt) {
 // Writes down what the tree tells it, and the tree as it is at that moment.
 class TRecordingObserver final : public TTreeObserver {
 public:
-    explicit TRecordingObserver(const TMemoryTree& Tree) : Tree(Tree) {}
+    explicit TRecordingObserver(const TTree& Tree) : Tree(Tree) {}
     void TreeAboutToBeRebuilt() override { Heard.push_back("about to be rebuilt: " + Shape()); }
     void TreeRebuilt() override { Heard.push_back("rebuilt: " + Shape()); }
     void NodeExpandedChanged(TTreeNode Node) override {
@@ -227,14 +227,14 @@ public:
         return std::to_string(Tree.NodeCount()) + " nodes" +
                (Tree.Root() == NoNode ? "" : ", root " + std::string(Tree.Text(Tree.Root())));
     }
-    const TMemoryTree& Tree;
+    const TTree& Tree;
     Strings Heard;
 };
 
-TEST(MemoryTree, TheObserverSeesARebuildOnlyWhole) {
+TEST(Tree, TheObserverSeesARebuildOnlyWhole) {
     TObjectList First = Testing::Lines({"0 HEAD", "0 @G@ GROUP", "1 @P@ PICTURE"});
     TObjectList Second = Testing::Lines({"0 HEAD", "0 @R@ RECORD"});
-    TMemoryTree Tree;
+    TTree Tree;
     BuildTree(Tree, Testing::HostPath("/d/First/control.ged"), First);
     TRecordingObserver Observer(Tree);
     Tree.SetObserver(&Observer);
