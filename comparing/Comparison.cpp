@@ -2,8 +2,6 @@
 // lines.
 #include "Comparison.h"
 
-#include "platform/Parallel.h"
-
 #include <algorithm>
 #include <cstdlib>
 #include <new>
@@ -13,14 +11,12 @@ namespace Orvinder {
 
 namespace {
 
-// Fewer elements than twice this are compared on one thread: a thread's start costs
-// about as much as comparing a few hundred elements.
-constexpr std::size_t SmallestComparedPiece = 4096;
-
 // Piece number Piece of Pieces about equal pieces of All, in order.
 std::span<const TTreeNode> PieceOf(const std::vector<TTreeNode>& All, int Piece, int Pieces) {
-    const std::size_t Begin = PieceStart(All.size(), Piece, Pieces);
-    const std::size_t End = PieceStart(All.size(), Piece + 1, Pieces);
+    const std::size_t Begin =
+        All.size() * static_cast<std::size_t>(Piece) / static_cast<std::size_t>(Pieces);
+    const std::size_t End =
+        All.size() * static_cast<std::size_t>(Piece + 1) / static_cast<std::size_t>(Pieces);
     return std::span(All).subspan(Begin, End - Begin);
 }
 
@@ -235,9 +231,9 @@ TComparison Compare(const TTree& SourceTree, const TObjectList& SourceLines, con
         }
     }
     const TDestLookup Lookup(DestTree);
-    const int Pieces = PiecesFor(Elements.size(), SmallestComparedPiece);
+    const int Pieces = 1;
     std::vector<std::vector<TNodeStatus>> Found(static_cast<std::size_t>(Pieces));
-    RunPieces(Pieces, [&](int Piece) {
+    for (int Piece = 0; Piece < Pieces; ++Piece) {
         // The lookup remembers what it last found, and the comparer what it has
         // judged: each piece has its own.
         TDestLookup PieceLookup(Lookup);
@@ -263,7 +259,7 @@ TComparison Compare(const TTree& SourceTree, const TObjectList& SourceLines, con
             }
         }
         Found[static_cast<std::size_t>(Piece)] = std::move(Statuses);
-    });
+    }
 
     std::vector<std::size_t> FirstEntry(Found.size() + 1, 0);
     TTreeNode LastNode = NoNode;
@@ -275,13 +271,13 @@ TComparison Compare(const TTree& SourceTree, const TObjectList& SourceLines, con
     }
     Result.Entries.resize(FirstEntry.back());
     Result.EntryOfNode.assign(static_cast<std::size_t>(LastNode + 1), -1);
-    RunPieces(Pieces, [&](int Piece) {
+    for (int Piece = 0; Piece < Pieces; ++Piece) {
         std::size_t Entry = FirstEntry[static_cast<std::size_t>(Piece)];
         for (TNodeStatus& Status : Found[static_cast<std::size_t>(Piece)]) {
             Result.EntryOfNode[static_cast<std::size_t>(Status.Node)] = static_cast<int>(Entry);
             Result.Entries[Entry++] = std::move(Status);
         }
-    });
+    }
     return Result;
 }
 

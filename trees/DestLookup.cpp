@@ -3,7 +3,6 @@
 
 #include "definitions/Elements.h"
 #include "dialogs/Messages.h"
-#include "platform/Parallel.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -33,9 +32,6 @@ bool IsElementCategory(std::string_view Text) {
 bool ItemMatches(std::string_view NodeText, std::string_view Text, bool MatchByTag) {
     return MatchByTag ? NodeText == Text : SameName(NodeText, Text);
 }
-
-// A tree of fewer elements than twice this is named on the calling thread.
-constexpr std::size_t SmallestNamingPiece = 2048;
 
 // From this many elements the table is cut into shards, each filled on a thread
 // of its own.
@@ -92,11 +88,11 @@ TDestLookup::TDestLookup(const TTree& DestTree) : DestTree(DestTree) {
     // every name is a miss of the cache, and a walk by sibling links would wait for
     // them one after the other. Each piece lists the entries it names by shard, so
     // that a shard reads its own entries only.
-    const int Pieces = PiecesFor(ElementCount, SmallestNamingPiece);
+    const int Pieces = 1;
     std::vector<std::vector<std::uint32_t>> ShardEntries(static_cast<std::size_t>(Pieces) * Shards);
-    RunPieces(Pieces, [&](int Piece) {
-        const std::size_t First = PieceStart(ElementCount, Piece, Pieces);
-        const std::size_t End = PieceStart(ElementCount, Piece + 1, Pieces);
+    for (int Piece = 0; Piece < Pieces; ++Piece) {
+        const std::size_t First = 0;
+        const std::size_t End = ElementCount;
         std::vector<std::uint32_t>* Lists = &ShardEntries[static_cast<std::size_t>(Piece) * Shards];
         for (std::size_t Shard = 0; Shard < Shards; ++Shard) {
             Lists[Shard].reserve((End - First) / Shards * 2 + 8);
@@ -117,13 +113,12 @@ TDestLookup::TDestLookup(const TTree& DestTree) : DestTree(DestTree) {
                             Category->InGroups};
             Lists[Table->ShardOf(Hash)].push_back(static_cast<std::uint32_t>(Index));
         }
-    });
+    }
     Table->Shards.resize(Shards);
     // Each shard on a thread of its own, from its names in order, so that in each
     // the first of a name wins, as a search in tree order finds it; a shard is small
     // enough to stay in the thread's cache as it fills.
-    RunPieces(static_cast<int>(Shards), [&](int Piece) {
-        const auto Shard = static_cast<std::size_t>(Piece);
+    for (std::size_t Shard = 0; Shard < Shards; ++Shard) {
         const auto ListsOf = [&](std::size_t NamingPiece) -> const std::vector<std::uint32_t>& {
             return ShardEntries[NamingPiece * Shards + Shard];
         };
@@ -153,7 +148,7 @@ TDestLookup::TDestLookup(const TTree& DestTree) : DestTree(DestTree) {
                 }
             }
         }
-    });
+    }
     Elements = std::move(Table);
 }
 

@@ -1,22 +1,11 @@
 // The in-memory tree, its table of children and the node image rule.
 #include "Tree.h"
 
-#include "platform/Parallel.h"
-#include "platform/Platform.h"
-
 #include <algorithm>
 #include <memory>
 #include <stdexcept>
 
 namespace Orvinder {
-
-namespace {
-
-// The child index of a smaller tree is made on one thread: it takes about a
-// millisecond for 100,000 nodes.
-constexpr std::size_t SmallestIndexPiece = 65536;
-
-} // namespace
 
 void TTree::ThrowNoNode(TTreeNode Node) {
     throw std::out_of_range("No tree node " + std::to_string(Node));
@@ -107,10 +96,8 @@ void TTree::ReserveNodes(int Count) {
     }
     // With room to spare: a tree is built again after every copy into it, a little
     // bigger each time, and each time in the same memory, which is filled already.
-    // The room is only claimed: pages left untouched cost nothing, and those a big
-    // tree fills are filled in large pages.
+    // The room is only claimed: pages left untouched cost nothing.
     Nodes.reserve(static_cast<std::size_t>(Count) + static_cast<std::size_t>(Count) / 8);
-    PreferLargePages(Nodes.data(), Nodes.capacity() * sizeof(TNode));
     // The rows grow with the nodes: with room made alike, they are not copied as
     // they grow, with the old and the new both held for a moment.
     Rows.reserve(Nodes.capacity());
@@ -156,56 +143,27 @@ void TTree::MakeChildTable() const {
     // after the other (a category of 50,000 records, say). The nodes are read once,
     // by the first pass: it keeps each slot's count where its start goes and each
     // node's parent in a list of its own, a seventh of the nodes' size, which the
-    // last pass reads. A big tree's slots and nodes are cut into pieces: each piece
-    // counts its slots' children, then turns its counts into starts from where the
-    // pieces before it end; then each piece of nodes places its own, and no two
-    // write one place.
+    // last pass reads.
     const std::unique_ptr<TTreeNode[]> Parents(new TTreeNode[Count]);
-    const int SlotPieces = PiecesFor(Slots, SmallestIndexPiece);
-    std::vector<int> PieceFirsts(static_cast<std::size_t>(SlotPieces) + 1, 0);
-    RunPieces(SlotPieces, [&](int Piece) {
-        int Sum = 0;
-        for (std::size_t Slot = PieceStart(Slots, Piece, SlotPieces),
-                         End = PieceStart(Slots, Piece + 1, SlotPieces);
-             Slot < End; ++Slot) {
-            TTreeNode Last = LastRoot;
-            if (Slot > 0) {
-                const TNode& Node = Nodes[Slot - 1];
-                Last = Node.LastChild;
-                Parents[Slot - 1] = Node.Parent;
-            }
-            ChildStart[Slot] = RowAfter(Last);
-            Sum += ChildStart[Slot];
+    int Start = 0;
+    for (std::size_t Slot = 0; Slot < Slots; ++Slot) {
+        TTreeNode Last = LastRoot;
+        if (Slot > 0) {
+            const TNode& Node = Nodes[Slot - 1];
+            Last = Node.LastChild;
+            Parents[Slot - 1] = Node.Parent;
         }
-        PieceFirsts[static_cast<std::size_t>(Piece) + 1] = Sum;
-    });
-    for (int Piece = 0; Piece < SlotPieces; ++Piece) {
-        PieceFirsts[static_cast<std::size_t>(Piece) + 1] +=
-            PieceFirsts[static_cast<std::size_t>(Piece)];
+        ChildStart[Slot] = Start;
+        Start += RowAfter(Last);
     }
-    RunPieces(SlotPieces, [&](int Piece) {
-        int Start = PieceFirsts[static_cast<std::size_t>(Piece)];
-        for (std::size_t Slot = PieceStart(Slots, Piece, SlotPieces),
-                         End = PieceStart(Slots, Piece + 1, SlotPieces);
-             Slot < End; ++Slot) {
-            const int Children = ChildStart[Slot];
-            ChildStart[Slot] = Start;
-            Start += Children;
-        }
-    });
-    ChildStart[Slots] = PieceFirsts.back();
+    ChildStart[Slots] = Start;
     // Placed nodes not yet linked have no row and are in no run.
-    const int NodePieces = PiecesFor(Count, SmallestIndexPiece);
-    RunPieces(NodePieces, [&](int Piece) {
-        for (std::size_t Node = PieceStart(Count, Piece, NodePieces),
-                         End = PieceStart(Count, Piece + 1, NodePieces);
-             Node < End; ++Node) {
-            if (const int Row = Rows[Node]; Row != Unlinked) {
-                ChildTable[static_cast<std::size_t>(ChildStart[SlotOf(Parents[Node])] + Row)] =
-                    static_cast<TTreeNode>(Node);
-            }
+    for (std::size_t Node = 0; Node < Count; ++Node) {
+        if (const int Row = Rows[Node]; Row != Unlinked) {
+            ChildTable[static_cast<std::size_t>(ChildStart[SlotOf(Parents[Node])] + Row)] =
+                static_cast<TTreeNode>(Node);
         }
-    });
+    }
     Indexed = true;
 }
 

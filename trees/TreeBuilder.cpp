@@ -3,7 +3,6 @@
 
 #include "definitions/Elements.h"
 #include "paths/PathRules.h"
-#include "platform/Parallel.h"
 
 #include <algorithm>
 #include <array>
@@ -18,18 +17,6 @@
 namespace Orvinder {
 
 namespace {
-
-// A file is cut into a piece for every SmallestWalkPiece lines, so one of fewer
-// than twice as many is built in one piece, on the calling thread: a thread's
-// start costs about as much as walking some ten thousand lines, and a small build
-// is over before threads could share it out. A bigger one is cut into up to
-// PiecesPerWorker pieces a thread, so that the threads share uneven pieces out (a
-// run of reports takes another time than a run of records).
-constexpr std::size_t SmallestWalkPiece = 65536;
-constexpr int PiecesPerWorker = 4;
-// Fewer names than this are registered after the reports and tables are listed,
-// on the same thread.
-constexpr std::size_t SmallestSharedRegistration = 16384;
 
 // The categories under the root, in no particular order: each is made just before
 // the first element under it, so their order in the tree is that of their first
@@ -337,11 +324,11 @@ public:
     void Build(std::span<TWalkPiece> Pieces, int PartCount) {
         Parts.clear();
         Parts.resize(static_cast<std::size_t>(PartCount));
-        RunPieces(PartCount, [&](int Part) {
+        for (int Part = 0; Part < PartCount; ++Part) {
             TPart& Made = Parts[static_cast<std::size_t>(Part)];
             Made.Build(Pieces, static_cast<std::size_t>(Part));
             Made.List(Pieces, static_cast<std::size_t>(Part));
-        });
+        }
     }
 
 private:
@@ -497,18 +484,8 @@ private:
         for (const TWalkPiece& Piece : WalkPieces) {
             Names += Piece.Registered.size();
         }
-        if (Names >= SmallestSharedRegistration) {
-            RunPieces(2, [&](int Piece) {
-                if (Piece == 0) {
-                    AddAllReportsAndTables();
-                } else {
-                    RegisterAll(Names);
-                }
-            });
-        } else {
-            AddAllReportsAndTables();
-            RegisterAll(Names);
-        }
+        AddAllReportsAndTables();
+        RegisterAll(Names);
         Tree.Expand(Root);
         for (TTreeNode Child = Tree.FirstChild(Root); Child != NoNode;
              Child = Tree.NextSibling(Child)) {
@@ -521,18 +498,15 @@ private:
         const int Count = Lines.Count();
         // More pieces than threads, so that the threads share uneven pieces out
         // (a run of reports takes another time than a run of records).
-        const int WalkPieceCount =
-            Pieces > 0 ? Pieces
-                       : static_cast<int>(std::clamp<std::size_t>(
-                             static_cast<std::size_t>(Count) / SmallestWalkPiece, 1,
-                             static_cast<std::size_t>(PiecesPerWorker * ParallelWorkers())));
+        const int WalkPieceCount = Pieces > 0 ? Pieces : 1;
         WalkPieces.reserve(static_cast<std::size_t>(WalkPieceCount));
         int Begin = 0;
         for (int Piece = 0; Piece < WalkPieceCount; ++Piece) {
             int End = Count;
             if (Piece + 1 < WalkPieceCount) {
-                End = std::max(Begin, static_cast<int>(PieceStart(static_cast<std::size_t>(Count),
-                                                                  Piece + 1, WalkPieceCount)));
+                End = std::max(Begin, static_cast<int>(static_cast<std::size_t>(Count) *
+                                                       static_cast<std::size_t>(Piece + 1) /
+                                                       static_cast<std::size_t>(WalkPieceCount)));
                 while (End < Count && Lines[End].Level() != 0) {
                     ++End;
                 }
@@ -540,8 +514,9 @@ private:
             WalkPieces.emplace_back(Tree, Lines, Begin, End);
             Begin = End;
         }
-        RunPieces(WalkPieceCount,
-                  [&](int Piece) { WalkPieces[static_cast<std::size_t>(Piece)].Count(); });
+        for (TWalkPiece& Piece : WalkPieces) {
+            Piece.Count();
+        }
 
         // Each piece's nodes follow the last piece's; a category comes just before
         // the first element under it, in the piece that has that element.
@@ -568,15 +543,15 @@ private:
         }
         // As many parts as threads; as many as pieces when those are given, so
         // that a test shows the parts on any machine.
-        PartCount = Pieces > 0 ? Pieces : std::min(WalkPieceCount, ParallelWorkers());
+        PartCount = Pieces > 0 ? Pieces : 1;
         for (TWalkPiece& Piece : WalkPieces) {
             Piece.CategoryNodes = CategoryNodes;
             Piece.PartCount = PartCount;
         }
         Tree.AddNodes(Next - Tree.NodeCount());
-        RunPieces(WalkPieceCount, [&](int Piece) {
-            WalkPieces[static_cast<std::size_t>(Piece)].Place(DestTypes != nullptr);
-        });
+        for (TWalkPiece& Piece : WalkPieces) {
+            Piece.Place(DestTypes != nullptr);
+        }
 
         // The categories under the root in the order they were made, then the
         // elements under them in list order.
@@ -634,7 +609,7 @@ private:
             throw std::length_error("A tree of more than 2147483647 nodes");
         }
         Tree.AddNodes(static_cast<int>(Next) - Tree.NodeCount());
-        RunPieces(PieceCount, [&](int Piece) {
+        for (int Piece = 0; Piece < PieceCount; ++Piece) {
             const TWalkPiece& Walked = WalkPieces[static_cast<std::size_t>(Piece)];
             for (std::size_t Record = 0; Record < Walked.Records.size(); ++Record) {
                 const TListing& Listing = Walked.Listings[Record];
@@ -644,7 +619,7 @@ private:
                 PlaceHeaders(Walked.Records[Record], Listing, Listing.Tables, NodeTexts::Tables,
                              Node);
             }
-        });
+        }
     }
 
     // A category node and a node for each header, or none.
