@@ -8,7 +8,6 @@
 #include "MessageBoxes.h"
 #include "Text.h"
 #include "TreeViews.h"
-#include "platform/Platform.h"
 #include "saving/HostFileSystem.h"
 
 #include <QApplication>
@@ -61,8 +60,6 @@ void NameApplication() {
 
 int main(int ArgumentCount, char* Arguments[]) {
     using namespace Orvinder;
-    PrepareAllocator();
-
     if (AsksForTextOnly(ArgumentCount, Arguments)) {
         // The parser prints the text and ends the program.
         QCoreApplication Application(ArgumentCount, Arguments);

@@ -15,7 +15,6 @@
 #include "SelfComparison.h"
 #include "comparing/Comparison.h"
 #include "definitions/ObjectList.h"
-#include "platform/Platform.h"
 #include "trees/TreeBuilder.h"
 
 #include <algorithm>
@@ -151,8 +150,6 @@ int main(int ArgumentCount, char** Arguments) {
         std::fprintf(stderr, "usage: orvinder_figures ORVINDER_CLI\n");
         return 2;
     }
-    // As the programs do, so that the builds measured here are theirs.
-    Orvinder::PrepareAllocator();
     try {
         Orvinder::Benchmarks::Print(Arguments[1]);
     } catch (const std::exception& Error) {

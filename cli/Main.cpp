@@ -1,6 +1,5 @@
 // orvinder-cli: copies definitions between databases from the command line.
 #include "Commands.h"
-#include "platform/Platform.h"
 
 #include <iostream>
 
@@ -12,7 +11,6 @@
 // Windows hands the arguments over as UTF-16; inside the program paths are
 // UTF-8, so a folder name in any script reaches the files unchanged.
 int wmain(int ArgumentCount, wchar_t** ArgumentValues) {
-    Orvinder::PrepareAllocator();
     std::vector<std::string> Arguments;
     for (int Index = 1; Index < ArgumentCount; ++Index) {
         Arguments.push_back(Orvinder::Utf8FromWide(ArgumentValues[Index]));
@@ -28,7 +26,6 @@ int wmain(int ArgumentCount, wchar_t** ArgumentValues) {
 #include <unistd.h>
 
 int main(int ArgumentCount, char** ArgumentValues) {
-    Orvinder::PrepareAllocator();
     const std::vector<std::string> Arguments(ArgumentValues + 1, ArgumentValues + ArgumentCount);
     Orvinder::TConsole Console{std::cin, std::cout, std::cerr, isatty(STDIN_FILENO) == 1};
     return Orvinder::RunCommandLine(Arguments, Console);

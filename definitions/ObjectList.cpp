@@ -3,8 +3,6 @@
 
 #include "GedErrors.h"
 #include "ReadGed.h"
-#include "platform/Parallel.h"
-#include "platform/Platform.h"
 
 #include <algorithm>
 #include <cstring>
@@ -20,9 +18,6 @@ namespace {
 constexpr std::size_t SmallestAppendBlock = 256;
 // How many parsed lines are stored at a time.
 constexpr std::size_t ReadBatch = 256;
-// A text is parsed in pieces at the same time only when each piece has at least
-// this many bytes: a thread's start costs about as much as parsing a few kilobytes.
-constexpr std::size_t SmallestReadPiece = std::size_t(1) << 20;
 constexpr std::size_t LargestAppendBlock = std::size_t(1) << 16;
 // A text longer than this gets a block of its own.
 constexpr std::size_t LongestSharedText = LargestAppendBlock / 4;
@@ -97,19 +92,6 @@ void TObjectList::AddLineBlock() {
     const std::size_t Block = LineBlocks.size();
     const std::size_t Bytes = (std::size_t(FirstBlockLines) << Block) * sizeof(TGedLine);
     LineBlocks.emplace_back(static_cast<TGedLine*>(::operator new(Bytes)));
-    // The slots of a big file's lines are filled right away.
-    PreferLargePages(LineBlocks.back().get(), Bytes);
-}
-
-void TObjectList::ReserveSlots(std::uint32_t Slots) {
-    if (Slots == 0) {
-        return;
-    }
-    const auto Blocks = static_cast<std::size_t>(std::bit_width(Slots - 1 + FirstBlockLines) -
-                                                 std::bit_width(FirstBlockLines) + 1);
-    while (LineBlocks.size() < Blocks) {
-        AddLineBlock();
-    }
 }
 
 std::uint32_t TObjectList::NewSlot() {
@@ -118,16 +100,9 @@ std::uint32_t TObjectList::NewSlot() {
     return SlotCount++;
 }
 
-std::unique_ptr<char[]> TObjectList::AllocateBytes(std::size_t Size) {
-    std::unique_ptr<char[]> Bytes = std::make_unique_for_overwrite<char[]>(Size);
-    // A big file's text is filled right away.
-    PreferLargePages(Bytes.get(), Size);
-    return Bytes;
-}
-
 char* TObjectList::AppendBytes(std::size_t Size) {
     if (Size > LongestSharedText) {
-        ByteBlocks.push_back(AllocateBytes(Size));
+        ByteBlocks.push_back(std::make_unique_for_overwrite<char[]>(Size));
         return ByteBlocks.back().get();
     }
     if (Size > AppendLeft) {
@@ -136,7 +111,7 @@ char* TObjectList::AppendBytes(std::size_t Size) {
         while (NextAppendBlock < Size) {
             NextAppendBlock *= 2;
         }
-        ByteBlocks.push_back(AllocateBytes(NextAppendBlock));
+        ByteBlocks.push_back(std::make_unique_for_overwrite<char[]>(NextAppendBlock));
         AppendCursor = ByteBlocks.back().get();
         AppendLeft = NextAppendBlock;
     }
@@ -284,30 +259,19 @@ void TObjectList::StoreRead(TGedLine* Free, const TLineParts& Parts, std::int32_
     Line->ReadIndex = Position;
 }
 
-void TObjectList::AddAllFromReader(TReadGed& Reader, const TReadBytes& Seen, int Pieces) {
-    TGedText Text = Reader.ReadRest([this](std::size_t Size) { return AllocateBytes(Size); });
-    if (Pieces <= 0) {
-        Pieces = PiecesFor(Text.Size, SmallestReadPiece);
-    }
-    // A list that keeps an order of its own takes the lines one by one.
-    std::vector<TTextPiece> Cut;
-    if (Pieces > 1 && InSlotOrder) {
-        Cut = TReadGed::CutIntoPieces(Text, Pieces);
-    }
-    const std::string_view Bytes(Text.Begin(), Text.Size);
-    if (Seen && Cut.size() <= 1) {
+void TObjectList::AddAllFromReader(TReadGed& Reader, const TReadBytes& Seen) {
+    TGedText Text = Reader.ReadRest();
+    if (Seen) {
         // Before the cutter, which may rewrite bytes in place.
-        Seen(Bytes);
+        Seen(std::string_view(Text.Begin(), Text.Size));
     }
     TReadGed::TLineCutter Cutter(Text);
     if (!InSlotOrder) {
+        // The order gets an entry for each line: room made once, for about as many
+        // lines as the text holds.
         Order.reserve(Order.size() + EstimatedLines(Text.Begin(), Text.Size));
     }
     ByteBlocks.push_back(std::move(Text.Bytes));
-    if (Cut.size() > 1) {
-        AddAllInPieces(Cut, Bytes, Seen);
-        return;
-    }
     const std::uint32_t FirstSlot = SlotCount;
     ReadRuns.push_back({ReadCount, FirstSlot, 0});
 
@@ -340,87 +304,6 @@ void TObjectList::AddAllFromReader(TReadGed& Reader, const TReadBytes& Seen, int
     if (ReadRuns.back().Count == 0) {
         ReadRuns.pop_back();
     }
-}
-
-void TObjectList::AddAllInPieces(const std::vector<TTextPiece>& Cut, std::string_view Text,
-                                 const TReadBytes& Seen) {
-    // Each piece's lines get a run of slots of their own, as many as the piece has
-    // line feeds (each line takes one, and the last line of the text may have none
-    // of its own), so the pieces are parsed at the same time straight into place.
-    // Seen is one more task of the count, the first, as it reads the whole text:
-    // both only read the bytes, and the cutters, which may rewrite some, start
-    // when both are done.
-    const int Pieces = static_cast<int>(Cut.size());
-    std::vector<std::uint32_t> FirstSlots(Cut.size() + 1, 0);
-    const int First = Seen ? 1 : 0;
-    RunPieces(First + Pieces, [&](int Task) {
-        if (Task < First) {
-            Seen(Text);
-            return;
-        }
-        const int Piece = Task - First;
-        const TTextPiece& Part = Cut[static_cast<std::size_t>(Piece)];
-        FirstSlots[static_cast<std::size_t>(Piece) + 1] =
-            static_cast<std::uint32_t>(std::count(Part.Begin, Part.End, '\n')) +
-            (Piece + 1 == Pieces ? 1 : 0);
-    });
-    const std::uint32_t FirstSlot = SlotCount;
-    const std::int32_t FirstPosition = ReadCount;
-    FirstSlots[0] = FirstSlot;
-    for (std::size_t Piece = 0; Piece < Cut.size(); ++Piece) {
-        FirstSlots[Piece + 1] += FirstSlots[Piece];
-    }
-    ReserveSlots(FirstSlots.back());
-
-    struct TPieceLines {
-        std::uint32_t Count = 0;
-        bool EndsTheFile = false;
-    };
-    std::vector<TPieceLines> Parsed(Cut.size());
-    RunPieces(Pieces, [&](int Piece) {
-        const auto Index = static_cast<std::size_t>(Piece);
-        TReadGed::TLineCutter Cutter(Cut[Index]);
-        std::uint32_t Next = FirstSlots[Index];
-        const std::uint32_t Limit = FirstSlots[Index + 1];
-        TLineParts Batch[ReadBatch];
-        std::size_t Asked;
-        std::size_t Got;
-        do {
-            Asked = std::min<std::size_t>(ReadBatch, Limit - Next);
-            Got = Cutter.NextLines(Batch, Asked);
-            for (const TLineParts& Parts : std::span(Batch, Got)) {
-                StoreRead(&Slot(Next), Parts,
-                          FirstPosition + static_cast<std::int32_t>(Next - FirstSlot));
-                ++Next;
-            }
-        } while (Got == Asked && Next < Limit);
-        if (Got == Asked && Cutter.NextLines(Batch, 1) != 0) {
-            throw std::logic_error("a piece of a definition file held more lines than line feeds");
-        }
-        Parsed[Index] = {Next - FirstSlots[Index], Cutter.EndsTheFile()};
-    });
-
-    // The pieces' lines one after the other, up to where the file ends; a piece
-    // with fewer lines than slots would leave a gap, which the lines after it close.
-    std::uint32_t End = FirstSlot;
-    for (std::size_t Piece = 0; Piece < Cut.size(); ++Piece) {
-        const std::uint32_t From = FirstSlots[Piece];
-        for (std::uint32_t Number = 0; From != End && Number < Parsed[Piece].Count; ++Number) {
-            TGedLine& Moved = Slot(End + Number);
-            Moved = Slot(From + Number);
-            Moved.ReadIndex = FirstPosition + static_cast<std::int32_t>(End + Number - FirstSlot);
-        }
-        End += Parsed[Piece].Count;
-        if (Parsed[Piece].EndsTheFile) {
-            break;
-        }
-    }
-    const std::uint32_t Added = End - FirstSlot;
-    if (Added > 0) {
-        ReadRuns.push_back({FirstPosition, FirstSlot, static_cast<int>(Added)});
-    }
-    SlotCount = End;
-    ReadCount = FirstPosition + static_cast<std::int32_t>(Added);
 }
 
 void TObjectList::AddLine(int Level, std::string_view XRef, std::string_view Tag,

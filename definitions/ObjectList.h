@@ -19,7 +19,6 @@ namespace Orvinder {
 
 class TReadGed;
 struct TLineParts;
-struct TTextPiece;
 
 // An ordered list of definition lines, indexed from 0, that owns every line in it
 // and the bytes the lines view: the text of each file it read, in one buffer as
@@ -81,19 +80,18 @@ public:
     // unless the very line it copies now stands at the copy's old place.
     void RebaseReadPositions();
 
-    // What is shown the bytes of a file as read, before they are parsed: for a big
-    // text on another thread, while the line feeds are counted (which only reads
-    // them too), so it must not change them.
+    // What is shown the bytes of a file as read, before they are parsed: called on
+    // the calling thread before any byte is rewritten, so that a caller can take
+    // what it needs of the file's content (its hash, say) without reading the file
+    // a second time. It must not change them.
     using TReadBytes = std::function<void(std::string_view Bytes)>;
 
     // Appends every line the reader has not read yet, up to the first that does not
     // parse: the rest of the file is read in one buffer that this list keeps, and
     // parsed in place. Seen, when given, is shown those bytes, all of them (also
-    // those after the last line that parses), before a line is added. A big text
-    // is parsed in up to Pieces pieces at the same time (RunPieces), into the lines
-    // one cutter would make; Pieces 0 lets its size and the machine choose. Throws
+    // those after the last line that parses), before a line is added. Throws
     // TInputOutputError when the file cannot be read; no line of it is added then.
-    void AddAllFromReader(TReadGed& Reader, const TReadBytes& Seen = {}, int Pieces = 0);
+    void AddAllFromReader(TReadGed& Reader, const TReadBytes& Seen = {});
     // Appends a line made of these parts, with no owner. The parts must keep to the
     // reader's limits (a level from 0 to 9; a cross-reference without @; a tag
     // without spaces, line ends or Ctrl-Z, not empty; a value of at most 255 bytes
@@ -154,18 +152,11 @@ private:
     // The first free slot, in a block made if need be, and how many follow it there.
     TGedLine* FreeSlots(std::uint32_t& Room);
     void AddLineBlock();
-    // Makes the blocks that hold the slots below Slots.
-    void ReserveSlots(std::uint32_t Slots);
     // A line read from a file, made in the free slot at Free.
     static void StoreRead(TGedLine* Free, const TLineParts& Parts, std::int32_t Position);
-    // The rest of AddAllFromReader for a text cut into pieces, with Seen shown the
-    // whole Text while its line feeds are counted.
-    void AddAllInPieces(const std::vector<TTextPiece>& Cut, std::string_view Text,
-                        const TReadBytes& Seen);
     // A new line in a fresh slot, not yet in the order.
     std::uint32_t NewSlot();
     char* AppendBytes(std::size_t Size);
-    std::unique_ptr<char[]> AllocateBytes(std::size_t Size);
     // A copy of Source whose texts are in this list's bytes.
     TGedLine CopyOf(const TGedLine& Source);
     // A line viewing the given parts, laid out in Text.
@@ -191,10 +182,10 @@ private:
 };
 
 // Reads a definition file into Lines (appending) up to the first line that does not
-// parse; Seen, when given, is shown the file's bytes as read, whole (for a big file
-// on another thread: see TObjectList::TReadBytes). Throws
-// TInputOutputError when the file cannot be opened or read; no line of the file is
-// in the list then.
+// parse; Seen, when given, is shown the file's bytes as read, whole, before they are
+// parsed (see TObjectList::TReadBytes). Throws TInputOutputError when the file
+// cannot be opened or read, or is too large to read; no line of the file is in the
+// list then.
 void ReadDefinitionFile(const std::string& FilePath, TObjectList& Lines,
                         const TObjectList::TReadBytes& Seen = {});
 

@@ -2,7 +2,6 @@
 #include "ReadGed.h"
 
 #include "GedErrors.h"
-#include "platform/Parallel.h"
 #include "platform/Platform.h"
 
 #include <algorithm>
@@ -11,8 +10,8 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <optional>
-#include <vector>
+#include <string>
+#include <system_error>
 
 namespace Orvinder {
 
@@ -23,10 +22,9 @@ constexpr char CarriageReturn = '\r';
 constexpr char ControlZ = 26;
 // Behind the text: a line feed, then zero bytes for the word-wide scans below.
 constexpr std::size_t Padding = 1 + sizeof(std::uint64_t);
-constexpr std::size_t BlockSize = std::size_t(1) << 24;
-// A file is read in parts at the same time only when each part has at least this
-// many bytes.
-constexpr std::size_t SmallestReadPart = std::size_t(2) << 20;
+// Large enough that a file of many megabytes takes a few calls, each straight into
+// the buffer past the stream's own.
+constexpr std::size_t BlockSize = std::size_t(1) << 20;
 
 bool IsBreak(char Character) {
     return Character == LineFeed || Character == CarriageReturn || Character == ControlZ;
@@ -122,49 +120,10 @@ TReadGed::~TReadGed() {
     }
 }
 
-std::size_t TReadGed::ReadInParts(char* Buffer, std::size_t Size) {
-    const int Parts = PiecesFor(Size, SmallestReadPart);
-    if (Parts < 2 || !ReadsAtOffsets() || std::ftell(File) != 0) {
-        return 0;
-    }
-    std::vector<std::size_t> Got(static_cast<std::size_t>(Parts), 0);
-    std::vector<int> Errors(static_cast<std::size_t>(Parts), 0);
-    const auto Begin = [&](int Part) { return PieceStart(Size, Part, Parts); };
-    RunPieces(Parts, [&](int Part) {
-        const std::size_t From = Begin(Part);
-        const std::optional<std::size_t> Read =
-            ReadAt(File, From, Buffer + From, Begin(Part + 1) - From);
-        if (Read) {
-            Got[static_cast<std::size_t>(Part)] = *Read;
-        } else {
-            Errors[static_cast<std::size_t>(Part)] = errno;
-        }
-    });
-    std::size_t Done = 0;
-    for (int Part = 0; Part < Parts; ++Part) {
-        const int Error = Errors[static_cast<std::size_t>(Part)];
-        if (Error != 0) {
-            throw TInputOutputError::FromErrno("Cannot read", Path, Error);
-        }
-        Done += Got[static_cast<std::size_t>(Part)];
-        if (Done < Begin(Part + 1)) {
-            // The file ended early: it is shorter now than its size said.
-            break;
-        }
-    }
-    // The stream goes on from there, for a file that has grown since.
-    if (std::fseek(File, static_cast<long>(Done), SEEK_SET) != 0) {
-        throw TInputOutputError::FromErrno("Cannot read", Path, errno);
-    }
-    return Done;
-}
-
-TGedText TReadGed::ReadRest(const TAllocate& GivenAllocate) {
-    const auto Allocate = [&GivenAllocate](std::size_t Size) {
-        return GivenAllocate ? GivenAllocate(Size) : std::make_unique_for_overwrite<char[]>(Size);
-    };
+TGedText TReadGed::ReadRest() {
     if (File == nullptr) {
-        TGedText Rest{Allocate(Memory.size() + Padding), Memory.size()};
+        TGedText Rest{std::make_unique_for_overwrite<char[]>(Memory.size() + Padding),
+                      Memory.size()};
         if (!Memory.empty()) {
             std::memcpy(Rest.Begin(), Memory.data(), Memory.size());
         }
@@ -176,18 +135,17 @@ TGedText TReadGed::ReadRest(const TAllocate& GivenAllocate) {
     std::error_code Unknown;
     const std::uintmax_t Expected = std::filesystem::file_size(FileSystemPath(Path), Unknown);
     std::size_t Capacity = Unknown ? 0 : static_cast<std::size_t>(Expected);
-    TGedText Rest{Allocate(Capacity + Padding), 0};
-    Rest.Size = ReadInParts(Rest.Begin(), Capacity);
+    TGedText Rest{std::make_unique_for_overwrite<char[]>(Capacity + Padding), 0};
     for (;;) {
         if (Rest.Size == Capacity) {
             // Full: one byte more tells the end of the file from a file that grew.
             char Probe;
-            const std::size_t Got = std::fread(&Probe, 1, 1, File);
-            if (Got == 0) {
+            if (std::fread(&Probe, 1, 1, File) == 0) {
                 break;
             }
             Capacity = std::max<std::size_t>(Capacity * 2, 1 << 16);
-            std::unique_ptr<char[]> Larger = Allocate(Capacity + Padding);
+            std::unique_ptr<char[]> Larger =
+                std::make_unique_for_overwrite<char[]>(Capacity + Padding);
             std::memcpy(Larger.get(), Rest.Bytes.get(), Rest.Size);
             Larger[Rest.Size++] = Probe;
             Rest.Bytes = std::move(Larger);
@@ -367,60 +325,15 @@ bool TReadGed::TLineCutter::Next(TLineParts& Parts) {
 
 std::size_t TReadGed::TLineCutter::NextLines(TLineParts* Parts, std::size_t Room) {
     std::size_t Parsed = 0;
-    while (Parsed < Room && !Ended) {
-        if (Cursor >= End) {
-            Ended = true;
-            break;
-        }
+    while (Parsed < Room) {
         if (!CutAndParse(Cursor, End, Ended, Parts[Parsed])) {
+            // A line that does not parse ends the file too.
             Ended = true;
-            FileEnds = true;
             break;
         }
         ++Parsed;
-        // A second Ctrl-Z in the line just parsed.
-        FileEnds = Ended;
     }
     return Parsed;
-}
-
-std::vector<TTextPiece> TReadGed::CutIntoPieces(const TGedText& Text, int Pieces) {
-    std::vector<TTextPiece> Cut;
-    char* Begin = Text.Begin();
-    char* const End = Text.End();
-    // Without a Ctrl-Z or a carriage return that is not part of a line end: a cutter
-    // rewrites nothing before one.
-    const auto Quiet = [End](const char* At) {
-        for (const char* Byte = At; Byte < At + sizeof(std::uint64_t); ++Byte) {
-            // Past the text come a line feed and zero bytes.
-            if (Byte < End &&
-                (*Byte == ControlZ || (*Byte == CarriageReturn && Byte[1] != LineFeed))) {
-                return false;
-            }
-        }
-        return true;
-    };
-    for (int Piece = 1; Piece < Pieces; ++Piece) {
-        char* At = Text.Begin() + PieceStart(Text.Size, Piece, Pieces);
-        if (At < Begin) {
-            continue;
-        }
-        // Just after a line feed, before a quiet stretch.
-        for (;;) {
-            char* const Feed = static_cast<char*>(std::memchr(At, LineFeed, End - At));
-            At = Feed == nullptr ? End : Feed + 1;
-            if (At >= End || Quiet(At)) {
-                break;
-            }
-        }
-        if (At >= End) {
-            break;
-        }
-        Cut.push_back({Begin, At});
-        Begin = At;
-    }
-    Cut.push_back({Begin, End});
-    return Cut;
 }
 
 bool TReadGed::ReadLine() {

@@ -2,12 +2,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace Orvinder {
 
@@ -19,12 +18,6 @@ struct TGedText {
 
     char* Begin() const { return Bytes.get(); }
     char* End() const { return Bytes.get() + Size; }
-};
-
-// A part of a text that is cut into lines on its own (TReadGed::CutIntoPieces).
-struct TTextPiece {
-    char* Begin;
-    char* End;
 };
 
 // The parts of one parsed line, as views into the text it was parsed from.
@@ -69,14 +62,9 @@ public:
     // The longest value kept; the rest of a longer one is cut off.
     static constexpr std::size_t MaxValueLength = 255;
 
-    // Makes a buffer of the given size; the line list passes its own, so that it
-    // can choose where its texts live.
-    using TAllocate = std::function<std::unique_ptr<char[]>(std::size_t Size)>;
-
-    // Reads everything ReadLine has not yet read, in large blocks, into one buffer
-    // made by Allocate (without one, by new). Throws TInputOutputError on a read
-    // error.
-    TGedText ReadRest(const TAllocate& Allocate = {});
+    // Reads everything ReadLine has not yet read into one buffer, in order, in
+    // large blocks. Throws TInputOutputError on a read error.
+    TGedText ReadRest();
 
     // Cuts a text read by ReadRest into lines and parses them, in place: the parts
     // are views into the text, whose bytes it may rewrite (a carriage return inside
@@ -87,8 +75,6 @@ public:
     public:
         TLineCutter() = default;
         explicit TLineCutter(const TGedText& Text) : Cursor(Text.Begin()), End(Text.End()) {}
-        // Cuts one piece of a text, which ends at the end of the piece or before.
-        explicit TLineCutter(TTextPiece Piece) : Cursor(Piece.Begin), End(Piece.End) {}
 
         // Cuts the next line and parses it. False at the end of the text and for a
         // line that does not parse; each call consumes one line.
@@ -98,34 +84,13 @@ public:
         // the text or at the first line that does not parse; the number parsed.
         std::size_t NextLines(TLineParts* Parts, std::size_t Room);
 
-        // After NextLines stopped for good: whether the file ends where it stopped
-        // (at a Ctrl-Z, after a line with two of them, or at a line that does not
-        // parse) rather than at the end of its text or piece, so that whatever
-        // follows is not part of the file.
-        bool EndsTheFile() const { return FileEnds; }
-
     private:
         char* Cursor = nullptr;
         char* End = nullptr;
         bool Ended = false;
-        bool FileEnds = false;
     };
 
-    // Where a text read by ReadRest may be cut into pieces for cutters that run
-    // at the same time: at most Pieces pieces of about equal size, in order, that
-    // cover the text. Each piece but the last ends just after a line feed, so that
-    // the lines of the pieces are the lines of the text, and is followed by eight
-    // bytes without a Ctrl-Z or a carriage return other than one before a line
-    // feed: a cutter rewrites bytes only from such a character on, and reads at
-    // most seven bytes past its piece, so no cutter reads what another writes.
-    static std::vector<TTextPiece> CutIntoPieces(const TGedText& Text, int Pieces);
-
 private:
-    // Reads the first Size bytes of a file not read from yet into Buffer, in parts
-    // at the same time where the system and the file's size are for it, and leaves
-    // the stream after them: the number of bytes read, or 0 to read in order.
-    std::size_t ReadInParts(char* Buffer, std::size_t Size);
-
     std::string Path;
     // Null when reading from memory: Memory holds the bytes not yet read then.
     std::FILE* File = nullptr;

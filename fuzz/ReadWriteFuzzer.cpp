@@ -1,7 +1,6 @@
-// Fuzz target: any bytes read as a definition file, whole and in pieces, written and read again.
+// Fuzz target: any bytes read as a definition file, written and read again, and built into trees.
 #include "FuzzSupport.h"
 #include "definitions/ObjectList.h"
-#include "definitions/ReadGed.h"
 #include "trees/FieldType.h"
 #include "trees/TreeBuilder.h"
 
@@ -23,20 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     TObjectList First;
     ReadDefinitionText(Bytes, First);
     const std::string Once = WriteLines(First);
-
-    // Cut into pieces parsed at the same time, the bytes give the very same lines,
-    // read at the same places: as many pieces as the first byte says, from 2 to 9.
-    {
-        TReadGed Reader(TReadGed::TText{Bytes});
-        TObjectList InPieces;
-        InPieces.AddAllFromReader(Reader, {}, 2 + (Size == 0 ? 0 : Data[0] % 8));
-        Check(WriteLines(InPieces) == Once, "the lines read in pieces are written otherwise");
-        Check(InPieces.Count() == First.Count(), "the lines read in pieces are not as many");
-        for (int Index = 0; Index < InPieces.Count(); ++Index) {
-            Check(InPieces[Index].SameParts(First[Index]) && InPieces.ReadPosition(Index) == Index,
-                  "a line read in pieces differs");
-        }
-    }
 
     TObjectList Second;
     ReadDefinitionText(Once, Second);

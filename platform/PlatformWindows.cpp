@@ -110,15 +110,6 @@ std::FILE* OpenForReading(const std::string& Path) {
     return ::_wfopen(Wide->c_str(), L"rb");
 }
 
-bool ReadsAtOffsets() {
-    return false;
-}
-
-std::optional<std::size_t> ReadAt(std::FILE*, std::uint64_t, char*, std::size_t) {
-    errno = ENOSYS;
-    return std::nullopt;
-}
-
 namespace {
 
 struct TFileIdentity {
@@ -168,16 +159,6 @@ std::optional<std::string> FileNameText(std::string_view DefinitionText) {
         return std::nullopt;
     }
     return Utf8FromWide(*Wide);
-}
-
-void PrepareAllocator() {
-    // Nothing to set: the Windows heap serves blocks below 512 KiB, as a build's
-    // lists are, from its own segments, without a mapping each.
-}
-
-void PreferLargePages(void*, std::size_t) {
-    // Large pages on Windows need a privilege that users do not have; ordinary
-    // pages it is.
 }
 
 } // namespace Orvinder

@@ -9,7 +9,6 @@
 #include "GeneratedFiles.h"
 #include "TreeViews.h"
 #include "definitions/ObjectList.h"
-#include "platform/Platform.h"
 #include "saving/HostFileSystem.h"
 #include "trees/TreeBuilder.h"
 
@@ -395,8 +394,6 @@ int RunDriver(const std::vector<std::string>& Programs) {
 
 int main(int ArgumentCount, char* Arguments[]) {
     using namespace Orvinder::Benchmarks;
-    // As the program does, so that the window measured here is its own.
-    Orvinder::PrepareAllocator();
     if (ArgumentCount > 1 && std::strcmp(Arguments[1], "--child") == 0) {
         return RunChild(ArgumentCount, Arguments);
     }

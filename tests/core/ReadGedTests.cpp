@@ -7,6 +7,7 @@
 #include "support/ExpectError.h"
 #include "support/TempFolder.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
@@ -176,17 +177,17 @@ TEST(ReadGedFile, LongLinesAcrossBlocksAreWhole) {
     EXPECT_EQ(Lines[2].Value, std::string(255, 'c'));
 }
 
-// A file of many megabytes is read in parts at the same time where the system can:
-// its bytes come whole and in order, whatever its size against the parts.
+// A file of some megabytes is read in blocks: its bytes come whole and in order,
+// whatever its size against the blocks, also when it fills the last one exactly.
 TEST(ReadGedFile, ABigFileIsReadWholeAndInOrder) {
     TTempFolder Folder;
     std::mt19937 Random(77);
     std::string Bytes;
-    while (Bytes.size() < (std::size_t(9) << 20)) {
+    while (Bytes.size() < (std::size_t(3) << 20)) {
         Bytes += "1 CONT " + std::to_string(Random()) + "\r\n";
     }
     for (const std::size_t Size :
-         {Bytes.size(), std::size_t(8) << 20, (std::size_t(8) << 20) + 3}) {
+         {Bytes.size(), std::size_t(2) << 20, (std::size_t(2) << 20) + 3, std::size_t(1)}) {
         const std::string Content = Bytes.substr(0, Size);
         const TGedText Text = ReadDefinitionBytes(Folder.WriteFile("big.ged", Content));
         ASSERT_EQ(Text.Size, Content.size());
@@ -309,11 +310,11 @@ TEST(ReadGedFile, RandomFilesReadAsTheRulesState) {
     }
 }
 
-// Read in pieces at the same time, a text gives the lines one cutter gives, whichever
-// piece its end falls in: pieces cut where a carriage return or Ctrl-Z is near, lines
-// that do not parse, a Ctrl-Z at the start of a line or twice in one, the last line
-// without a line end.
-TEST(ReadGedFile, TextsReadInPiecesReadAsTheRulesState) {
+// Read into a list, longer texts give the lines the rules state, and whoever asked to
+// see the bytes is shown them as they are in the file, before the cutter rewrites a
+// line with a carriage return or Ctrl-Z inside it: lines that do not parse, a Ctrl-Z
+// at the start of a line or twice in one, the last line without a line end.
+TEST(ReadGedFile, TextsReadIntoAListAreShownWholeBeforeTheyAreCut) {
     std::mt19937 Random(1219);
     auto Pick = [&](int Count) { return std::uniform_int_distribution<int>(0, Count - 1)(Random); };
     const std::string Odd = "\r\x1a \t@";
@@ -344,27 +345,22 @@ TEST(ReadGedFile, TextsReadInPiecesReadAsTheRulesState) {
         if (Pick(2) == 0) {
             Bytes.resize(Bytes.size() - static_cast<std::size_t>(Pick(2) + 1));
         }
-        const std::vector<TParsedLine> Expected = ReadAsStated(Bytes);
-        for (const int Pieces : {2, 3, 5, 9, 40}) {
-            SCOPED_TRACE("round " + std::to_string(Round) + ", " + std::to_string(Pieces) +
-                         " pieces");
-            TReadGed Reader(TReadGed::TText{Bytes});
-            TObjectList List;
-            // Shown while the pieces are counted, before a cutter rewrites a byte.
-            std::string Shown;
-            List.AddAllFromReader(
-                Reader, [&](std::string_view Read) { Shown = Read; }, Pieces);
-            ASSERT_EQ(Shown, Bytes);
-            ASSERT_EQ(PartsOf(List), Expected);
-            for (int Index = 0; Index < List.Count(); ++Index) {
-                ASSERT_EQ(List.ReadPosition(Index), Index);
-            }
+        SCOPED_TRACE("round " + std::to_string(Round));
+        TTempFolder Folder;
+        TObjectList List;
+        std::string Shown;
+        ReadDefinitionFile(Folder.WriteFile("control.ged", Bytes), List,
+                           [&](std::string_view Read) { Shown = Read; });
+        ASSERT_EQ(Shown, Bytes);
+        ASSERT_EQ(PartsOf(List), ReadAsStated(Bytes));
+        for (int Index = 0; Index < List.Count(); ++Index) {
+            ASSERT_EQ(List.ReadPosition(Index), Index);
         }
     }
 }
 
-// A file of several megabytes, read from disk as the program reads it (in parts and in
-// pieces where the machine has threads for them), gives the lines the rules state.
+// A file of several megabytes, read from disk as the program reads it, in blocks into
+// one buffer cut into lines in place, gives the lines the rules state.
 TEST(ReadGedFile, ABigFileReadsAsTheRulesState) {
     std::mt19937 Random(1220);
     auto Pick = [&](int Count) { return std::uniform_int_distribution<int>(0, Count - 1)(Random); };
@@ -381,35 +377,6 @@ TEST(ReadGedFile, ABigFileReadsAsTheRulesState) {
     const std::vector<TParsedLine> Expected = ReadAsStated(Bytes);
     ASSERT_GT(Expected.size(), 100'000u);
     EXPECT_EQ(ReadIntoList(Bytes), Expected);
-}
-
-TEST(ReadGedFile, PiecesEndAfterALineFeedBeforeEightQuietBytes) {
-    std::string Bytes;
-    for (int Line = 0; Line < 400; ++Line) {
-        // Every third line holds a carriage return or a Ctrl-Z near its start; a
-        // carriage return before a line feed is only a line end.
-        Bytes += Line % 3 == 0 ? (Line % 2 == 0 ? "1 \rA b\n" : "1 A\x1a b\n")
-                               : (Line % 3 == 1 ? "1 A\r\n" : "1 FIELD text\n");
-    }
-    TReadGed Reader(TReadGed::TText{Bytes});
-    const TGedText Text = Reader.ReadRest();
-    for (const int Pieces : {1, 2, 7, 64, 10000}) {
-        const std::vector<TTextPiece> Cut = TReadGed::CutIntoPieces(Text, Pieces);
-        ASSERT_FALSE(Cut.empty());
-        EXPECT_LE(Cut.size(), static_cast<std::size_t>(Pieces));
-        EXPECT_EQ(Cut.front().Begin, Text.Begin());
-        EXPECT_EQ(Cut.back().End, Text.End());
-        for (std::size_t Piece = 0; Piece + 1 < Cut.size(); ++Piece) {
-            ASSERT_EQ(Cut[Piece].End, Cut[Piece + 1].Begin);
-            ASSERT_LT(Cut[Piece].Begin, Cut[Piece].End);
-            ASSERT_EQ(Cut[Piece].End[-1], '\n');
-            for (const char* Byte = Cut[Piece].End; Byte < Cut[Piece].End + 8; ++Byte) {
-                EXPECT_NE(*Byte, '\x1a') << Piece;
-                EXPECT_FALSE(*Byte == '\r' && Byte[1] != '\n') << Piece;
-            }
-        }
-    }
-    EXPECT_GT(TReadGed::CutIntoPieces(Text, 7).size(), 1u);
 }
 
 TEST(ReadGedFile, EndOfFileKeepsTheLastLineParts) {
