@@ -120,6 +120,13 @@ TReadGed::~TReadGed() {
     }
 }
 
+void TReadGed::RefuseSize(std::uintmax_t Size) const {
+    throw TInputOutputError::WithReason("Cannot read", Path,
+                                        "it is " + std::to_string(Size) +
+                                            " bytes, larger than the 1 GiB a definition file "
+                                            "may have");
+}
+
 TGedText TReadGed::ReadRest() {
     if (File == nullptr) {
         TGedText Rest{std::make_unique_for_overwrite<char[]>(Memory.size() + Padding),
@@ -134,6 +141,9 @@ TGedText TReadGed::ReadRest() {
     // The file's size is only a first guess: what counts is what reading yields.
     std::error_code Unknown;
     const std::uintmax_t Expected = std::filesystem::file_size(FileSystemPath(Path), Unknown);
+    if (!Unknown && Expected > LargestFileSize) {
+        RefuseSize(Expected);
+    }
     std::size_t Capacity = Unknown ? 0 : static_cast<std::size_t>(Expected);
     TGedText Rest{std::make_unique_for_overwrite<char[]>(Capacity + Padding), 0};
     for (;;) {
@@ -143,7 +153,14 @@ TGedText TReadGed::ReadRest() {
             if (std::fread(&Probe, 1, 1, File) == 0) {
                 break;
             }
-            Capacity = std::max<std::size_t>(Capacity * 2, 1 << 16);
+            if (Capacity >= LargestFileSize) {
+                // Grown past the limit while being read: its size now, if it tells.
+                const std::uintmax_t Now =
+                    std::filesystem::file_size(FileSystemPath(Path), Unknown);
+                RefuseSize(Unknown ? Capacity + 1 : std::max<std::uintmax_t>(Now, Capacity + 1));
+            }
+            Capacity = std::min<std::size_t>(std::max<std::size_t>(Capacity * 2, 1 << 16),
+                                             LargestFileSize);
             std::unique_ptr<char[]> Larger =
                 std::make_unique_for_overwrite<char[]>(Capacity + Padding);
             std::memcpy(Larger.get(), Rest.Bytes.get(), Rest.Size);

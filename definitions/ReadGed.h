@@ -38,6 +38,11 @@ public:
     // Opens the file; throws TInputOutputError when it cannot be opened.
     explicit TReadGed(const std::string& FilePath);
 
+    // The largest definition file read: 1 GiB. A bigger one is refused before its
+    // bytes are read, rather than read until memory runs out; real files are some
+    // megabytes at most.
+    static constexpr std::uintmax_t LargestFileSize = std::uintmax_t(1) << 30;
+
     // The bytes of a definition file already in memory, read exactly as the file
     // would be; they must outlive the reader.
     struct TText {
@@ -63,7 +68,10 @@ public:
     static constexpr std::size_t MaxValueLength = 255;
 
     // Reads everything ReadLine has not yet read into one buffer, in order, in
-    // large blocks. Throws TInputOutputError on a read error.
+    // large blocks. Throws TInputOutputError on a read error and for a file larger
+    // than LargestFileSize, whether it was so when reading began or grew past it
+    // while being read ("Cannot read file <path>: it is <N> bytes, larger than the
+    // 1 GiB a definition file may have").
     TGedText ReadRest();
 
     // Cuts a text read by ReadRest into lines and parses them, in place: the parts
@@ -91,6 +99,9 @@ public:
     };
 
 private:
+    // Throws the error for a file of Size bytes, larger than LargestFileSize.
+    [[noreturn]] void RefuseSize(std::uintmax_t Size) const;
+
     std::string Path;
     // Null when reading from memory: Memory holds the bytes not yet read then.
     std::FILE* File = nullptr;

@@ -117,6 +117,35 @@ TEST_F(CliTest, DefinitionFileThatCannotBeReadIsAnError) {
     EXPECT_EQ(Result.Out, "");
 }
 
+// A definition file above 1 GiB is refused as a read error, as source and as
+// destination, and nothing is written.
+TEST_F(CliTest, DefinitionFileLargerThan1GiBIsAnError) {
+    const std::string Huge = Database("Huge", {"0 @R@ RECORD"});
+    std::filesystem::resize_file(Folder.Path() / "Huge/control.ged", (std::uintmax_t(1) << 30) + 1);
+    const std::string Real = Database("Real", {"0 @R@ RECORD"});
+    const std::string Expected = "Error: Cannot read file " + Path("Huge/control.ged") +
+                                 ": it is 1073741825 bytes, larger than the 1 GiB a definition "
+                                 "file may have\n";
+    for (const Strings& Arguments :
+         {Strings{"show", Huge}, Strings{"copy", Huge, Real, "Records/R"},
+          Strings{"copy", Real, Huge, "Records/R"}}) {
+        const auto Result = Cli(Arguments);
+        EXPECT_EQ(Result.Status, 1) << Arguments[0];
+        EXPECT_EQ(Result.Err, Expected) << Arguments[0];
+        EXPECT_EQ(Result.Out, "") << Arguments[0];
+    }
+    // Listed by name only: the big file is not read to show that it stayed.
+    Strings Files;
+    for (const auto& Entry : std::filesystem::recursive_directory_iterator(Folder.Path())) {
+        std::string Name = PathString(std::filesystem::relative(Entry.path(), Folder.Path()));
+        std::replace(Name.begin(), Name.end(), '\\', '/'); // as on POSIX
+        Files.push_back(Name);
+    }
+    std::sort(Files.begin(), Files.end());
+    EXPECT_EQ(Files, (Strings{"Huge", "Huge/control.ged", "Real", "Real/control.ged"}));
+    EXPECT_EQ(LinesOf("Real/control.ged"), Strings{"0 @R@ RECORD"});
+}
+
 TEST_F(CliTest, ShowPrintsTheDestinationTreeIndentedWithItsCounts) {
     // A picture without a name gives an empty text, still indented; a report that
     // comes before its record is listed nowhere and not counted; a choice is no node.

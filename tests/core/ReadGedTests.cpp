@@ -410,6 +410,35 @@ TEST(ReadGedErrors, ReadingAFolderIsAnInputOutputError) {
                                              : "Cannot read file " + Path + ": Is a directory");
 }
 
+// A definition file above 1 GiB is refused by its size, before a byte of it is read
+// or memory is taken for it: by the reader, and by a list, which keeps the lines it
+// had. The same file within the limit again reads as ever.
+TEST(ReadGedErrors, AFileLargerThan1GiBIsRefusedByItsSize) {
+    TTempFolder Folder;
+    const std::string Path = Folder.WriteFile("control.ged", "0 GROUP g\r\n");
+    // Sparse: the zero bytes after the line take no room on the disk.
+    std::filesystem::resize_file(FileSystemPath(Path), TReadGed::LargestFileSize + 1);
+    const std::string Refusal = "Cannot read file " + Path +
+                                ": it is 1073741825 bytes, larger than the 1 GiB a "
+                                "definition file may have";
+    Testing::ExpectError(
+        [&] {
+            TReadGed Reader(Path);
+            Reader.ReadLine();
+        },
+        Refusal);
+    Testing::ExpectError([&] { ReadDefinitionBytes(Path); }, Refusal);
+    TObjectList List;
+    ReadDefinitionText("0 RECORD kept\r\n", List);
+    Testing::ExpectError([&] { ReadDefinitionFile(Path, List); }, Refusal);
+    EXPECT_EQ(PartsOf(List), (std::vector<TParsedLine>{{0, "", "RECORD", "kept"}}));
+
+    std::filesystem::resize_file(FileSystemPath(Path), 11);
+    ReadDefinitionFile(Path, List);
+    EXPECT_EQ(PartsOf(List),
+              (std::vector<TParsedLine>{{0, "", "RECORD", "kept"}, {0, "", "GROUP", "g"}}));
+}
+
 // Paths are UTF-8 inside the program, whatever the system's code page.
 TEST(ReadGedErrors, FileInAFolderWithAnAccentedNameIsRead) {
     TTempFolder Folder;
