@@ -64,10 +64,13 @@ int PinToOneProcessor() {
             Chosen = Processor;
         }
     }
+    if (Chosen < 0) {
+        throw std::runtime_error("this process may run on no processor it can name");
+    }
     cpu_set_t One;
     CPU_ZERO(&One);
     CPU_SET(Chosen, &One);
-    if (Chosen < 0 || sched_setaffinity(0, sizeof One, &One) != 0) {
+    if (sched_setaffinity(0, sizeof One, &One) != 0) {
         throw std::runtime_error("cannot pin this process to one processor");
     }
     return Chosen;
