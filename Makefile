@@ -4,8 +4,9 @@
 #               under AddressSanitizer and UndefinedBehaviorSanitizer, built for
 #               Windows under Wine (make test-windows), and each fuzz target for
 #               FUZZ_SMOKE_SECONDS (make test-fuzz)
-#   make bench  build and run the benchmarks, print the figures of big databases, and run
-#               the window's figures too (bench-window)
+#   make bench  build and run the benchmarks, print the figures of big databases against
+#               their limits, and the window's figures too (bench-window); a figure
+#               that is not met is reported, never a failure
 #   make fuzz   build the fuzz targets with clang and run each for FUZZ_SECONDS
 #   make package        build build/orvinder_VERSION_ARCH.deb
 #   make package-check  build the package, run lintian on it and check what it installs

@@ -61,7 +61,8 @@ std::string Failure(int Status) {
 
 } // namespace
 
-TProgramRun RunProgram(const std::vector<std::string>& Arguments, TOutput Output) {
+TProgramRun RunProgram(const std::vector<std::string>& Arguments, TOutput Output,
+                       int HighestStatus) {
     if (Arguments.empty()) {
         throw std::invalid_argument("no program to run");
     }
@@ -115,9 +116,10 @@ TProgramRun RunProgram(const std::vector<std::string>& Arguments, TOutput Output
     if (!Read) {
         throw std::runtime_error("cannot read the output of " + Arguments[0]);
     }
-    if (!WIFEXITED(Status) || WEXITSTATUS(Status) != 0) {
+    if (!WIFEXITED(Status) || WEXITSTATUS(Status) > HighestStatus) {
         throw std::runtime_error(CommandLine(Arguments) + " failed" + Failure(Status));
     }
+    Run.ExitStatus = WEXITSTATUS(Status);
     return Run;
 }
 

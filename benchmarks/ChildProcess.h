@@ -15,6 +15,8 @@ enum class TOutput {
 struct TProgramRun {
     // From just before the program was started until it had ended.
     double Seconds = 0;
+    // The status it exited with.
+    int ExitStatus = 0;
     // Its standard output; empty unless captured.
     std::string Output;
 };
@@ -22,8 +24,11 @@ struct TProgramRun {
 // Starts Arguments[0] (looked up in PATH when it holds no slash) with these
 // arguments, standard input from /dev/null and standard error shared with this
 // process, and waits for it to end. Throws std::runtime_error when it cannot be
-// started or waited for, or does not exit with status 0. It does not time out:
-// a program that never ends keeps this one waiting.
-TProgramRun RunProgram(const std::vector<std::string>& Arguments, TOutput Output);
+// started or waited for, is ended by a signal, or exits with a status above
+// HighestStatus (diff and orvinder-cli compare exit with 1 when they find
+// differences). It does not time out: a program that never ends keeps this one
+// waiting. The program runs on the processors this process may run on.
+TProgramRun RunProgram(const std::vector<std::string>& Arguments, TOutput Output,
+                       int HighestStatus = 0);
 
 } // namespace Orvinder::Benchmarks

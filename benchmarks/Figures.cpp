@@ -2,18 +2,25 @@
 //
 // orvinder_figures ORVINDER_CLI
 //
-// On generated databases of 100,000 and 1,000,000 lines it measures, round by
-// round so that every figure sees the same machine state: `wc -l` on the
-// definition file; reading and parsing it into a line list, in this process, a few
-// times in a row as the read benchmark does; `orvinder-cli show` end to end, and
-// its peak memory as /usr/bin/time reports it (the maximum resident set size); a
-// destination tree build, again a few in a row into one tree as the tree benchmark
-// does; and comparing the file with itself, in which every line has a counterpart
-// to compare, as the compare benchmark does. Each time is the best of its rounds.
+// Each figure sets what the program takes beside what a plain tool takes for the
+// same file, or a big file beside a small one, measured round by round in this one
+// run so that both sides see the same machine state; each time is the best of its
+// rounds. Every figure is printed with its limit and whether it is met; a figure
+// not met is reported, never a failure. This process first pins itself to one
+// processor: the programs it starts inherit that, and the tree builds it times
+// run there too, so that no figure depends on how many processors the machine has
+// or on what the others are doing.
+//
+// The figures: `orvinder-cli show` on a generated file of a million lines against
+// `wc -l` on it; the peak memory of that show against the file's size; the tree
+// build of the million lines against the build of 100,000; `orvinder-cli compare`
+// of the million lines against a copy with 0.2% of its lines changed, beside GNU
+// `diff` of the same two files; reading and parsing the million lines into a line
+// list against `wc -l`; and the threads that show and compare start, counted by
+// strace (none of their own is the limit).
 #include "ChildProcess.h"
+#include "FigureLines.h"
 #include "GeneratedFiles.h"
-#include "SelfComparison.h"
-#include "comparing/Comparison.h"
 #include "definitions/ObjectList.h"
 #include "trees/TreeBuilder.h"
 
@@ -21,6 +28,9 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sched.h>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -30,8 +40,40 @@ namespace {
 
 using TClock = std::chrono::steady_clock;
 
+constexpr int Rounds = 7;
+constexpr int SmallLines = 100'000;
+constexpr int LargeLines = 1'000'000;
+// One line in 500 changed: 0.2% of the lines.
+constexpr int ChangeEvery = 500;
+
 double Seconds(TClock::duration Duration) {
     return std::chrono::duration<double>(Duration).count();
+}
+
+// Pins this process, and so every program it starts from now on, to the last of
+// the processors it may run on; that processor's number.
+int PinToOneProcessor() {
+    cpu_set_t Allowed;
+    CPU_ZERO(&Allowed);
+    if (sched_getaffinity(0, sizeof Allowed, &Allowed) != 0) {
+        throw std::runtime_error("cannot tell which processors this process may run on");
+    }
+    int Chosen = -1;
+    for (int Processor = 0; Processor < CPU_SETSIZE; ++Processor) {
+        if (CPU_ISSET(Processor, &Allowed)) {
+            Chosen = Processor;
+        }
+    }
+    if (Chosen < 0) {
+        throw std::runtime_error("this process may run on no processor it can name");
+    }
+    cpu_set_t One;
+    CPU_ZERO(&One);
+    CPU_SET(Chosen, &One);
+    if (sched_setaffinity(0, sizeof One, &One) != 0) {
+        throw std::runtime_error("cannot pin this process to one processor");
+    }
+    return Chosen;
 }
 
 // The peak memory of the program in MiB, as /usr/bin/time measures it. (A child
@@ -41,19 +83,41 @@ double PeakMemory(const std::vector<std::string>& Arguments, const std::string& 
     std::vector<std::string> Timed = {"/usr/bin/time", "-f", "%M", "-o", Scratch};
     Timed.insert(Timed.end(), Arguments.begin(), Arguments.end());
     RunProgram(Timed, TOutput::Discarded);
-    std::FILE* Report = std::fopen(Scratch.c_str(), "r");
+    std::ifstream Report(Scratch);
     long KiB = 0;
-    const bool Read = Report != nullptr && std::fscanf(Report, "%ld", &KiB) == 1;
-    if (Report != nullptr) {
-        std::fclose(Report);
-    }
-    if (!Read) {
+    if (!(Report >> KiB)) {
         throw std::runtime_error("no figure from /usr/bin/time");
     }
     return static_cast<double>(KiB) / 1024;
 }
 
-struct TFigures {
+// How many threads the program starts, as strace sees its clone calls; a call
+// that starts a process is not counted. HighestStatus as for RunProgram. Throws
+// when strace cannot be started or could not trace the program.
+int ThreadsStarted(const std::vector<std::string>& Arguments, const std::string& Scratch,
+                   int HighestStatus) {
+    std::vector<std::string> Traced = {
+        "strace", "-f",          "-qq", "-e",   "trace=execve,clone,clone3",
+        "-e",     "signal=none", "-o",  Scratch};
+    Traced.insert(Traced.end(), Arguments.begin(), Arguments.end());
+    RunProgram(Traced, TOutput::Discarded, HighestStatus);
+    std::ifstream Trace(Scratch);
+    std::string Line;
+    bool Started = false;
+    int Threads = 0;
+    while (std::getline(Trace, Line)) {
+        // The program's own start shows that strace could trace it at all.
+        Started = Started || Line.find("execve(") != std::string::npos;
+        Threads += Line.find("CLONE_THREAD") != std::string::npos;
+    }
+    if (!Started) {
+        throw std::runtime_error("strace could not trace " + Arguments[0]);
+    }
+    return Threads;
+}
+
+// The times of one file size, each the best of its rounds.
+struct TSizeFigures {
     int Lines = 0;
     double FileMiB = 0;
     double WordCount = 1e9;
@@ -61,85 +125,129 @@ struct TFigures {
     double Show = 1e9;
     double PeakMiB = 0;
     double TreeBuild = 1e9;
-    double Compare = 1e9;
 };
 
-TFigures Measure(int LineCount, const std::string& Cli, int Rounds) {
+struct TFigures {
+    int Processor = 0;
+    TSizeFigures Small;
+    TSizeFigures Large;
+    int ChangedLines = 0;
+    double Compare = 1e9;
+    double Diff = 1e9;
+    // The threads that show and compare start; nullopt with the reason when they
+    // could not be counted.
+    std::optional<int> ShowThreads;
+    std::optional<int> CompareThreads;
+    std::string NotCounted;
+};
+
+// One round of the figures of one file size.
+void MeasureSize(int LineCount, const std::string& Cli, const std::string& Scratch,
+                 TSizeFigures& Figures) {
     const std::string& File = GeneratedFile(LineCount);
-    const std::filesystem::path Database = std::filesystem::path(File).parent_path();
-    const std::string Scratch = (Database / "time.txt").string();
-    TFigures Figures;
+    const std::string Database = std::filesystem::path(File).parent_path().string();
     Figures.FileMiB = static_cast<double>(std::filesystem::file_size(File)) / (1 << 20);
-    for (int Round = 0; Round < Rounds; ++Round) {
-        Figures.WordCount =
-            std::min(Figures.WordCount, RunProgram({"wc", "-l", File}, TOutput::Discarded).Seconds);
+    Figures.WordCount =
+        std::min(Figures.WordCount, RunProgram({"wc", "-l", File}, TOutput::Discarded).Seconds);
 
-        for (int Read = 0; Read < 3; ++Read) {
-            TObjectList Lines;
+    // A few reads in a row, and a few builds into one tree, as the read and tree
+    // benchmarks make them.
+    for (int Read = 0; Read < 3; ++Read) {
+        TObjectList Lines;
+        const TClock::time_point Start = TClock::now();
+        ReadDefinitionFile(File, Lines);
+        Figures.Read = std::min(Figures.Read, Seconds(TClock::now() - Start));
+        Figures.Lines = Lines.Count();
+    }
+    {
+        TObjectList Lines;
+        ReadDefinitionFile(File, Lines);
+        TTree Tree;
+        for (int Build = 0; Build < 3; ++Build) {
+            TFieldType Types;
             const TClock::time_point Start = TClock::now();
-            ReadDefinitionFile(File, Lines);
-            Figures.Read = std::min(Figures.Read, Seconds(TClock::now() - Start));
-            Figures.Lines = Lines.Count();
+            BuildTree(Tree, File, Lines, Types);
+            Figures.TreeBuild = std::min(Figures.TreeBuild, Seconds(TClock::now() - Start));
         }
+    }
 
-        {
-            TObjectList Lines;
-            ReadDefinitionFile(File, Lines);
-            TTree Tree;
-            for (int Build = 0; Build < 3; ++Build) {
-                TFieldType Types;
-                const TClock::time_point Start = TClock::now();
-                BuildTree(Tree, File, Lines, Types);
-                Figures.TreeBuild = std::min(Figures.TreeBuild, Seconds(TClock::now() - Start));
-            }
+    Figures.Show =
+        std::min(Figures.Show, RunProgram({Cli, "show", Database}, TOutput::Discarded).Seconds);
+    Figures.PeakMiB = std::max(Figures.PeakMiB, PeakMemory({Cli, "show", Database}, Scratch));
+}
+
+TFigures Measure(const std::string& Cli) {
+    TFigures Figures;
+    Figures.Processor = PinToOneProcessor();
+    const std::filesystem::path Large = GeneratedFile(LargeLines);
+    const std::string Scratch = (Large.parent_path() / "scratch.txt").string();
+    const TChangedFile& Changed = ChangedFile(LargeLines, ChangeEvery);
+    Figures.ChangedLines = Changed.ChangedLines;
+    const std::vector<std::string> Compare = {
+        Cli, "compare", Large.parent_path().string(),
+        std::filesystem::path(Changed.Path).parent_path().string()};
+    const std::vector<std::string> Diff = {"diff", Large.string(), Changed.Path};
+
+    for (int Round = 0; Round < Rounds; ++Round) {
+        MeasureSize(SmallLines, Cli, Scratch, Figures.Small);
+        MeasureSize(LargeLines, Cli, Scratch, Figures.Large);
+        // Both exit with 1 when they find a difference, as they must here.
+        const TProgramRun Compared = RunProgram(Compare, TOutput::Discarded, 1);
+        const TProgramRun Diffed = RunProgram(Diff, TOutput::Discarded, 1);
+        if (Compared.ExitStatus != 1 || Diffed.ExitStatus != 1) {
+            throw std::runtime_error("the changed file compares as the same");
         }
+        Figures.Compare = std::min(Figures.Compare, Compared.Seconds);
+        Figures.Diff = std::min(Figures.Diff, Diffed.Seconds);
+    }
 
-        {
-            const TSelfComparison Sides(File);
-            for (int Comparing = 0; Comparing < 3; ++Comparing) {
-                const TClock::time_point Start = TClock::now();
-                const TComparison Comparison =
-                    Compare(Sides.SourceTree, Sides.SourceLines, Sides.DestTree, Sides.DestLines);
-                Figures.Compare = std::min(Figures.Compare, Seconds(TClock::now() - Start));
-                if (Comparison.Statuses().empty()) {
-                    throw std::runtime_error("the comparison found no node to compare");
-                }
-            }
-        }
-
-        Figures.Show = std::min(
-            Figures.Show, RunProgram({Cli, "show", Database.string()}, TOutput::Discarded).Seconds);
-        Figures.PeakMiB =
-            std::max(Figures.PeakMiB, PeakMemory({Cli, "show", Database.string()}, Scratch));
+    // Apart from the times: a traced program runs slower.
+    try {
+        Figures.ShowThreads =
+            ThreadsStarted({Cli, "show", Large.parent_path().string()}, Scratch, 0);
+        Figures.CompareThreads = ThreadsStarted(Compare, Scratch, 1);
+    } catch (const std::runtime_error& Error) {
+        Figures.NotCounted = Error.what();
     }
     std::filesystem::remove(Scratch);
     return Figures;
 }
 
-void Print(const std::string& Cli) {
-    const TFigures Small = Measure(100'000, Cli, 7);
-    const TFigures Large = Measure(1'000'000, Cli, 7);
-
-    std::printf("\n%-10s %10s %10s %10s %10s %12s %12s %10s\n", "lines", "file", "wc -l", "read",
-                "show", "peak memory", "tree build", "compare");
-    for (const TFigures& Row : {Small, Large}) {
-        std::printf("%-10d %6.1f MiB %7.1f ms %7.1f ms %7.1f ms %8.1f MiB %9.1f ms %7.1f ms\n",
-                    Row.Lines, Row.FileMiB, Row.WordCount * 1e3, Row.Read * 1e3, Row.Show * 1e3,
-                    Row.PeakMiB, Row.TreeBuild * 1e3, Row.Compare * 1e3);
+void Print(const TFigures& Figures) {
+    const TSizeFigures& Small = Figures.Small;
+    const TSizeFigures& Large = Figures.Large;
+    std::printf("\nFigures on processor %d alone (every program and build pinned to it); best "
+                "of %d rounds\n",
+                Figures.Processor, Rounds);
+    std::printf("\n%-10s %10s %10s %10s %10s %12s %12s\n", "lines", "file", "wc -l", "read", "show",
+                "peak memory", "tree build");
+    for (const TSizeFigures* Row : {&Small, &Large}) {
+        std::printf("%-10d %6.1f MiB %7.1f ms %7.1f ms %7.1f ms %8.1f MiB %9.1f ms\n", Row->Lines,
+                    Row->FileMiB, Row->WordCount * 1e3, Row->Read * 1e3, Row->Show * 1e3,
+                    Row->PeakMiB, Row->TreeBuild * 1e3);
     }
-    const double MemoryLimit = 4 * Large.FileMiB + 10;
-    std::printf("\nOn %d lines (target in brackets):\n", Large.Lines);
-    std::printf("  read and parse / wc -l       %6.1f  (at most 5)\n",
-                Large.Read / Large.WordCount);
-    std::printf("  orvinder-cli show / wc -l    %6.1f  (at most 10)\n",
-                Large.Show / Large.WordCount);
-    std::printf("  show peak memory             %6.1f MiB  (at most 4 x %.1f MiB + 10 MiB = "
-                "%.1f MiB), %.2f x the file\n",
-                Large.PeakMiB, Large.FileMiB, MemoryLimit, Large.PeakMiB / Large.FileMiB);
-    std::printf("  tree build 1M / 100k lines   %6.1f  (at most 12)\n",
-                Large.TreeBuild / Small.TreeBuild);
-    std::printf("  compare / tree build         %6.1f  (about 1)\n",
-                Large.Compare / Large.TreeBuild);
+    std::printf("\norvinder-cli compare of the %d lines with a copy in which %d lines (%.2f%%) "
+                "differ: %.1f ms; diff of the same files: %.1f ms\n",
+                Large.Lines, Figures.ChangedLines, 100.0 * Figures.ChangedLines / Large.Lines,
+                Figures.Compare * 1e3, Figures.Diff * 1e3);
+
+    std::printf("\nOn %d lines:\n", Large.Lines);
+    TFigureLines Report;
+    Report.Add("orvinder-cli show / wc -l", Large.Show / Large.WordCount, 20, 1);
+    char MemoryNote[64];
+    std::snprintf(MemoryNote, sizeof MemoryNote, "(4 x the file's %.1f MiB + 10 MiB)",
+                  Large.FileMiB);
+    Report.Add("show peak memory, MiB", Large.PeakMiB, 4 * Large.FileMiB + 10, 1, MemoryNote);
+    Report.Add("tree build, 1M / 100k lines", Large.TreeBuild / Small.TreeBuild, 12, 1);
+    Report.Add("orvinder-cli compare / diff, 0.2% changed", Figures.Compare / Figures.Diff, 1.5, 2);
+    Report.Add("read and parse / wc -l", Large.Read / Large.WordCount, 5, 1);
+    if (Figures.ShowThreads && Figures.CompareThreads) {
+        Report.Add("threads started by orvinder-cli show", *Figures.ShowThreads, 0, 0);
+        Report.Add("threads started by orvinder-cli compare", *Figures.CompareThreads, 0, 0);
+    } else {
+        std::printf("  threads of show and compare not counted: %s\n", Figures.NotCounted.c_str());
+    }
+    Report.PrintSummary();
 }
 
 } // namespace
@@ -151,7 +259,7 @@ int main(int ArgumentCount, char** Arguments) {
         return 2;
     }
     try {
-        Orvinder::Benchmarks::Print(Arguments[1]);
+        Orvinder::Benchmarks::Print(Orvinder::Benchmarks::Measure(Arguments[1]));
     } catch (const std::exception& Error) {
         std::fprintf(stderr, "error: %s\n", Error.what());
         return 1;

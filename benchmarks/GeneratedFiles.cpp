@@ -1,12 +1,16 @@
 // Writes the benchmarks' definition files once and removes them at exit.
 #include "GeneratedFiles.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <random>
 #include <stdexcept>
+#include <string_view>
+#include <utility>
 
 namespace Orvinder::Benchmarks {
 
@@ -70,6 +74,50 @@ std::string Generate(int LineCount) {
     return Text;
 }
 
+// Line with its value changed as ChangedFile says, or nothing for a line of
+// neither kind.
+std::optional<std::string> ChangedLine(std::string_view Line) {
+    if (Line.starts_with("2 CONT ") || Line.starts_with("2 LABEL ")) {
+        return std::string(Line) + " changed";
+    }
+    constexpr std::string_view Owner = "1 OF ";
+    if (!Line.starts_with(Owner)) {
+        return std::nullopt;
+    }
+    std::string Changed(Line);
+    for (std::size_t Index = Owner.size(); Index < Changed.size(); ++Index) {
+        const unsigned char Byte = static_cast<unsigned char>(Changed[Index]);
+        Changed[Index] =
+            static_cast<char>(std::isupper(Byte) ? std::tolower(Byte) : std::toupper(Byte));
+    }
+    return Changed;
+}
+
+// Text, whose every line ends in CR LF as Generate writes it, changed as
+// ChangedFile says; the count of changed lines in ChangedLines.
+std::string ChangeValues(const std::string& Text, int ChangeEvery, int& ChangedLines) {
+    std::string Changed;
+    Changed.reserve(Text.size() + Text.size() / 8);
+    ChangedLines = 0;
+    int Due = ChangeEvery;
+    std::size_t Start = 0;
+    for (int Line = 0; Start < Text.size(); ++Line) {
+        const std::size_t End = Text.find("\r\n", Start);
+        const std::string_view Body(Text.data() + Start, End - Start);
+        const std::optional<std::string> New = Line >= Due ? ChangedLine(Body) : std::nullopt;
+        if (New) {
+            Changed += *New;
+            ++ChangedLines;
+            Due = (Line / ChangeEvery + 1) * ChangeEvery;
+        } else {
+            Changed += Body;
+        }
+        Changed += "\r\n";
+        Start = End + 2;
+    }
+    return Changed;
+}
+
 const TFolder& BenchFolder() {
     static TFolder Folder;
     return Folder;
@@ -98,6 +146,21 @@ const std::string& GeneratedFile(int LineCount) {
                              WrittenFile("lines-" + std::to_string(LineCount) + "/control.ged",
                                          Generate(LineCount)))
                     .first;
+    }
+    return Found->second;
+}
+
+const TChangedFile& ChangedFile(int LineCount, int ChangeEvery) {
+    static std::map<std::pair<int, int>, TChangedFile> Files;
+    const std::pair<int, int> Key(LineCount, ChangeEvery);
+    auto Found = Files.find(Key);
+    if (Found == Files.end()) {
+        TChangedFile File;
+        const std::string Bytes = ChangeValues(Generate(LineCount), ChangeEvery, File.ChangedLines);
+        File.Path = WrittenFile("changed-" + std::to_string(LineCount) + "-" +
+                                    std::to_string(ChangeEvery) + "/control.ged",
+                                Bytes);
+        Found = Files.emplace(Key, std::move(File)).first;
     }
     return Found->second;
 }

@@ -14,7 +14,9 @@ packages=(
     dpkg-dev file lintian
     g++-mingw-w64-x86-64 wine wine64 googletest  # make test-windows
     clang-14 libclang-rt-14-dev  # the fuzz targets: libFuzzer and the sanitizers
-    time  # make bench: the peak memory of orvinder-cli show
+    # make bench: the peak memory of orvinder-cli show, the threads that it and
+    # compare start, and GNU diff, which compare is measured against
+    time strace diffutils
 )
 
 missing=()

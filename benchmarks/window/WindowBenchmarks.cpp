@@ -4,8 +4,13 @@
 // other builds of this program (for instance one built from an older commit), it
 // measures each of them too, taking turns, so that the figures come from one run on
 // the same machine and the same files. Every figure comes from a child process of
-// its own: a fresh process for each start-up and each memory reading.
+// its own: a fresh process for each start-up and each memory reading. Each build's
+// figures are printed against their limits: the memory resident with two 1M-line
+// databases shown, a copy into the 1M-line destination against one tree build, and
+// the threads of the program's own once it has shown both and copied. A figure not
+// met is reported, never a failure.
 #include "ChildProcess.h"
+#include "FigureLines.h"
 #include "GeneratedFiles.h"
 #include "TreeViews.h"
 #include "definitions/ObjectList.h"
@@ -90,6 +95,43 @@ TFigures Memory() {
     return Figures;
 }
 
+// The names of a process's threads besides the one that runs main, in two lists. A
+// thread bears the program's own name unless whoever started it gave it another:
+// Qt names every thread it starts, and so do the libraries under it, so a thread
+// of the program's name was started by the program itself (std::thread gives no
+// name).
+struct TThreads {
+    std::vector<std::string> Own;
+    std::vector<std::string> Named;
+};
+
+std::string ThreadName(const std::filesystem::path& Task) {
+    std::ifstream Comm(Task / "comm");
+    std::string Name;
+    std::getline(Comm, Name);
+    return Name;
+}
+
+// This process's threads, as /proc/self/task lists them.
+TThreads Threads() {
+    const std::filesystem::path Tasks = "/proc/self/task";
+    const std::string Main = std::to_string(getpid());
+    const std::string ProgramName = ThreadName(Tasks / Main);
+    TThreads Found;
+    for (const auto& Task : std::filesystem::directory_iterator(Tasks)) {
+        if (Task.path().filename() == Main) {
+            continue;
+        }
+        const std::string Name = ThreadName(Task.path());
+        if (Name.empty()) {
+            // It ended while the list was read.
+            continue;
+        }
+        (Name == ProgramName ? Found.Own : Found.Named).push_back(Name);
+    }
+    return Found;
+}
+
 // Until the window system has shown the window and every posted event has run.
 void WaitShown(QWidget& Widget) {
     Widget.show();
@@ -158,6 +200,18 @@ void PrintFigures(const TFigures& Figures) {
     }
 }
 
+// "threads N", the count besides the main thread, then each thread as a line of
+// its own, "own-thread NAME" or "named-thread NAME".
+void PrintThreads(const TThreads& Found) {
+    std::cout << "threads " << Found.Own.size() + Found.Named.size() << '\n';
+    for (const std::string& Name : Found.Own) {
+        std::cout << "own-thread " << Name << '\n';
+    }
+    for (const std::string& Name : Found.Named) {
+        std::cout << "named-thread " << Name << '\n';
+    }
+}
+
 // A bare window of the main window's size: the least any window costs to start.
 int RunBare() {
     QWidget Widget;
@@ -182,7 +236,8 @@ int RunWindow(const QStringList& Databases) {
 // A build alone follows each copy too, so that both figures come from the same
 // stretch of time: on a machine shared with others, the same work here took half
 // as long again from one minute to the next. Copies stop early once they have
-// taken a minute, as an old build's may.
+// taken a minute, as an old build's may. The threads are listed last: by then the
+// window has shown both databases and copied.
 int RunCopy(const QString& Source, const QString& Dest, const QString& NodePath, int Copies) {
     TFigures Figures;
     const std::string DestFile = (Dest + "/control.ged").toStdString();
@@ -248,6 +303,7 @@ int RunCopy(const QString& Source, const QString& Dest, const QString& NodePath,
     const TFigures After = Memory();
     Figures.insert(After.begin(), After.end());
     PrintFigures(Figures);
+    PrintThreads(Threads());
     return 0;
 }
 
@@ -275,19 +331,44 @@ int RunChild(int ArgumentCount, char* Arguments[]) {
 
 // ---- The driver: children of each build in turn, then one table.
 
-// A child of the given words: the figures it printed, and "seconds", the whole life
-// of its process (start-up, reading, building, comparing, painting).
-TFigures ChildFigures(const std::vector<std::string>& Words) {
-    const TProgramRun Run = RunProgram(Words, TOutput::Captured);
+// What a child printed: its figures, with "seconds", the whole life of its process
+// (start-up, reading, building, comparing, painting), and the threads it listed.
+struct TChildRun {
     TFigures Figures;
+    TThreads Threads;
+};
+
+TChildRun ChildFigures(const std::vector<std::string>& Words) {
+    const TProgramRun Run = RunProgram(Words, TOutput::Captured);
+    TChildRun Child;
     std::istringstream Lines(Run.Output);
-    std::string Name;
-    double Value = 0;
-    while (Lines >> Name >> Value) {
-        Figures[Name] = Value;
+    std::string Line;
+    while (std::getline(Lines, Line)) {
+        const std::size_t Space = Line.find(' ');
+        const std::string Name = Line.substr(0, Space);
+        const std::string Rest = Space == std::string::npos ? "" : Line.substr(Space + 1);
+        if (Name == "own-thread" || Name == "named-thread") {
+            (Name == "own-thread" ? Child.Threads.Own : Child.Threads.Named).push_back(Rest);
+        } else if (!Rest.empty()) {
+            Child.Figures[Name] = std::stod(Rest);
+        }
     }
-    Figures["seconds"] = Run.Seconds;
-    return Figures;
+    Child.Figures["seconds"] = Run.Seconds;
+    return Child;
+}
+
+// The names, each once, with how many threads bear it: "QXcbEventQueue, gdbus x2".
+std::string NameCounts(const std::vector<std::string>& Names) {
+    std::map<std::string, int> Counts;
+    for (const std::string& Name : Names) {
+        ++Counts[Name];
+    }
+    std::string Text;
+    for (const auto& [Name, Count] : Counts) {
+        Text += (Text.empty() ? "" : ", ") + Name +
+                (Count > 1 ? " x" + std::to_string(Count) : std::string());
+    }
+    return Text.empty() ? "none" : Text;
 }
 
 // A database folder holding a copy of the generated file of that many lines.
@@ -322,15 +403,16 @@ int RunDriver(const std::vector<std::string>& Programs) {
         return ChildFigures(Words);
     };
     constexpr int StartRounds = 15;
-    std::vector<TFigures> Bare;
-    std::map<std::string, std::vector<TFigures>> Starts;
+    std::vector<TChildRun> Bare;
+    std::map<std::string, std::vector<TChildRun>> Starts;
     for (int Round = 0; Round < StartRounds; ++Round) {
         Bare.push_back(Child(Programs[0], {"bare"}));
         for (const std::string& Program : Programs) {
             Starts[Program].push_back(Child(Program, {"window", Heritage, Parish}));
         }
     }
-    std::map<std::string, std::vector<TFigures>> SourceOnly, Both, Copies;
+    std::map<std::string, std::vector<TChildRun>> SourceOnly, Both;
+    std::map<std::string, TChildRun> Copies;
     for (int Round = 0; Round < 3; ++Round) {
         for (const std::string& Program : Programs) {
             SourceOnly[Program].push_back(Child(Program, {"window", Source}));
@@ -338,14 +420,14 @@ int RunDriver(const std::vector<std::string>& Programs) {
         }
     }
     for (const std::string& Program : Programs) {
-        Copies[Program].push_back(
-            Child(Program, {"copy", Source, Dest, "Records/REC25000/Pictures/Card", "9"}));
+        Copies[Program] =
+            Child(Program, {"copy", Source, Dest, "Records/REC25000/Pictures/Card", "9"});
     }
 
-    const auto MedianOf = [](const std::vector<TFigures>& Runs, const std::string& Name) {
+    const auto MedianOf = [](const std::vector<TChildRun>& Runs, const std::string& Name) {
         std::vector<double> Values;
-        for (const TFigures& Run : Runs) {
-            Values.push_back(Run.at(Name));
+        for (const TChildRun& Run : Runs) {
+            Values.push_back(Run.Figures.at(Name));
         }
         return Median(Values);
     };
@@ -355,8 +437,9 @@ int RunDriver(const std::vector<std::string>& Programs) {
                 BareResident);
     std::printf("figures of each build; start-up and memory are medians of fresh processes\n");
     for (const std::string& Program : Programs) {
-        const TFigures& Copy = Copies[Program].front();
+        const TFigures& Copy = Copies[Program].Figures;
         const double StartUp = MedianOf(Starts[Program], "seconds");
+        const double BothResident = MedianOf(Both[Program], "VmRSS");
         std::printf("\n%s\n", Program.c_str());
         std::printf("  start-up on the examples: %.1f ms, %.2f times the bare window\n",
                     StartUp * 1000, StartUp / BareSeconds);
@@ -365,26 +448,47 @@ int RunDriver(const std::vector<std::string>& Programs) {
                     MedianOf(SourceOnly[Program], "seconds") * 1000);
         std::printf("  1M source and 1M destination shown: %.0f MiB resident, %.0f MiB peak; %.0f "
                     "ms start to exit\n",
-                    MedianOf(Both[Program], "VmRSS"), MedianOf(Both[Program], "VmHWM"),
+                    BothResident, MedianOf(Both[Program], "VmHWM"),
                     MedianOf(Both[Program], "seconds") * 1000);
         const double Lists = Copy.at("lines");
         const double Trees = Copy.at("tree");
         std::printf("    of which roughly: bare window %.0f, each 1M-line list %.0f, each core "
                     "tree %.0f, the rest (views, models, comparisons) %.0f MiB\n",
-                    BareResident, Lists, Trees,
-                    MedianOf(Both[Program], "VmRSS") - BareResident - 2 * (Lists + Trees));
+                    BareResident, Lists, Trees, BothResident - BareResident - 2 * (Lists + Trees));
         // An old build of this benchmark made its builds alone before the copies
         // only, and timed each copy with a picture of the window.
         const auto Builds = Copy.find("builds");
         const auto Pictured = Copy.find("pictured");
         const double WithPicture = Pictured != Copy.end() ? Pictured->second : Copy.at("copy");
+        const double CopyRatio = Copy.at("copy") / Copy.at("build");
         std::printf("  copy into the 1M destination (median of %.0f): %.0f ms; one tree build "
                     "(%.0f nodes, median of %.0f): %.0f ms; %.2f times\n",
                     Copy.at("copies"), Copy.at("copy") * 1000, Copy.at("nodes"),
                     Builds != Copy.end() ? Builds->second : 3.0, Copy.at("build") * 1000,
-                    Copy.at("copy") / Copy.at("build"));
+                    CopyRatio);
         std::printf("    with a picture of the whole window after it: %.0f ms, %.2f times\n",
                     WithPicture * 1000, WithPicture / Copy.at("build"));
+        const TThreads& Threads = Copies[Program].Threads;
+        const bool Counted = Copy.count("threads") != 0;
+        if (Counted) {
+            std::printf("  threads besides the main one, with both shown and after the copies: "
+                        "%zu\n    the program's own (no name of their own): %s\n    named, "
+                        "Qt's or its libraries': %s\n",
+                        Threads.Own.size() + Threads.Named.size(), NameCounts(Threads.Own).c_str(),
+                        NameCounts(Threads.Named).c_str());
+        }
+
+        TFigureLines Report;
+        // In MB of 1,000,000 bytes, as the limit is set.
+        Report.Add("resident with both 1M databases shown, MB", BothResident * 1.048576, 200, 0);
+        Report.Add("copy into the 1M destination / one tree build", CopyRatio, 2.5, 2);
+        if (Counted) {
+            Report.Add("threads of the program's own, besides main",
+                       static_cast<double>(Threads.Own.size()), 0, 0);
+        } else {
+            std::printf("  threads not counted: this build's copy does not list them\n");
+        }
+        Report.PrintSummary();
     }
     return 0;
 }
