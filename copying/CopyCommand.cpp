@@ -1,5 +1,6 @@
 // The copy command: eligibility, dispatch, room and replace checks, and the copy steps.
 #include "CopySession.h"
+#include "DestCategory.h"
 #include "comparing/Counterparts.h"
 #include "definitions/Elements.h"
 #include "dialogs/Messages.h"
