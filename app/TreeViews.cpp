@@ -224,17 +224,17 @@ void TTreeForm::ShowSession() {
     if (CopySession->ComparisonGeneration() != ShownComparison) {
         ShowComparison();
     }
-    CopyButton->setEnabled(CopySession->CopyButtonEnabled());
-    SaveBut->setEnabled(CopySession->SaveButtonEnabled());
+    CopyButton->setEnabled(CopySession->CanCopy());
+    SaveBut->setEnabled(CopySession->CanSave());
     UndoBut->setEnabled(CopySession->CanUndo());
     RedoBut->setEnabled(CopySession->CanRedo());
     ReviewBut->setEnabled(CopySession->Modified());
     UndoKey->setEnabled(UndoBut->isEnabled());
     RedoKey->setEnabled(RedoBut->isEnabled());
     RedoKeyY->setEnabled(RedoBut->isEnabled());
-    RepStats->setText(ToQString(CopySession->RepStatsText()));
+    RepStats->setText(ToQString(CopySession->ReportCountText()));
     RepStats->adjustSize();
-    TblStats->setText(ToQString(CopySession->TblStatsText()));
+    TblStats->setText(ToQString(CopySession->TableCountText()));
     TblStats->adjustSize();
     if (RevealPending) {
         RevealPending = false;
@@ -362,21 +362,21 @@ void TTreeForm::OpenDatabases(const QStringList& Arguments) {
 
 void TTreeForm::SourceTreeSelect(TTreeNode Node) {
     CopySession->SourceTree().Select(Node);
-    CopySession->SourceTreeClick();
+    CopySession->SourceSelected();
 }
 
 void TTreeForm::SourceTreeClick() {
-    CopySession->SourceTreeClick();
+    CopySession->SourceSelected();
 }
 
 void TTreeForm::CopyButtonClick() {
     const unsigned Generation = CopySession->DestTree().Generation();
-    CopySession->CopyButtonClick();
+    CopySession->Copy();
     RevealPending = CopySession->DestTree().Generation() != Generation;
 }
 
 void TTreeForm::SaveButClick() {
-    Orvinder::SaveButClick(*CopySession, Services.Files);
+    SaveChanges(*CopySession, Services.Files);
 }
 
 void TTreeForm::UndoButClick() {

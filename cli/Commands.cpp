@@ -105,8 +105,8 @@ int RunShow(const TCommandLine& Line, TConsole& Console) {
         return 0;
     }
     PrintTree(Session.DestTree(), Console.Out);
-    Console.Out << "Reports " << Session.RepStatsText() << '\n'
-                << "Tables " << Session.TblStatsText() << '\n';
+    Console.Out << "Reports " << Session.ReportCountText() << '\n'
+                << "Tables " << Session.TableCountText() << '\n';
     return 0;
 }
 
@@ -172,16 +172,16 @@ bool CopyNode(TCopySession& Session, const TConsoleDialogs& Dialogs, const TNode
         return false;
     }
     Session.SourceTree().Select(Found);
-    Session.SourceTreeClick();
-    if (!Session.CopyButtonEnabled()) {
+    Session.SourceSelected();
+    if (!Session.CanCopy()) {
         Console.Err << "Error: cannot copy " << Node.Path << '\n';
         return false;
     }
     const int ProblemsBefore = Dialogs.ProblemCount();
-    Session.CopyButtonClick();
+    Session.Copy();
     // A copy that was made disables "Copy >>"; one that was cancelled or failed
     // leaves it enabled.
-    if (Session.CopyButtonEnabled() || Dialogs.ProblemCount() != ProblemsBefore) {
+    if (Session.CanCopy() || Dialogs.ProblemCount() != ProblemsBefore) {
         Console.Err << "Error: " << Node.Path << " failed; nothing was written\n";
         return false;
     }
@@ -221,7 +221,7 @@ int RunCopy(const TCommandLine& Line, TConsole& Console) {
     THostFileSystem Files;
     // Nobody is there to weigh another program's change to the destination: it is
     // never saved over.
-    SaveButClick(Session, Files, TOutsideChange::Refuse);
+    SaveChanges(Session, Files, TOutsideChange::Refuse);
     // A message of the save (another program's change, no back-up, data files that
     // exist, a record-type name that is no file name) means that not all was
     // written as asked.

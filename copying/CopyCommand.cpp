@@ -335,7 +335,7 @@ private:
     std::optional<TFieldTypeChanges> TypesBefore;
 };
 
-void TCopySession::SourceTreeClick() {
+void TCopySession::SourceSelected() {
     if (SourceNodes.Selected() == NoNode) {
         return;
     }
@@ -345,17 +345,17 @@ void TCopySession::SourceTreeClick() {
 void TCopySession::JudgeSelectedSource() {
     const TTreeNode Node = SourceNodes.Selected();
     if (Node == NoNode) {
-        CopyEnabled = false;
+        Copyable = false;
         return;
     }
     SourceLineIndex = SourceNodes.Data(Node);
     // The root of a source without a single line stands for no line at all.
-    CopyEnabled = !DestFileName.empty() && SourceLineIndex < Source.Count() &&
-                  FitsDestination(DestLookup(), Source[SourceLineIndex]);
+    Copyable = !DestFileName.empty() && SourceLineIndex < Source.Count() &&
+               FitsDestination(DestLookup(), Source[SourceLineIndex]);
 }
 
-void TCopySession::CopyButtonClick() {
-    if (CopyEnabled) {
+void TCopySession::Copy() {
+    if (Copyable) {
         Press([this] { RunCopy(true); });
     }
 }
@@ -384,7 +384,7 @@ void TCopySession::CopyNamedElementInPress(const std::string& Name) {
     UserDialogs.Show(Messages::CannotFindIncluded, {Name});
 }
 
-void TCopySession::RunCopy(bool FromButton) {
+void TCopySession::RunCopy(bool Outermost) {
     TCopyStep& Step = *Pressing;
     TCopyRun Run(*this, Step.Edits);
     // A run that stopped half-way names what it changed in the press's summary.
@@ -407,14 +407,14 @@ void TCopySession::RunCopy(bool FromButton) {
     Step.Items.push_back(Run.Item(true));
     Reveal(Run.Target());
     // "Modified" and "Save Changes" follow from the step this press makes.
-    CopyEnabled = false;
-    Step.DisabledCopy = true;
+    Copyable = false;
+    Step.MadeCopy = true;
     if (Run.Head().Tag() == Tags::Record) {
         NewRecords->SetState(Run.Head().XRef(), ftNewRecord);
     }
     // Nested runs never start a walk of their own: the one walk reaches every type
     // they add, since it reads the count again before each step.
-    if (FromButton) {
+    if (Outermost) {
         DestinationTypes->CopyIncluded([this](const std::string& Name) { CopyNamedElement(Name); });
     }
 }

@@ -21,7 +21,7 @@ void TCopySession::ReadLines(const std::string& FileName, TObjectList& Lines,
 void TCopySession::SourceChosen(const std::string& FileName) {
     SourceFileName.clear();
     DestinationChanged();
-    CopyEnabled = false;
+    Copyable = false;
     if (SameFile(DestFileName, FileName)) {
         UserDialogs.Show(Messages::SourceSameAsDestination);
         return;
@@ -43,7 +43,7 @@ void TCopySession::SourceChosen(const std::string& FileName) {
 }
 
 void TCopySession::SourceChoiceCancelled() {
-    CopyEnabled = false;
+    Copyable = false;
 }
 
 bool TCopySession::MayChooseDestination() {
@@ -82,7 +82,7 @@ void TCopySession::DestinationChosen(const std::string& FileName) {
         Dest.Clear();
         RebuildDestTree();
         DestNodes.Clear();
-        CopyEnabled = false;
+        Copyable = false;
         throw;
     }
     RebuildDestTree();

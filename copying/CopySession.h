@@ -20,10 +20,10 @@ namespace Orvinder {
 
 // Everything the main window shows and changes, without the window: the source
 // and destination files, their line lists and trees, the destination's field types
-// and record types copied since the last save, the counts, the flags and the
-// enabled state of "Copy >>" and "Save Changes", and the copies that can be undone
-// and redone (TCopyHistory). The window is a view over it and the command line
-// drives it the same way. It talks to the user only through TDialogs. It does not
+// and record types copied since the last save, the counts, the flags, whether the
+// selected source node can be copied and whether there is anything to save, and
+// the copies that can be undone and redone (TCopyHistory). The window is a view over it and the
+// command line drives it the same way. It talks to the user only through TDialogs. It does not
 // choose folders (the chooser does) and does not write or compare files (the save
 // and the review do).
 class TCopySession {
@@ -47,17 +47,19 @@ public:
     void DestinationChosen(const std::string& FileName);
     void DestinationChoiceCancelled();
 
-    // A click in the source tree: judges the selected node for "Copy >>".
-    void SourceTreeClick();
-    // "Copy >>". Does nothing while the button is disabled.
-    void CopyButtonClick();
+    // The user selected a node of the source tree (or clicked the one selected):
+    // judges whether it can be copied into the destination.
+    void SourceSelected();
+    // The press of "Copy >>": copies the selected source node. Does nothing while
+    // CanCopy is false.
+    void Copy();
     // Copies the source group or record of that name, as a run nested in a copy.
     void CopyNamedElement(const std::string& Name);
 
     // Undo and Redo take back, or make again, the last press of "Copy >>" that
     // changed the destination, or the last one undone: its lines, the destination's
     // field types and the record types waiting for data files. The tree is built
-    // again and "Copy >>" judged again; Redo asks nothing. Each does nothing when
+    // again and the selected source node judged again; Redo asks nothing. Each does nothing when
     // there is nothing to undo or redo.
     bool CanUndo() const { return History.CanUndo(); }
     bool CanRedo() const { return History.CanRedo(); }
@@ -83,17 +85,20 @@ public:
     int ReportCount() const { return Reports; }
     int TableCount() const { return Tables; }
     // Some press is applied since the destination was read or saved (or since its
-    // changes were abandoned): exactly when "Save Changes" is enabled.
+    // changes were abandoned): exactly when there is something to save.
     bool Modified() const { return History.Modified(); }
     bool BackedUp() const { return IsBackedUp; }
-    bool CopyButtonEnabled() const { return CopyEnabled; }
-    bool SaveButtonEnabled() const { return History.Modified(); }
+    // Whether the selected source node, as last judged, can be copied ("Copy >>").
+    bool CanCopy() const { return Copyable; }
+    // Whether there are changes to save ("Save Changes").
+    bool CanSave() const { return History.Modified(); }
     // The destination's definition file as this session last read or wrote it, so
     // that a save can tell whether another program changed it since.
     const TFileState& DestFileState() const { return DestState; }
-    // The texts of the report and table count labels ("3/20"; empty at first).
-    const std::string& RepStatsText() const { return ReportLabel; }
-    const std::string& TblStatsText() const { return TableLabel; }
+    // The destination's report and table counts against the limit, as the window
+    // shows them beside its tree ("3/20"; empty at first).
+    const std::string& ReportCountText() const { return ReportLabel; }
+    const std::string& TableCountText() const { return TableLabel; }
 
     // The trees. The view selects source nodes and expands or collapses nodes in
     // them; it never adds or removes nodes.
@@ -143,7 +148,7 @@ private:
     // The lookup over the destination tree as it is built now, shared by the copy
     // and the comparison; made when first asked for after a change.
     TDestLookup& DestLookup();
-    void RunCopy(bool FromButton);
+    void RunCopy(bool Outermost);
     void CopyNamedElementInPress(const std::string& Name);
     // One press of "Copy >>", with every run nested in it, recorded as one step.
     // Nested in a press under way, Action is part of it.
@@ -167,7 +172,7 @@ private:
     int Reports = 0;
     int Tables = 0;
     bool IsBackedUp = false;
-    bool CopyEnabled = false;
+    bool Copyable = false;
     std::string ReportLabel;
     std::string TableLabel;
     TTree SourceNodes;

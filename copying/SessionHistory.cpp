@@ -23,7 +23,7 @@ void TCopySession::EndPress(std::unique_ptr<TCopyStep> Step, bool Stopped) {
         // The press stopped between an edit and the rebuild after it: the tree must
         // not keep line indexes of the lines before.
         RebuildDestTree();
-        if (!Step->DisabledCopy) {
+        if (!Step->MadeCopy) {
             JudgeSelectedSource();
         }
     }
@@ -76,8 +76,8 @@ void TCopySession::Redo() {
     // it left, and its node the one it revealed.
     RebuildDestTree();
     Reveal(Step.Revealed);
-    if (Step.DisabledCopy) {
-        CopyEnabled = false;
+    if (Step.MadeCopy) {
+        Copyable = false;
     } else {
         JudgeSelectedSource();
     }
