@@ -7,7 +7,7 @@
 // its own: a fresh process for each start-up and each memory reading.
 #include "ChildProcess.h"
 #include "GeneratedFiles.h"
-#include "TreeViews.h"
+#include "TreeForm.h"
 #include "definitions/ObjectList.h"
 #include "platform/Platform.h"
 #include "saving/HostFileSystem.h"

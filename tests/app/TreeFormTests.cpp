@@ -3,7 +3,7 @@
 #include "HelpSystem.h"
 #include "TreeImages.h"
 #include "TreeModel.h"
-#include "TreeViews.h"
+#include "TreeForm.h"
 #include "dialogs/Messages.h"
 #include "platform/Platform.h"
 #include "saving/Review.h"

@@ -1,5 +1,5 @@
 // The main window: layout, the handlers of its buttons and trees, placement and closing.
-#include "TreeViews.h"
+#include "TreeForm.h"
 
 #include "CompareLegend.h"
 #include "ReviewDialog.h"

@@ -1,5 +1,5 @@
 // The database chooser: folder list, volume selector and the start folder of each role.
-#include "ChooseDBase.h"
+#include "ChooseDB.h"
 
 #include "HelpSystem.h"
 #include "Text.h"
