@@ -161,11 +161,11 @@ int RunCompare(const TCommandLine& Line, TConsole& Console) {
     return Comparison.HasDifferences() ? 1 : 0;
 }
 
-// Selects the node, clicks it and presses "Copy >>". False, with the reason on the
-// error stream, when the node is missing, cannot be copied, was refused, or any
-// error or warning box came up while it and the types it brought along were copied.
-bool CopyNode(TCopySession& Session, const TConsoleDialogs& Dialogs, const TNodeArgument& Node,
-              TConsole& Console) {
+// Selects the node and presses "Copy >>". False, with the reason on the error
+// stream, when the node is missing or cannot be copied, or when the press did not
+// copy it and every type it brought along (its own message is on the error stream
+// already).
+bool CopyNode(TCopySession& Session, const TNodeArgument& Node, TConsole& Console) {
     const TTreeNode Found = FindNodeByPath(Session.SourceTree(), Node.Texts);
     if (Found == NoNode) {
         Console.Err << "Error: no such node: " << Node.Path << '\n';
@@ -173,19 +173,19 @@ bool CopyNode(TCopySession& Session, const TConsoleDialogs& Dialogs, const TNode
     }
     Session.SourceTree().Select(Found);
     Session.SourceSelected();
-    if (!Session.CanCopy()) {
+    switch (Session.Copy().Outcome) {
+    case TCopyOutcome::Copied:
+        return true;
+    case TCopyOutcome::NotCopyable:
         Console.Err << "Error: cannot copy " << Node.Path << '\n';
         return false;
+    case TCopyOutcome::Refused:
+    case TCopyOutcome::Cancelled:
+    case TCopyOutcome::Failed:
+        break;
     }
-    const int ProblemsBefore = Dialogs.ProblemCount();
-    Session.Copy();
-    // A copy that was made disables "Copy >>"; one that was cancelled or failed
-    // leaves it enabled.
-    if (Session.CanCopy() || Dialogs.ProblemCount() != ProblemsBefore) {
-        Console.Err << "Error: " << Node.Path << " failed; nothing was written\n";
-        return false;
-    }
-    return true;
+    Console.Err << "Error: " << Node.Path << " failed; nothing was written\n";
+    return false;
 }
 
 int RunCopy(const TCommandLine& Line, TConsole& Console) {
@@ -200,7 +200,7 @@ int RunCopy(const TCommandLine& Line, TConsole& Console) {
         return 1;
     }
     for (const TNodeArgument& Node : Line.Nodes) {
-        if (!CopyNode(Session, Dialogs, Node, Console)) {
+        if (!CopyNode(Session, Node, Console)) {
             return 1;
         }
     }

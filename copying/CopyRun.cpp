@@ -21,12 +21,12 @@ public:
         HeadLine.AddCopy(Source[Session.SourceLineIndex]);
     }
 
-    // True when the copy was made; TargetNode is then the node to reveal.
-    bool Execute() {
+    // Copied when the copy was made, and Target() is then the node to reveal.
+    TCopyOutcome Execute() {
         const int ReportsBefore = Session.Reports;
         const int TablesBefore = Session.Tables;
         if (!CopyByTag()) {
-            return false;
+            return Outcome;
         }
         // The room check counts the copied item once, but a copy can add more: a
         // report listed under two records of one name, a record that the reports
@@ -36,12 +36,11 @@ public:
         const bool TooManyReports = Session.Reports > std::max(ItemLimit, ReportsBefore);
         const bool TooManyTables = Session.Tables > std::max(ItemLimit, TablesBefore);
         if (!TooManyReports && !TooManyTables) {
-            return true;
+            return TCopyOutcome::Copied;
         }
         Undo();
-        Session.UserDialogs.Show(Messages::TooMany,
-                                 {TooManyReports ? NodeTexts::Reports : NodeTexts::Tables});
-        return false;
+        Refuse(Messages::TooMany, {TooManyReports ? NodeTexts::Reports : NodeTexts::Tables});
+        return Outcome;
     }
 
     const TGedLine& Head() const { return HeadLine[0]; }
@@ -69,8 +68,7 @@ private:
         case TCopyKind::Record:
             TargetNode = FindDestElementOf(Session.DestLookup(), Head());
             if (TargetNode != NoNode) {
-                Session.UserDialogs.Show(Messages::CannotReplaceElement);
-                return false;
+                return Refuse(Messages::CannotReplaceElement);
             }
             return CopyElement();
         case TCopyKind::Picture:
@@ -88,8 +86,7 @@ private:
             }
             // A chart script only ever replaces the script of its tag.
             if (TargetNode == NoNode) {
-                Session.UserDialogs.Show(Messages::ChartScriptNotFound);
-                return false;
+                return Refuse(Messages::ChartScriptNotFound);
             }
             RemoveExisting();
             return CopyPicture();
@@ -108,6 +105,20 @@ private:
         case TCopyKind::None:
             break;
         }
+        Outcome = TCopyOutcome::NotCopyable;
+        return false;
+    }
+
+    // End the run without its copy: a check refused it, or the copy found no
+    // place. Each shows its message first.
+    bool Refuse(const TMessage& Message, std::initializer_list<std::string_view> Arguments = {}) {
+        Session.PressDialogs.Show(Message, Arguments);
+        Outcome = TCopyOutcome::Refused;
+        return false;
+    }
+    bool Fail(const TMessage& Message) {
+        Session.PressDialogs.Show(Message);
+        Outcome = TCopyOutcome::Failed;
         return false;
     }
 
@@ -120,25 +131,27 @@ private:
         const bool MatchByTag = Kind == TCopyKind::ChartScript;
         const TItemPlace Place = FindDestItem(Session.DestLookup(), Head());
         if (Place.Owner == NoNode) {
-            Session.UserDialogs.Show(Messages::NoSuchRecordType);
-            return false;
+            return Refuse(Messages::NoSuchRecordType);
         }
         OwnerNode = Place.Owner;
         TargetNode = Place.Existing;
         if (TargetNode != NoNode) {
             const TAnswer Answer =
                 MatchByTag
-                    ? Session.UserDialogs.Show(Messages::ReplaceChartScript,
-                                               {Head().Owner(), Head().Tag()})
-                    : Session.UserDialogs.Show(Messages::ReplaceItem,
-                                               {Head().Owner(), Head().Tag(), Head().XRef()});
-            return Answer == TAnswer::Ok;
+                    ? Session.PressDialogs.Show(Messages::ReplaceChartScript,
+                                                {Head().Owner(), Head().Tag()})
+                    : Session.PressDialogs.Show(Messages::ReplaceItem,
+                                                {Head().Owner(), Head().Tag(), Head().XRef()});
+            if (Answer != TAnswer::Ok) {
+                Outcome = TCopyOutcome::Cancelled;
+                return false;
+            }
+            return true;
         }
         if (Room > 0) {
             return true;
         }
-        Session.UserDialogs.Show(Messages::TooMany, {CategoryOf(Kind)});
-        return false;
+        return Refuse(Messages::TooMany, {CategoryOf(Kind)});
     }
 
     // Removes the item of TargetNode: its line and the lines a replace removes with
@@ -179,10 +192,7 @@ private:
         ++SourceIndex();
     }
 
-    bool CopyStartNotFound() {
-        Session.UserDialogs.Show(Messages::CopyStartNotFound);
-        return false;
-    }
+    bool CopyStartNotFound() { return Fail(Messages::CopyStartNotFound); }
 
     // The first index from From on whose line satisfies Stops, or -1. Scans start
     // at 1 at the earliest: the first line of the file is never examined.
@@ -226,7 +236,7 @@ private:
             }
             const std::string Type(Line.Value());
             if (DestTypes.GetState(Type) == ftUnknown) {
-                const TAnswer Answer = Session.UserDialogs.Show(Messages::IncludeType, {Type});
+                const TAnswer Answer = Session.PressDialogs.Show(Messages::IncludeType, {Type});
                 DestTypes.SetState(Type, Answer == TAnswer::Yes ? ftInclude : ftExclude);
             }
             const TFieldState State = DestTypes.GetState(Type);
@@ -270,7 +280,7 @@ private:
         Session.RebuildDestTree();
         TargetNode = FindDestCategory(Session.DestLookup(), Head().Owner(),
                                       IsPlanPicture ? NodeTexts::PlanPictures : NodeTexts::Pictures,
-                                      !IsPlanPicture, Session.UserDialogs);
+                                      !IsPlanPicture, Session.PressDialogs);
         return true;
     }
 
@@ -293,12 +303,11 @@ private:
         Session.RebuildDestTree();
         TargetNode = FindDestCategory(Session.DestLookup(), Head().Owner(),
                                       IsTable ? NodeTexts::Tables : NodeTexts::Reports, false,
-                                      Session.UserDialogs);
+                                      Session.PressDialogs);
         if (!ListsLine(TargetNode, InsertStart)) {
             // Placed before its record: a change the tree would never show.
             Undo();
-            Session.UserDialogs.Show(Messages::NotListedUnderOwner);
-            return false;
+            return Fail(Messages::NotListedUnderOwner);
         }
         return true;
     }
@@ -330,6 +339,8 @@ private:
     TTreeNode OwnerNode = NoNode;
     int DestIndex = 0;
     bool Replaced = false;
+    // Why the run ended without its copy, once a step returned false.
+    TCopyOutcome Outcome = TCopyOutcome::Copied;
     // For a group or record: the field types as they were before its questions,
     // for Undo.
     std::optional<TFieldTypeChanges> TypesBefore;
@@ -354,17 +365,30 @@ void TCopySession::JudgeSelectedSource() {
                FitsDestination(DestLookup(), Source[SourceLineIndex]);
 }
 
-void TCopySession::Copy() {
-    if (Copyable) {
-        Press([this] { RunCopy(true); });
+TCopyResult TCopySession::Copy() {
+    if (!Copyable) {
+        return {TCopyOutcome::NotCopyable, {}};
     }
+    PressDialogs.Forget();
+    // Every run of the press, nested ones included, is recorded as one step.
+    Pressing = std::make_unique<TCopyStep>(*DestinationTypes, *NewRecords);
+    TCopyOutcome Outcome = TCopyOutcome::Copied;
+    try {
+        Outcome = RunCopy(true);
+    } catch (...) {
+        EndPress(std::move(Pressing), true);
+        throw;
+    }
+    EndPress(std::move(Pressing), false);
+    // The press's own copy was made, but a type included with it was not, or the
+    // copy showed an error on the way: the press did not do all it was asked.
+    if (Outcome == TCopyOutcome::Copied && !PressDialogs.FirstProblem().empty()) {
+        Outcome = TCopyOutcome::Failed;
+    }
+    return {Outcome, PressDialogs.FirstProblem()};
 }
 
 void TCopySession::CopyNamedElement(const std::string& Name) {
-    Press([&] { CopyNamedElementInPress(Name); });
-}
-
-void TCopySession::CopyNamedElementInPress(const std::string& Name) {
     const TTreeNode Root = SourceNodes.Root();
     for (TTreeNode Category = Root == NoNode ? NoNode : SourceNodes.FirstChild(Root);
          Category != NoNode; Category = SourceNodes.NextSibling(Category)) {
@@ -381,10 +405,10 @@ void TCopySession::CopyNamedElementInPress(const std::string& Name) {
             }
         }
     }
-    UserDialogs.Show(Messages::CannotFindIncluded, {Name});
+    PressDialogs.Show(Messages::CannotFindIncluded, {Name});
 }
 
-void TCopySession::RunCopy(bool Outermost) {
+TCopyOutcome TCopySession::RunCopy(bool Outermost) {
     TCopyStep& Step = *Pressing;
     TCopyRun Run(*this, Step.Edits);
     // A run that stopped half-way names what it changed in the press's summary.
@@ -393,20 +417,20 @@ void TCopySession::RunCopy(bool Outermost) {
             Step.Items.push_back(Run.Item(false));
         }
     };
-    bool Copied = false;
+    TCopyOutcome Outcome = TCopyOutcome::Copied;
     try {
-        Copied = Run.Execute();
+        Outcome = Run.Execute();
     } catch (...) {
         KeepPart();
         throw;
     }
-    if (!Copied) {
+    if (Outcome != TCopyOutcome::Copied) {
         KeepPart();
-        return;
+        return Outcome;
     }
     Step.Items.push_back(Run.Item(true));
     Reveal(Run.Target());
-    // "Modified" and "Save Changes" follow from the step this press makes.
+    // Modified, and so CanSave, follow from the step this press makes.
     Copyable = false;
     Step.MadeCopy = true;
     if (Run.Head().Tag() == Tags::Record) {
@@ -417,6 +441,15 @@ void TCopySession::RunCopy(bool Outermost) {
     if (Outermost) {
         DestinationTypes->CopyIncluded([this](const std::string& Name) { CopyNamedElement(Name); });
     }
+    return TCopyOutcome::Copied;
+}
+
+TAnswer TCopySession::TPressDialogs::ShowMessage(const std::string& Text, TMessageType Type,
+                                                 TButtons Buttons, int HelpContext) {
+    if (Problem.empty() && (Type == TMessageType::Error || Type == TMessageType::Warning)) {
+        Problem = Text;
+    }
+    return User.ShowMessage(Text, Type, Buttons, HelpContext);
 }
 
 } // namespace Orvinder

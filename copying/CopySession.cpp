@@ -156,21 +156,6 @@ void TCopySession::RenewNewRecordTypes() {
 }
 
 // Presses recorded as steps, and their undo and redo.
-void TCopySession::Press(const std::function<void()>& Action) {
-    if (Pressing) {
-        Action();
-        return;
-    }
-    Pressing = std::make_unique<TCopyStep>(*DestinationTypes, *NewRecords);
-    try {
-        Action();
-    } catch (...) {
-        EndPress(std::move(Pressing), true);
-        throw;
-    }
-    EndPress(std::move(Pressing), false);
-}
-
 void TCopySession::EndPress(std::unique_ptr<TCopyStep> Step, bool Stopped) {
     if (Stopped && !Step->Edits.Empty()) {
         // The press stopped between an edit and the rebuild after it: the tree must
