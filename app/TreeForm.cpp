@@ -5,6 +5,7 @@
 #include "ReviewDialog.h"
 #include "Text.h"
 #include "WindowFont.h"
+#include "copying/DatabaseArgument.h"
 #include "saving/Review.h"
 #include "saving/Save.h"
 
@@ -349,12 +350,14 @@ void TTreeForm::GetDestButClick() {
 
 void TTreeForm::OpenDatabases(const QStringList& Arguments) {
     if (!Arguments.isEmpty()) {
-        Handle([&] { CopySession->SourceChosen(DefinitionFileOfArgument(Arguments[0])); });
+        Handle([&] {
+            CopySession->SourceChosen(LocateDefinitionFile(PathFromQString(Arguments[0])));
+        });
     }
     if (Arguments.size() > 1) {
         Handle([&] {
             if (CopySession->MayChooseDestination()) {
-                CopySession->DestinationChosen(DefinitionFileOfArgument(Arguments[1]));
+                CopySession->DestinationChosen(LocateDefinitionFile(PathFromQString(Arguments[1])));
             }
         });
     }

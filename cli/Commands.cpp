@@ -2,9 +2,7 @@
 #include "Commands.h"
 
 #include "copying/CopySession.h"
-#include "definitions/Elements.h"
-#include "definitions/GedErrors.h"
-#include "platform/Platform.h"
+#include "copying/DatabaseArgument.h"
 #include "saving/DefinitionDiff.h"
 #include "saving/HostFileSystem.h"
 #include "saving/Review.h"
@@ -12,7 +10,6 @@
 #include "trees/TreeBuilder.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <vector>
@@ -91,7 +88,7 @@ nlohmann::ordered_json TreeJson(const TTree& Tree, TTreeNode Node) {
 }
 
 int RunShow(const TCommandLine& Line, TConsole& Console) {
-    const std::string File = DefinitionFileOf(Line.Database);
+    const std::string File = LocateDefinitionFile(Line.Database);
     TConsoleDialogs Dialogs(Console, TAnswerPolicy::Ask, TAnswerPolicy::Ask);
     TCopySession Session(Dialogs);
     Session.DestinationChosen(File);
@@ -122,8 +119,8 @@ std::vector<std::string> PathTexts(const TTree& Tree, TTreeNode Node) {
 
 // Like diff: 0 when no node is new or differs, 1 when some node is, 2 for trouble.
 int RunCompare(const TCommandLine& Line, TConsole& Console) {
-    const std::string SourceFile = DefinitionFileOf(Line.Source);
-    const std::string DestFile = DefinitionFileOf(Line.Destination);
+    const std::string SourceFile = LocateDefinitionFile(Line.Source);
+    const std::string DestFile = LocateDefinitionFile(Line.Destination);
     TConsoleDialogs Dialogs(Console, TAnswerPolicy::Ask, TAnswerPolicy::Ask);
     TCopySession Session(Dialogs);
     Session.SourceChosen(SourceFile);
@@ -189,8 +186,8 @@ bool CopyNode(TCopySession& Session, const TNodeArgument& Node, TConsole& Consol
 }
 
 int RunCopy(const TCommandLine& Line, TConsole& Console) {
-    const std::string SourceFile = DefinitionFileOf(Line.Source);
-    const std::string DestFile = DefinitionFileOf(Line.Destination);
+    const std::string SourceFile = LocateDefinitionFile(Line.Source);
+    const std::string DestFile = LocateDefinitionFile(Line.Destination);
     TConsoleDialogs Dialogs(Console, Line.Include, Line.Replace);
     TCopySession Session(Dialogs);
     Session.SourceChosen(SourceFile);
@@ -257,22 +254,6 @@ int RunParsed(const TCommandLine& Line, TConsole& Console) {
 }
 
 } // namespace
-
-std::string DefinitionFileOf(const std::string& Argument) {
-    namespace fs = std::filesystem;
-    std::error_code Ignored;
-    fs::path Path = Argument.empty()
-                        ? fs::path()
-                        : fs::absolute(FileSystemPath(Argument), Ignored).lexically_normal();
-    if (!Path.empty() && fs::is_directory(Path, Ignored)) {
-        Path /= DefinitionFileName;
-    }
-    if (Path.filename() != DefinitionFileName || !fs::is_regular_file(Path, Ignored)) {
-        throw TInputOutputError("not a database: " + Argument +
-                                " (a database is a folder that holds control.ged)");
-    }
-    return PathString(Path);
-}
 
 TTreeNode FindNodeByPath(const TTree& Tree, const std::vector<std::string>& Texts) {
     for (const TTreeNode Node : NodesInOrder(Tree)) {
