@@ -1,4 +1,5 @@
-// The copy command: eligibility, dispatch, room and replace checks, and the copy steps.
+// TCopySession::TCopyRun, one run of the copy command (dispatch, room and replace
+// checks, the copy steps), and the session's judging of the source and its press of "Copy >>".
 #include "CopySession.h"
 #include "DestCategory.h"
 #include "comparing/Counterparts.h"
@@ -194,29 +195,40 @@ private:
 
     bool CopyStartNotFound() { return Fail(Messages::CopyStartNotFound); }
 
-    // The first index from From on whose line satisfies Stops, or -1. Scans start
-    // at 1 at the earliest: the first line of the file is never examined.
+    // The first index from From on whose line satisfies Stops, or the end of the
+    // list. A scan for where a run of lines ends (the owner element, the first run
+    // of records) that meets no such line ends with the file, and the copy goes at
+    // its end: the run is the file's last. Scans start at 1 at the earliest: the
+    // first line of the file is never examined.
     template <typename TPredicate>
-    int FirstDestLine(int From, TPredicate Stops) const {
+    int ScanEnd(int From, TPredicate Stops) const {
         for (int Index = From; Index < Dest.Count(); ++Index) {
             if (Stops(Dest[Index])) {
                 return Index;
             }
         }
-        return -1;
+        return Dest.Count();
+    }
+
+    // The first line from index 1 on that satisfies Stops, or -1 when the file has
+    // none: a landmark the copy goes before, without which it has no place at all.
+    template <typename TPredicate>
+    int Landmark(TPredicate Stops) const {
+        const int Found = ScanEnd(1, Stops);
+        return Found < Dest.Count() ? Found : -1;
     }
 
     bool CopyElement() {
         const bool IsGroup = Kind == TCopyKind::Group;
         int Start = -1;
         if (IsGroup) {
-            Start =
-                FirstDestLine(1, [](const TGedLine& Line) { return Line.Tag() == Tags::Choice; });
+            Start = Landmark([](const TGedLine& Line) { return Line.Tag() == Tags::Choice; });
         } else {
+            // Behind the first run of records, which may end the file.
             const int FirstRecord =
-                FirstDestLine(1, [](const TGedLine& Line) { return Line.Tag() == Tags::Record; });
+                Landmark([](const TGedLine& Line) { return Line.Tag() == Tags::Record; });
             if (FirstRecord >= 0) {
-                Start = FirstDestLine(FirstRecord, [](const TGedLine& Line) {
+                Start = ScanEnd(FirstRecord, [](const TGedLine& Line) {
                     return Line.Level() == 0 && Line.Tag() != Tags::Record;
                 });
             }
@@ -262,16 +274,12 @@ private:
         if (TargetNode == NoNode) {
             // Into the owner that the check found: a plan picture goes into the record
             // of its owner's name, never into a group of that name that comes first.
+            // An owner that ends the file takes the item at the file's end.
             TargetNode = OwnerNode;
-            const int Start =
-                FirstDestLine(DestTree().Data(TargetNode) + 1, [&](const TGedLine& Line) {
-                    return Line.Level() == 0 || Line.Tag() == Tags::EditPanel ||
-                           (!IsPlanPicture && Line.Tag() == Tags::PlanPicture);
-                });
-            if (Start < 0) {
-                return CopyStartNotFound();
-            }
-            DestIndex = Start;
+            DestIndex = ScanEnd(DestTree().Data(TargetNode) + 1, [&](const TGedLine& Line) {
+                return Line.Level() == 0 || Line.Tag() == Tags::EditPanel ||
+                       (!IsPlanPicture && Line.Tag() == Tags::PlanPicture);
+            });
         }
         do {
             InsertOne();
@@ -287,7 +295,7 @@ private:
     bool CopyReportOrTable() {
         const bool IsTable = Kind == TCopyKind::Table;
         if (TargetNode == NoNode) {
-            const int Start = FirstDestLine(1, [&](const TGedLine& Line) {
+            const int Start = Landmark([&](const TGedLine& Line) {
                 return Line.Tag() == Tags::AncestorChart || (IsTable && Line.Tag() == Tags::Report);
             });
             if (Start < 0) {

@@ -93,7 +93,6 @@ TEST_F(CopyFixture, NoInsertionPointLeavesTheDestinationAlone) {
         {"Groups/ADDRESS", {"0 @SEX@ CHOICE", "0 @PERSON@ RECORD"}},
         {"Records/FAMILY", {"0 HEAD", "0 @SEX@ CHOICE"}},
         {"Records/FAMILY", {"0 @P@ RECORD", "0 @SEX@ CHOICE"}},
-        {"Records/FAMILY", {"0 HEAD", "0 @P@ RECORD", "1 FIELD text", "0 @Q@ RECORD"}},
     };
     for (const TCase& Case : Cases) {
         Dialogs.Forget();

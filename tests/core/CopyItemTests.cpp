@@ -80,13 +80,12 @@ TEST_F(CopyFixture, NewPictureOfAChartGoesToTheEndOfItsElement) {
     EXPECT_EQ(this->Dest(), With(Dest, 13, {"1 @Tall@ PICTURE"}));
 }
 
-TEST_F(CopyFixture, NewPictureInTheLastElementHasNoInsertionPoint) {
+TEST_F(CopyFixture, NewPictureInTheLastElementGoesToTheEndOfTheFile) {
     Load(PictureSource, PictureDest);
     Copy("Charts/Ancestor Chart/Pictures/Tall");
-    EXPECT_EQ(Dialogs.Shown(),
-              (std::vector{Shown("Internal failure - copy start not found", Error, Ok, 120)}));
-    EXPECT_EQ(Dest(), PictureDest);
-    EXPECT_FALSE(Session.Modified());
+    EXPECT_TRUE(Dialogs.Shown().empty());
+    EXPECT_EQ(Dest(), With(PictureDest, 13, {"1 @Tall@ PICTURE"}));
+    EXPECT_TRUE(Session.Modified());
 }
 
 TEST_F(CopyFixture, ReplacingAPictureAsksAndKeepsItsPlace) {
