@@ -284,7 +284,7 @@ void TTreeForm::ShowComparison() {
 std::vector<TTreeNode> TTreeForm::NodesInSight() const {
     // Only the rows in sight: the view asks for the others when it shows them. A
     // change over every open row would cost the view a walk of all of them, and
-    // an open category of a big tree holds tens of thousands.
+    // an open category of a big tree holds far more rows than a screen.
     std::vector<TTreeNode> Nodes;
     const QRect Sight = SourceTree->viewport()->rect();
     for (QModelIndex Row = SourceTree->indexAt(Sight.topLeft());

@@ -22,8 +22,9 @@ namespace Orvinder {
 
 namespace {
 
-// Every node in tree order, two spaces per level, written a large piece at a time:
-// a big database has hundreds of thousands of nodes.
+// Every node in tree order, two spaces per level, written a buffer at a time
+// rather than a node at a time, so that printing a big tree costs little next to
+// reading its file.
 void PrintTree(const TTree& Tree, std::ostream& Out) {
     constexpr std::size_t Piece = std::size_t(1) << 16;
     std::vector<char> Buffer(Piece);

@@ -1,5 +1,6 @@
 // TCopySession::TCopyRun, one run of the copy command (dispatch, room and replace
-// checks, the copy steps), and the session's judging of the source and its press of "Copy >>".
+// checks, the copy steps); the session's judging of the source, and its press of
+// "Copy >>".
 #include "CopySession.h"
 #include "DestCategory.h"
 #include "comparing/Counterparts.h"

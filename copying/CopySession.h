@@ -51,10 +51,10 @@ struct TCopyResult {
 // and destination files, their line lists and trees, the destination's field types
 // and record types copied since the last save, the counts, the flags, whether the
 // selected source node can be copied and whether there is anything to save, and
-// the copies that can be undone and redone (TCopyHistory). The window is a view over it and the
-// command line drives it the same way. It talks to the user only through TDialogs. It does not
-// choose folders (the chooser does) and does not write or compare files (the save
-// and the review do).
+// the copies that can be undone and redone (TCopyHistory). The window is a view
+// over it and the command line drives it the same way. It talks to the user only
+// through TDialogs. It does not choose folders (the chooser does) and does not
+// write or compare files (the save and the review do).
 class TCopySession {
 public:
     explicit TCopySession(TDialogs& Dialogs);
@@ -88,8 +88,8 @@ public:
     // Undo and Redo take back, or make again, the last press of "Copy >>" that
     // changed the destination, or the last one undone: its lines, the destination's
     // field types and the record types waiting for data files. The tree is built
-    // again and the selected source node judged again; Redo asks nothing. Each does nothing when
-    // there is nothing to undo or redo.
+    // again and the selected source node judged again; Redo asks nothing. Each does
+    // nothing when there is nothing to undo or redo.
     bool CanUndo() const { return History.CanUndo(); }
     bool CanRedo() const { return History.CanRedo(); }
     void Undo();

@@ -1,13 +1,11 @@
 // Hashing a file's content, and telling whether two paths name one file.
 #include "FileState.h"
 
-#include "platform/Parallel.h"
 #include "platform/Platform.h"
 
 #include <filesystem>
 #include <optional>
 #include <system_error>
-#include <vector>
 
 namespace Orvinder {
 namespace {
@@ -49,30 +47,19 @@ std::uint64_t ContentHash(std::string_view Bytes) {
     return Hash;
 }
 
-// The bytes of a big content are hashed a block at a time, the blocks at the same
-// time on several threads, and the blocks' hashes folded in turn, FNV-1a a word at
-// a time. The blocks have one size everywhere, so the hash does not depend on the
-// threads; a change that changes a block's hash changes the whole one, as each
-// step of the folding is one-to-one in the block's hash.
+// The bytes of a big content are hashed a block at a time and the blocks' hashes
+// folded in turn, FNV-1a a word at a time. A change that changes a block's hash
+// changes the whole one, as each step of the folding is one-to-one in the block's
+// hash.
 constexpr std::size_t HashBlock = std::size_t(1) << 20;
 
 std::uint64_t BigContentHash(std::string_view Bytes) {
     if (Bytes.size() <= HashBlock) {
         return ContentHash(Bytes);
     }
-    const std::size_t Blocks = (Bytes.size() + HashBlock - 1) / HashBlock;
-    std::vector<std::uint64_t> BlockHashes(Blocks);
-    const int Pieces = PiecesFor(Blocks, 1);
-    RunPieces(Pieces, [&](int Piece) {
-        const std::size_t First = PieceStart(Blocks, Piece, Pieces);
-        const std::size_t End = PieceStart(Blocks, Piece + 1, Pieces);
-        for (std::size_t Block = First; Block < End; ++Block) {
-            BlockHashes[Block] = ContentHash(Bytes.substr(Block * HashBlock, HashBlock));
-        }
-    });
     std::uint64_t Hash = Basis;
-    for (const std::uint64_t BlockHash : BlockHashes) {
-        Hash = (Hash ^ BlockHash) * Prime;
+    for (std::size_t Start = 0; Start < Bytes.size(); Start += HashBlock) {
+        Hash = (Hash ^ ContentHash(Bytes.substr(Start, HashBlock))) * Prime;
     }
     return Hash;
 }
