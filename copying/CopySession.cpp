@@ -107,8 +107,8 @@ void TCopySession::RebuildDestTree() {
     const TDestinationCounts Counts = BuildTree(DestNodes, DestFileName, Dest, *DestinationTypes);
     Reports = Counts.ReportCount;
     Tables = Counts.TableCount;
-    ReportLabel = CountLabel(Reports);
-    TableLabel = CountLabel(Tables);
+    ReportCountString = CountLabel(Reports);
+    TableCountString = CountLabel(Tables);
 }
 
 void TCopySession::ChangesSaved() {

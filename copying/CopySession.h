@@ -126,8 +126,8 @@ public:
     const TFileState& DestFileState() const { return DestState; }
     // The destination's report and table counts against the limit, as the window
     // shows them beside its tree ("3/20"; empty at first).
-    const std::string& ReportCountText() const { return ReportLabel; }
-    const std::string& TableCountText() const { return TableLabel; }
+    const std::string& ReportCountText() const { return ReportCountString; }
+    const std::string& TableCountText() const { return TableCountString; }
 
     // The trees. The view selects source nodes and expands or collapses nodes in
     // them; it never adds or removes nodes.
@@ -221,8 +221,8 @@ private:
     int Tables = 0;
     bool IsBackedUp = false;
     bool Copyable = false;
-    std::string ReportLabel;
-    std::string TableLabel;
+    std::string ReportCountString;
+    std::string TableCountString;
     TTree SourceNodes;
     TTree DestNodes;
     TTreeNode Revealed = NoNode;
