@@ -1,5 +1,5 @@
 // The program's entry: the application, the command line and the main window.
-#include "ChooseDBase.h"
+#include "ChooseDB.h"
 #include "ErrorReport.h"
 #include "HelpKeyFilter.h"
 #include "HelpSystem.h"
@@ -7,7 +7,7 @@
 #include "IniFile.h"
 #include "MessageBoxes.h"
 #include "Text.h"
-#include "TreeViews.h"
+#include "TreeForm.h"
 #include "saving/HostFileSystem.h"
 
 #include <QApplication>

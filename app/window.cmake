@@ -1,8 +1,8 @@
 # The main window, the database chooser, the settings file, message boxes and the program.
 
 qt_add_library(orvinder_window STATIC
-    ${CMAKE_CURRENT_LIST_DIR}/ChooseDBase.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ChooseDBase.h
+    ${CMAKE_CURRENT_LIST_DIR}/ChooseDB.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ChooseDB.h
     ${CMAKE_CURRENT_LIST_DIR}/CompareLegend.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CompareLegend.h
     ${CMAKE_CURRENT_LIST_DIR}/CompareMarks.cpp
@@ -18,12 +18,12 @@ qt_add_library(orvinder_window STATIC
     ${CMAKE_CURRENT_LIST_DIR}/Settings.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Settings.h
     ${CMAKE_CURRENT_LIST_DIR}/Text.h
+    ${CMAKE_CURRENT_LIST_DIR}/TreeForm.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TreeForm.h
     ${CMAKE_CURRENT_LIST_DIR}/TreeImages.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TreeImages.h
     ${CMAKE_CURRENT_LIST_DIR}/TreeModel.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TreeModel.h
-    ${CMAKE_CURRENT_LIST_DIR}/TreeViews.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/TreeViews.h
     ${CMAKE_CURRENT_LIST_DIR}/WindowFont.h
 )
 target_include_directories(orvinder_window PUBLIC ${CMAKE_CURRENT_LIST_DIR})

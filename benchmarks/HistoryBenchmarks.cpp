@@ -44,8 +44,8 @@ public:
             Records = Tree.NextSibling(Records);
         }
         Tree.Select(Tree.FirstChild(Records));
-        Session.SourceTreeClick();
-        Session.CopyButtonClick();
+        Session.SourceSelected();
+        Session.Copy();
         if (Session.ChangeSummary() !=
             std::vector<std::string>{"Copied record NEWREC, with group NEWGROUP"}) {
             throw std::runtime_error("the benchmark's copy was not made");
@@ -77,8 +77,8 @@ void PressAndUndo(benchmark::State& State) {
     TPressed Pressed(static_cast<int>(State.range(0)));
     Pressed.Session.Undo();
     for (auto _ : State) {
-        Pressed.Session.SourceTreeClick();
-        Pressed.Session.CopyButtonClick();
+        Pressed.Session.SourceSelected();
+        Pressed.Session.Copy();
         Pressed.Session.Undo();
     }
     State.counters["lines"] = Pressed.Session.DestLines().Count();

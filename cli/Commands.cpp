@@ -2,9 +2,7 @@
 #include "Commands.h"
 
 #include "copying/CopySession.h"
-#include "definitions/Elements.h"
-#include "definitions/GedErrors.h"
-#include "platform/Platform.h"
+#include "copying/DatabaseArgument.h"
 #include "saving/DefinitionDiff.h"
 #include "saving/HostFileSystem.h"
 #include "saving/Review.h"
@@ -12,7 +10,6 @@
 #include "trees/TreeBuilder.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <vector>
@@ -25,8 +22,9 @@ namespace Orvinder {
 
 namespace {
 
-// Every node in tree order, two spaces per level, written a large piece at a time:
-// a big database has hundreds of thousands of nodes.
+// Every node in tree order, two spaces per level, written a buffer at a time
+// rather than a node at a time, so that printing a big tree costs little next to
+// reading its file.
 void PrintTree(const TTree& Tree, std::ostream& Out) {
     constexpr std::size_t Piece = std::size_t(1) << 16;
     std::vector<char> Buffer(Piece);
@@ -91,7 +89,7 @@ nlohmann::ordered_json TreeJson(const TTree& Tree, TTreeNode Node) {
 }
 
 int RunShow(const TCommandLine& Line, TConsole& Console) {
-    const std::string File = DefinitionFileOf(Line.Database);
+    const std::string File = LocateDefinitionFile(Line.Database);
     TConsoleDialogs Dialogs(Console, TAnswerPolicy::Ask, TAnswerPolicy::Ask);
     TCopySession Session(Dialogs);
     Session.DestinationChosen(File);
@@ -105,8 +103,8 @@ int RunShow(const TCommandLine& Line, TConsole& Console) {
         return 0;
     }
     PrintTree(Session.DestTree(), Console.Out);
-    Console.Out << "Reports " << Session.RepStatsText() << '\n'
-                << "Tables " << Session.TblStatsText() << '\n';
+    Console.Out << "Reports " << Session.ReportCountText() << '\n'
+                << "Tables " << Session.TableCountText() << '\n';
     return 0;
 }
 
@@ -122,8 +120,8 @@ std::vector<std::string> PathTexts(const TTree& Tree, TTreeNode Node) {
 
 // Like diff: 0 when no node is new or differs, 1 when some node is, 2 for trouble.
 int RunCompare(const TCommandLine& Line, TConsole& Console) {
-    const std::string SourceFile = DefinitionFileOf(Line.Source);
-    const std::string DestFile = DefinitionFileOf(Line.Destination);
+    const std::string SourceFile = LocateDefinitionFile(Line.Source);
+    const std::string DestFile = LocateDefinitionFile(Line.Destination);
     TConsoleDialogs Dialogs(Console, TAnswerPolicy::Ask, TAnswerPolicy::Ask);
     TCopySession Session(Dialogs);
     Session.SourceChosen(SourceFile);
@@ -161,36 +159,36 @@ int RunCompare(const TCommandLine& Line, TConsole& Console) {
     return Comparison.HasDifferences() ? 1 : 0;
 }
 
-// Selects the node, clicks it and presses "Copy >>". False, with the reason on the
-// error stream, when the node is missing, cannot be copied, was refused, or any
-// error or warning box came up while it and the types it brought along were copied.
-bool CopyNode(TCopySession& Session, const TConsoleDialogs& Dialogs, const TNodeArgument& Node,
-              TConsole& Console) {
+// Selects the node and presses "Copy >>". False, with the reason on the error
+// stream, when the node is missing or cannot be copied, or when the press did not
+// copy it and every type it brought along (its own message is on the error stream
+// already).
+bool CopyNode(TCopySession& Session, const TNodeArgument& Node, TConsole& Console) {
     const TTreeNode Found = FindNodeByPath(Session.SourceTree(), Node.Texts);
     if (Found == NoNode) {
         Console.Err << "Error: no such node: " << Node.Path << '\n';
         return false;
     }
     Session.SourceTree().Select(Found);
-    Session.SourceTreeClick();
-    if (!Session.CopyButtonEnabled()) {
+    Session.SourceSelected();
+    switch (Session.Copy().Outcome) {
+    case TCopyOutcome::Copied:
+        return true;
+    case TCopyOutcome::NotCopyable:
         Console.Err << "Error: cannot copy " << Node.Path << '\n';
         return false;
+    case TCopyOutcome::Refused:
+    case TCopyOutcome::Cancelled:
+    case TCopyOutcome::Failed:
+        break;
     }
-    const int ProblemsBefore = Dialogs.ProblemCount();
-    Session.CopyButtonClick();
-    // A copy that was made disables "Copy >>"; one that was cancelled or failed
-    // leaves it enabled.
-    if (Session.CopyButtonEnabled() || Dialogs.ProblemCount() != ProblemsBefore) {
-        Console.Err << "Error: " << Node.Path << " failed; nothing was written\n";
-        return false;
-    }
-    return true;
+    Console.Err << "Error: " << Node.Path << " failed; nothing was written\n";
+    return false;
 }
 
 int RunCopy(const TCommandLine& Line, TConsole& Console) {
-    const std::string SourceFile = DefinitionFileOf(Line.Source);
-    const std::string DestFile = DefinitionFileOf(Line.Destination);
+    const std::string SourceFile = LocateDefinitionFile(Line.Source);
+    const std::string DestFile = LocateDefinitionFile(Line.Destination);
     TConsoleDialogs Dialogs(Console, Line.Include, Line.Replace);
     TCopySession Session(Dialogs);
     Session.SourceChosen(SourceFile);
@@ -200,7 +198,7 @@ int RunCopy(const TCommandLine& Line, TConsole& Console) {
         return 1;
     }
     for (const TNodeArgument& Node : Line.Nodes) {
-        if (!CopyNode(Session, Dialogs, Node, Console)) {
+        if (!CopyNode(Session, Node, Console)) {
             return 1;
         }
     }
@@ -221,7 +219,7 @@ int RunCopy(const TCommandLine& Line, TConsole& Console) {
     THostFileSystem Files;
     // Nobody is there to weigh another program's change to the destination: it is
     // never saved over.
-    SaveButClick(Session, Files, TOutsideChange::Refuse);
+    SaveChanges(Session, Files, TOutsideChange::Refuse);
     // A message of the save (another program's change, no back-up, data files that
     // exist, a record-type name that is no file name) means that not all was
     // written as asked.
@@ -257,22 +255,6 @@ int RunParsed(const TCommandLine& Line, TConsole& Console) {
 }
 
 } // namespace
-
-std::string DefinitionFileOf(const std::string& Argument) {
-    namespace fs = std::filesystem;
-    std::error_code Ignored;
-    fs::path Path = Argument.empty()
-                        ? fs::path()
-                        : fs::absolute(FileSystemPath(Argument), Ignored).lexically_normal();
-    if (!Path.empty() && fs::is_directory(Path, Ignored)) {
-        Path /= DefinitionFileName;
-    }
-    if (Path.filename() != DefinitionFileName || !fs::is_regular_file(Path, Ignored)) {
-        throw TInputOutputError("not a database: " + Argument +
-                                " (a database is a folder that holds control.ged)");
-    }
-    return PathString(Path);
-}
 
 TTreeNode FindNodeByPath(const TTree& Tree, const std::vector<std::string>& Texts) {
     for (const TTreeNode Node : NodesInOrder(Tree)) {

@@ -10,12 +10,6 @@
 
 namespace Orvinder {
 
-// The full path of a database's definition file: the folder Argument's
-// "control.ged", or Argument itself when it names a file "control.ged". Throws
-// TInputOutputError unless that is an existing regular file, which is all the
-// window's chooser ever yields.
-std::string DefinitionFileOf(const std::string& Argument);
-
 // The first node in tree order that Texts reach from a category under the root
 // (texts compared exactly), or NoNode.
 TTreeNode FindNodeByPath(const TTree& Tree, const std::vector<std::string>& Texts);

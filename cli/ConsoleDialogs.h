@@ -31,7 +31,7 @@ public:
 // the answer in brackets for a question. The Include question (Yes/No) follows the
 // include policy and the replace question (OK/Cancel) the replace policy; "ask"
 // reads the answer from a terminal and throws TUnansweredQuestion without one. It
-// counts the error and warning boxes, so that a caller can tell whether a step
+// counts the error and warning boxes, so that a caller can tell whether a save
 // went wrong; it does not decide what follows.
 class TConsoleDialogs final : public TDialogs {
 public:

@@ -55,7 +55,7 @@ struct TCopiedItem {
 
 // One press of "Copy >>" that changed the destination: its line edits, what it
 // changed in the destination's field types and in the record types waiting for
-// data files, what it copied, and how it left the destination tree and "Copy >>".
+// data files, what it copied, and how it left the destination tree and CanCopy.
 struct TCopyStep {
     TCopyStep(const TFieldType& DestTypes, const TFieldType& NewRecordTypes)
         : DestTypesChanges(DestTypes), NewRecordTypesChanges(NewRecordTypes) {}
@@ -66,8 +66,9 @@ struct TCopyStep {
     std::vector<TCopiedItem> Items;
     // The node the press revealed last, in the tree built from the lines it left.
     TTreeNode Revealed = NoNode;
-    // Whether the press ended with "Copy >>" disabled, as every copy that is made does.
-    bool DisabledCopy = false;
+    // Whether some run of the press made its copy: the selected source node may then
+    // not be copied again until it is selected anew, and Redo leaves it so.
+    bool MadeCopy = false;
 
     bool ChangedAnything() const {
         return !Edits.Empty() || !DestTypesChanges.Empty() || !NewRecordTypesChanges.Empty();

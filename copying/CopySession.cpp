@@ -1,4 +1,5 @@
-// Choosing databases, the state they bring, and the questions before leaving them.
+// Choosing databases, the state they bring, the questions before leaving them, and
+// presses of "Copy >>" recorded as steps that can be undone and redone.
 #include "CopySession.h"
 
 #include "dialogs/Messages.h"
@@ -21,7 +22,7 @@ void TCopySession::ReadLines(const std::string& FileName, TObjectList& Lines,
 void TCopySession::SourceChosen(const std::string& FileName) {
     SourceFileName.clear();
     DestinationChanged();
-    CopyEnabled = false;
+    Copyable = false;
     if (SameFile(DestFileName, FileName)) {
         UserDialogs.Show(Messages::SourceSameAsDestination);
         return;
@@ -43,7 +44,7 @@ void TCopySession::SourceChosen(const std::string& FileName) {
 }
 
 void TCopySession::SourceChoiceCancelled() {
-    CopyEnabled = false;
+    Copyable = false;
 }
 
 bool TCopySession::MayChooseDestination() {
@@ -82,7 +83,7 @@ void TCopySession::DestinationChosen(const std::string& FileName) {
         Dest.Clear();
         RebuildDestTree();
         DestNodes.Clear();
-        CopyEnabled = false;
+        Copyable = false;
         throw;
     }
     RebuildDestTree();
@@ -106,8 +107,8 @@ void TCopySession::RebuildDestTree() {
     const TDestinationCounts Counts = BuildTree(DestNodes, DestFileName, Dest, *DestinationTypes);
     Reports = Counts.ReportCount;
     Tables = Counts.TableCount;
-    ReportLabel = CountLabel(Reports);
-    TableLabel = CountLabel(Tables);
+    ReportCountString = CountLabel(Reports);
+    TableCountString = CountLabel(Tables);
 }
 
 void TCopySession::ChangesSaved() {
@@ -152,6 +153,87 @@ TDestLookup& TCopySession::DestLookup() {
 
 void TCopySession::RenewNewRecordTypes() {
     NewRecords = std::make_unique<TFieldType>();
+}
+
+// Presses recorded as steps, and their undo and redo.
+void TCopySession::EndPress(std::unique_ptr<TCopyStep> Step, bool Stopped) {
+    if (Stopped && !Step->Edits.Empty()) {
+        // The press stopped between an edit and the rebuild after it: the tree must
+        // not keep line indexes of the lines before.
+        RebuildDestTree();
+        if (!Step->MadeCopy) {
+            JudgeSelectedSource();
+        }
+    }
+    Step->DestTypesChanges.Finish(*DestinationTypes);
+    Step->NewRecordTypesChanges.Finish(*NewRecords);
+    if (!Step->ChangedAnything()) {
+        return;
+    }
+    Step->Revealed = Revealed;
+    History.Add(std::move(Step));
+    DestinationChanged();
+}
+
+void TCopySession::Reveal(TTreeNode Target) {
+    if (Target == NoNode) {
+        return;
+    }
+    DestNodes.Expand(Target);
+    for (TTreeNode Node = DestNodes.Parent(Target); Node != NoNode && !DestNodes.IsExpanded(Node);
+         Node = DestNodes.Parent(Node)) {
+        DestNodes.Expand(Node);
+    }
+    Revealed = Target;
+}
+
+void TCopySession::Undo() {
+    if (!History.CanUndo()) {
+        return;
+    }
+    TCopyStep& Step = History.NextToUndo();
+    Step.Edits.Undo(Dest);
+    Step.NewRecordTypesChanges.TakeBack(*NewRecords);
+    Step.DestTypesChanges.TakeBack(*DestinationTypes);
+    History.Undone();
+    // The rebuild marks the comparison stale.
+    RebuildDestTree();
+    JudgeSelectedSource();
+}
+
+void TCopySession::Redo() {
+    if (!History.CanRedo()) {
+        return;
+    }
+    TCopyStep& Step = History.NextToRedo();
+    Step.Edits.Redo(Dest);
+    Step.DestTypesChanges.MakeAgain(*DestinationTypes);
+    Step.NewRecordTypesChanges.MakeAgain(*NewRecords);
+    History.Redone();
+    // The lines are those the press left, so the tree built from them is the one
+    // it left, and its node the one it revealed.
+    RebuildDestTree();
+    Reveal(Step.Revealed);
+    if (Step.MadeCopy) {
+        Copyable = false;
+    } else {
+        JudgeSelectedSource();
+    }
+}
+
+std::vector<std::string> TCopySession::ChangeSummary() const {
+    std::vector<std::string> Lines;
+    for (int Index = 0; Index < History.AppliedCount(); ++Index) {
+        Lines.push_back(StepSummary(History.AppliedStep(Index)));
+    }
+    return Lines;
+}
+
+void TCopySession::ForEachRemovedReadLine(
+    const std::function<void(int, const TGedLine&)>& Action) const {
+    for (int Index = 0; Index < History.AppliedCount(); ++Index) {
+        History.AppliedStep(Index).Edits.ForEachRemovedReadLine(Action);
+    }
 }
 
 } // namespace Orvinder

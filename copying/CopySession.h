@@ -18,14 +18,43 @@
 
 namespace Orvinder {
 
+// How a press of "Copy >>" ended.
+enum class TCopyOutcome {
+    // The selected element or item was copied, and so was every type included
+    // with it.
+    Copied,
+    // Nothing was tried: the selected source node cannot be copied (CanCopy).
+    NotCopyable,
+    // A check refused the copy (the element exists, no owner, no room, no chart
+    // script to replace) and nothing changed.
+    Refused,
+    // The user answered Cancel to the replace question and nothing changed.
+    Cancelled,
+    // The copy found no place or no listing, or a type included with it could not
+    // be copied. What was copied before that stays, as one step that Undo takes
+    // back.
+    Failed,
+};
+
+// What a press of "Copy >>" did, for a caller that must go on from it (the command
+// line); the window only shows the session as the press left it.
+struct TCopyResult {
+    TCopyOutcome Outcome = TCopyOutcome::Copied;
+    // The first error or warning the press showed: the reason for Refused and
+    // Failed, empty for the others.
+    std::string Message;
+
+    bool operator==(const TCopyResult&) const = default;
+};
+
 // Everything the main window shows and changes, without the window: the source
 // and destination files, their line lists and trees, the destination's field types
-// and record types copied since the last save, the counts, the flags and the
-// enabled state of "Copy >>" and "Save Changes", and the copies that can be undone
-// and redone (TCopyHistory). The window is a view over it and the command line
-// drives it the same way. It talks to the user only through TDialogs. It does not
-// choose folders (the chooser does) and does not write or compare files (the save
-// and the review do).
+// and record types copied since the last save, the counts, the flags, whether the
+// selected source node can be copied and whether there is anything to save, and
+// the copies that can be undone and redone (TCopyHistory). The window is a view
+// over it and the command line drives it the same way. It talks to the user only
+// through TDialogs. It does not choose folders (the chooser does) and does not
+// write or compare files (the save and the review do).
 class TCopySession {
 public:
     explicit TCopySession(TDialogs& Dialogs);
@@ -47,18 +76,20 @@ public:
     void DestinationChosen(const std::string& FileName);
     void DestinationChoiceCancelled();
 
-    // A click in the source tree: judges the selected node for "Copy >>".
-    void SourceTreeClick();
-    // "Copy >>". Does nothing while the button is disabled.
-    void CopyButtonClick();
-    // Copies the source group or record of that name, as a run nested in a copy.
-    void CopyNamedElement(const std::string& Name);
+    // The user selected a node of the source tree (or clicked the one selected):
+    // judges whether it can be copied into the destination.
+    void SourceSelected();
+    // The press of "Copy >>": copies the selected source node, then every group
+    // or record the user chose to include with it. Does nothing while CanCopy is
+    // false. An exception (a question the dialogs cannot put) ends the press where
+    // it was; what it copied so far stays, recorded as one step.
+    TCopyResult Copy();
 
     // Undo and Redo take back, or make again, the last press of "Copy >>" that
     // changed the destination, or the last one undone: its lines, the destination's
     // field types and the record types waiting for data files. The tree is built
-    // again and "Copy >>" judged again; Redo asks nothing. Each does nothing when
-    // there is nothing to undo or redo.
+    // again and the selected source node judged again; Redo asks nothing. Each does
+    // nothing when there is nothing to undo or redo.
     bool CanUndo() const { return History.CanUndo(); }
     bool CanRedo() const { return History.CanRedo(); }
     void Undo();
@@ -83,17 +114,20 @@ public:
     int ReportCount() const { return Reports; }
     int TableCount() const { return Tables; }
     // Some press is applied since the destination was read or saved (or since its
-    // changes were abandoned): exactly when "Save Changes" is enabled.
+    // changes were abandoned): exactly when there is something to save.
     bool Modified() const { return History.Modified(); }
     bool BackedUp() const { return IsBackedUp; }
-    bool CopyButtonEnabled() const { return CopyEnabled; }
-    bool SaveButtonEnabled() const { return History.Modified(); }
+    // Whether the selected source node, as last judged, can be copied ("Copy >>").
+    bool CanCopy() const { return Copyable; }
+    // Whether there are changes to save ("Save Changes").
+    bool CanSave() const { return History.Modified(); }
     // The destination's definition file as this session last read or wrote it, so
     // that a save can tell whether another program changed it since.
     const TFileState& DestFileState() const { return DestState; }
-    // The texts of the report and table count labels ("3/20"; empty at first).
-    const std::string& RepStatsText() const { return ReportLabel; }
-    const std::string& TblStatsText() const { return TableLabel; }
+    // The destination's report and table counts against the limit, as the window
+    // shows them beside its tree ("3/20"; empty at first).
+    const std::string& ReportCountText() const { return ReportCountString; }
+    const std::string& TableCountText() const { return TableCountString; }
 
     // The trees. The view selects source nodes and expands or collapses nodes in
     // them; it never adds or removes nodes.
@@ -136,6 +170,22 @@ public:
 private:
     class TCopyRun;
 
+    // The user's dialogs as a press of "Copy >>" speaks through them: each message
+    // goes on to the user, and the first error or warning is kept as the press's
+    // reason. It decides nothing.
+    class TPressDialogs final : public TDialogs {
+    public:
+        explicit TPressDialogs(TDialogs& User) : User(User) {}
+        TAnswer ShowMessage(const std::string& Text, TMessageType Type, TButtons Buttons,
+                            int HelpContext) override;
+        const std::string& FirstProblem() const { return Problem; }
+        void Forget() { Problem.clear(); }
+
+    private:
+        TDialogs& User;
+        std::string Problem;
+    };
+
     void ReadLines(const std::string& FileName, TObjectList& Lines,
                    const TObjectList::TReadBytes& Seen = {});
     void RebuildDestTree();
@@ -143,11 +193,13 @@ private:
     // The lookup over the destination tree as it is built now, shared by the copy
     // and the comparison; made when first asked for after a change.
     TDestLookup& DestLookup();
-    void RunCopy(bool FromButton);
-    void CopyNamedElementInPress(const std::string& Name);
-    // One press of "Copy >>", with every run nested in it, recorded as one step.
-    // Nested in a press under way, Action is part of it.
-    void Press(const std::function<void()>& Action);
+    // One run of the copy from the source line at SourceLineIndex, within the
+    // press under way. Only the outermost run copies the included types.
+    TCopyOutcome RunCopy(bool Outermost);
+    // Copies the source group or record of that name, as a run nested in a press.
+    void CopyNamedElement(const std::string& Name);
+    // Records the press's step in the history when it changed anything; Stopped
+    // when an exception ended the press part-way.
     void EndPress(std::unique_ptr<TCopyStep> Step, bool Stopped);
     void Reveal(TTreeNode Target);
     // The one point at which every change of the destination (a read, a copy, an
@@ -156,6 +208,7 @@ private:
     void DestinationChanged();
 
     TDialogs& UserDialogs;
+    TPressDialogs PressDialogs{UserDialogs};
     std::string SourceFileName;
     TObjectList Source;
     int SourceLineIndex = 0;
@@ -167,9 +220,9 @@ private:
     int Reports = 0;
     int Tables = 0;
     bool IsBackedUp = false;
-    bool CopyEnabled = false;
-    std::string ReportLabel;
-    std::string TableLabel;
+    bool Copyable = false;
+    std::string ReportCountString;
+    std::string TableCountString;
     TTree SourceNodes;
     TTree DestNodes;
     TTreeNode Revealed = NoNode;

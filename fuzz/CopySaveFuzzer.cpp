@@ -89,8 +89,8 @@ void CheckDataFiles(const TMemoryFileSystem& Files, const std::string& DataFile)
 void SaveAndCheck(TCopySession& Session, TMemoryFileSystem& Files,
                   std::string_view DestinationAsRead) {
     const TScratch& Paths = Scratch();
-    SaveButClick(Session, Files);
-    Check(!Session.Modified() && !Session.SaveButtonEnabled(), "a save left the changes unsaved");
+    SaveChanges(Session, Files);
+    Check(!Session.Modified() && !Session.CanSave(), "a save left the changes unsaved");
 
     const std::string* Written = Files.Content(Paths.DestFile);
     Check(Written != nullptr, "a save left no definition file");
@@ -144,24 +144,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
 
     for (const TTreeNode Node : NodesInOrder(Session.SourceTree())) {
         Session.SourceTree().Select(Node);
-        Session.SourceTreeClick();
-        if (!Session.CopyButtonEnabled()) {
+        Session.SourceSelected();
+        if (!Session.CanCopy()) {
             continue;
         }
         const int ReportsBefore = Session.ReportCount();
         const int TablesBefore = Session.TableCount();
-        Session.CopyButtonClick();
+        Session.Copy();
         // A destination that already lists more than the limit keeps them, but no
         // copy may add to them.
         Check(Session.ReportCount() <= std::max(ItemLimit, ReportsBefore),
               "a copy took the report count above the limit");
         Check(Session.TableCount() <= std::max(ItemLimit, TablesBefore),
               "a copy took the table count above the limit");
-        if (Session.SaveButtonEnabled() && Answers.NextBit()) {
+        if (Session.CanSave() && Answers.NextBit()) {
             SaveAndCheck(Session, Files, Input.Destination);
         }
     }
-    if (Session.SaveButtonEnabled()) {
+    if (Session.CanSave()) {
         SaveAndCheck(Session, Files, Input.Destination);
     }
     const TListedCounts Listed = CheckTree(Session.DestTree(), Session.DestLines());

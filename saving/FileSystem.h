@@ -1,9 +1,8 @@
-// TFileSystem: the file operations a save needs, and their POSIX implementation.
+// TFileSystem: the file operations a save needs, so that tests can watch and fail them.
 #pragma once
 
 #include <memory>
 #include <optional>
-#include <random>
 #include <string>
 #include <string_view>
 
@@ -60,25 +59,6 @@ public:
     // Puts the folder's list of names on the disk, so that renames and new files
     // survive a power loss.
     virtual void FlushFolder(const std::string& Folder) = 0;
-};
-
-// The real files, through POSIX calls.
-class TPosixFileSystem final : public TFileSystem {
-public:
-    TPosixFileSystem();
-
-    bool Exists(const std::string& Path) override;
-    std::optional<unsigned> Permissions(const std::string& Path) override;
-    std::string ReadAll(const std::string& Path) override;
-    std::unique_ptr<TOutputFile> Create(const std::string& Path, TCreation Creation) override;
-    std::unique_ptr<TOutputFile> CreateTemporary(const std::string& Prefix) override;
-    std::string LinkTemporary(const std::string& Existing, const std::string& Prefix) override;
-    void Rename(const std::string& From, const std::string& To) override;
-    void Remove(const std::string& Path) override;
-    void FlushFolder(const std::string& Folder) override;
-
-private:
-    std::minstd_rand Random;
 };
 
 } // namespace Orvinder

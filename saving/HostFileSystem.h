@@ -4,7 +4,7 @@
 #ifdef _WIN32
 #include "saving/WindowsFileSystem.h"
 #else
-#include "saving/FileSystem.h"
+#include "saving/PosixFileSystem.h"
 #endif
 
 namespace Orvinder {

@@ -136,8 +136,8 @@ void ShowNothingWritten(TCopySession& Session, bool Removed) {
 // or last wrote, so that another program's change is never replaced unasked. A
 // change made in the moment between that comparison and the rename below is not
 // seen; on a first save, or after OK, the back-up still holds it.
-void SaveButClick(TCopySession& Session, TFileSystem& Files, TOutsideChange OnChange) {
-    if (!Session.SaveButtonEnabled()) {
+void SaveChanges(TCopySession& Session, TFileSystem& Files, TOutsideChange OnChange) {
+    if (!Session.CanSave()) {
         return;
     }
     const std::string& DestFile = Session.DestFile();

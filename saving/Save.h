@@ -16,15 +16,15 @@ enum class TOutsideChange { Ask, Refuse };
 // "Save Changes": writes DestLines to DestFile without ever leaving it missing or
 // part-written (making the back-up on the first save after a destination was
 // chosen), then creates the data files of every record type copied since the last
-// save. It does nothing while the Save button is disabled, and it never reads or
-// changes the trees. Before anything is written it reads DestFile: when another
-// program has changed or removed it, the save asks whether to go on (or, with
-// Refuse, says that nothing was written); on OK the present file becomes the
+// save. It does nothing while there is nothing to save (CanSave), and it never
+// reads or changes the trees. Before anything is written it reads DestFile: when
+// another program has changed or removed it, the save asks whether to go on (or,
+// with Refuse, says that nothing was written); on OK the present file becomes the
 // back-up. A back-up that cannot be made shows "Unable to make back-up file" and
 // writes nothing; any other file that cannot be read or written throws
 // TInputOutputError, with no temporary file left behind.
-void SaveButClick(TCopySession& Session, TFileSystem& Files,
-                  TOutsideChange OnChange = TOutsideChange::Ask);
+void SaveChanges(TCopySession& Session, TFileSystem& Files,
+                 TOutsideChange OnChange = TOutsideChange::Ask);
 
 // Says that nothing was written because another program changed (or, with
 // Removed, removed) the destination's definition file since it was read.

@@ -2,7 +2,6 @@
 #include "DestLookup.h"
 
 #include "definitions/Elements.h"
-#include "dialogs/Messages.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -245,16 +244,6 @@ TTreeNode TDestLookup::FindItem(TTreeNode Category, std::string_view Text, bool 
         }
     }
     return NoNode;
-}
-
-TTreeNode FindDestCategory(const TDestLookup& Lookup, std::string_view ElementName,
-                           std::string_view CategoryName, bool IncludeGroups, TDialogs& Dialogs) {
-    const TTreeNode Element = Lookup.FindElement(ElementName, IncludeGroups);
-    if (Element == NoNode) {
-        Dialogs.Show(Messages::NoSuchRecordType);
-        return NoNode;
-    }
-    return Lookup.FindCategory(Element, CategoryName);
 }
 
 } // namespace Orvinder

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "Tree.h"
-#include "dialogs/Dialogs.h"
 
 #include <cstdint>
 #include <memory>
@@ -15,9 +14,8 @@ namespace Orvinder {
 
 // Finds nodes of one destination tree by name: the group, record or chart node of
 // a name, the item category under it, and the item of a name or tag in a category.
-// It holds the one rule of each lookup (FindDestCategory below adds the message
-// of a missing element) and indexes the tree, so that many lookups cost one hash
-// each. It reads the tree as it stood when the lookup was made and must not outlive
+// It holds the one rule of each lookup and indexes the tree, so that many lookups
+// cost one hash each. It reads the tree as it stood when the lookup was made and must not outlive
 // the tree's next change. It never shows a message and never changes the tree.
 // A copy shares the index with the lookup it copies and costs little, so that
 // threads that look up at the same time can each use a copy of their own.
@@ -105,10 +103,5 @@ private:
     // the first of a name kept.
     std::unordered_map<TTreeNode, TByName> IndexedCategories;
 };
-
-// The category node of that exact text under the element of that name, or NoNode.
-// A missing element is reported as "Internal Error - no such record-type".
-TTreeNode FindDestCategory(const TDestLookup& Lookup, std::string_view ElementName,
-                           std::string_view CategoryName, bool IncludeGroups, TDialogs& Dialogs);
 
 } // namespace Orvinder

@@ -12,7 +12,7 @@
 #include "ChildProcess.h"
 #include "FigureLines.h"
 #include "GeneratedFiles.h"
-#include "TreeViews.h"
+#include "TreeForm.h"
 #include "definitions/ObjectList.h"
 #include "saving/HostFileSystem.h"
 #include "trees/TreeBuilder.h"

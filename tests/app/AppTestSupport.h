@@ -2,11 +2,11 @@
 // modal windows in Qt tests.
 #pragma once
 
-#include "ChooseDBase.h"
+#include "ChooseDB.h"
 #include "ErrorReport.h"
 #include "HelpSystem.h"
+#include "TreeForm.h"
 #include "TreeModel.h"
-#include "TreeViews.h"
 #include "platform/Platform.h"
 #include "saving/HostFileSystem.h"
 #include "support/ScriptedDialogs.h"

@@ -1,6 +1,6 @@
 // The database chooser on a temporary folder tree with volumes of the test's making.
 #include "AppTestSupport.h"
-#include "ChooseDBase.h"
+#include "ChooseDB.h"
 #include "HelpSystem.h"
 #include "Settings.h"
 #include "support/TempFolder.h"

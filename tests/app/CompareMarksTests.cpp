@@ -3,7 +3,7 @@
 #include "AppTestSupport.h"
 #include "CompareLegend.h"
 #include "CompareMarks.h"
-#include "TreeViews.h"
+#include "TreeForm.h"
 #include "platform/Platform.h"
 
 #include <QAbstractItemModelTester>

@@ -1,9 +1,9 @@
 // The main window: layout, placement, the choose handlers, the trees, closing and one whole copy.
 #include "AppTestSupport.h"
 #include "HelpSystem.h"
+#include "TreeForm.h"
 #include "TreeImages.h"
 #include "TreeModel.h"
-#include "TreeViews.h"
 #include "dialogs/Messages.h"
 #include "platform/Platform.h"
 #include "saving/Review.h"

@@ -1,12 +1,12 @@
 // Help as the program wires it: the real window, its message boxes and its chooser,
 // F1 through the application's filter, and the help window.
 #include "AppTestSupport.h"
-#include "ChooseDBase.h"
+#include "ChooseDB.h"
 #include "HelpKeyFilter.h"
 #include "HelpTestSupport.h"
 #include "HelpWindow.h"
 #include "MessageBoxes.h"
-#include "TreeViews.h"
+#include "TreeForm.h"
 #include "saving/HostFileSystem.h"
 #include "support/GedBuilder.h"
 #include "support/TempFolder.h"

@@ -77,28 +77,52 @@ TEST_F(CliTest, UsageErrorsExitWithTwoAndTheUsageOnStandardError) {
 TEST_F(CliTest, ArgumentsThatNameNoDefinitionFileAreRefused) {
     Database("Real", {"0 HEAD"});
     Folder.WriteFile("Empty/notes.txt", "");
-    Folder.WriteFile("Other/other.ged", "0 HEAD\r\n");
     std::filesystem::create_directories(Folder.Path() / "Nested/control.ged");
-    const Strings Arguments = {
-        Path("Missing"),
-        Path("Missing/control.ged"),
-        Path("Empty"),
-        Path("Other/other.ged"),
-        Path("Nested"),
-        Path("Real/control.ged/"),
-        "",
+    // The window's rule and message: a folder stands for its control.ged, any other
+    // path for the file itself, and where no file is, the error of opening it.
+    const std::string Here = PathString(std::filesystem::current_path() / "control.ged");
+    const struct {
+        std::string Argument;
+        std::string Error;
+    } Cases[] = {
+        {Path("Missing"), "Cannot open file " + Path("Missing") + ": No such file or directory"},
+        {Path("Missing/control.ged"),
+         "Cannot open file " + Path("Missing/control.ged") + ": No such file or directory"},
+        {Path("Empty"),
+         "Cannot open file " + Path("Empty/control.ged") + ": No such file or directory"},
+        {Path("Nested"), "Cannot open file " + Path("Nested/control.ged") + ": Is a directory"},
+        {"", "Cannot open file " + Here + ": No such file or directory"},
     };
-    for (const std::string& Argument : Arguments) {
-        const std::string Expected = "Error: not a database: " + Argument +
-                                     " (a database is a folder that holds control.ged)\n";
-        const auto Shown = Cli({"show", Argument});
-        EXPECT_EQ(Shown.Status, 1) << Argument;
+    ASSERT_FALSE(std::filesystem::exists(Here)) << "the tests run where no database is";
+    for (const auto& Case : Cases) {
+        const std::string Expected = "Error: " + Case.Error + "\n";
+        const auto Shown = Cli({"show", Case.Argument});
+        EXPECT_EQ(Shown.Status, 1) << Case.Argument;
         EXPECT_EQ(Shown.Err, Expected);
         EXPECT_EQ(Shown.Out, "");
 
-        const auto AsDestination = Cli({"copy", Path("Real"), Argument, "Records/X"});
-        EXPECT_EQ(AsDestination.Status, 1) << Argument;
+        const auto AsDestination = Cli({"copy", Path("Real"), Case.Argument, "Records/X"});
+        EXPECT_EQ(AsDestination.Status, 1) << Case.Argument;
         EXPECT_EQ(AsDestination.Err, Expected);
+    }
+}
+
+TEST_F(CliTest, AnyFileNamedIsReadAsTheDefinitionFile) {
+    Database("Real", {"0 HEAD"});
+    Folder.WriteFile("Other/other.ged", "0 HEAD\r\n");
+    const struct {
+        std::string Argument;
+        std::string Root;
+    } Cases[] = {
+        {Path("Other/other.ged"), "Other"},
+        {Path("Real/control.ged/"), "Real"},
+        {Path("Empty/../Real/./"), "Real"},
+    };
+    for (const auto& Case : Cases) {
+        const auto Shown = Cli({"show", Case.Argument});
+        EXPECT_EQ(Shown.Status, 0) << Case.Argument;
+        EXPECT_EQ(Shown.Err, "");
+        EXPECT_EQ(Shown.Out, Case.Root + "\nReports 0/20\nTables 0/20\n");
     }
 }
 

@@ -145,11 +145,9 @@ TEST_F(CliTest, CompareTroubleExitsWithTwo) {
     };
     std::vector<TCase> Cases = {
         {{"compare", Real, Path("Missing")},
-         "Error: not a database: " + Path("Missing") +
-             " (a database is a folder that holds control.ged)\n"},
+         "Error: Cannot open file " + Path("Missing") + ": No such file or directory\n"},
         {{"compare", Path("Missing"), Real},
-         "Error: not a database: " + Path("Missing") +
-             " (a database is a folder that holds control.ged)\n"},
+         "Error: Cannot open file " + Path("Missing") + ": No such file or directory\n"},
         {{"compare", Real, Real + "/control.ged"},
          "Warning: Destination may not be same as Source\n"},
     };

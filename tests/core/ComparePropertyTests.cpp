@@ -293,7 +293,7 @@ TEST_F(ComparePropertyTest, StatusesSayWhatTheCopyThenDoes) {
             switch (Entry.Status) {
             case TCompareStatus::New:
                 ASSERT_TRUE(Click(Entry.Node));
-                Session.CopyButtonClick();
+                Session.Copy();
                 if (Dialogs.Shown().empty()) {
                     ++CopiedThenSame;
                     EXPECT_EQ(StatusAfter(Entry.Node), TCompareStatus::Same);
@@ -307,7 +307,7 @@ TEST_F(ComparePropertyTest, StatusesSayWhatTheCopyThenDoes) {
             case TCompareStatus::Differs:
                 ASSERT_TRUE(Click(Entry.Node));
                 Dialogs.Answer({TAnswer::Ok});
-                Session.CopyButtonClick();
+                Session.Copy();
                 ASSERT_EQ(Dialogs.Shown().size(), 1u);
                 EXPECT_TRUE(IsReplaceQuestion(Dialogs.Shown()[0])) << Dialogs.Shown()[0].Text;
                 EXPECT_EQ(StatusAfter(Entry.Node), TCompareStatus::Same);
@@ -315,7 +315,7 @@ TEST_F(ComparePropertyTest, StatusesSayWhatTheCopyThenDoes) {
             case TCompareStatus::Same:
                 ASSERT_TRUE(Click(Entry.Node));
                 Dialogs.Answer({TAnswer::Cancel});
-                Session.CopyButtonClick();
+                Session.Copy();
                 ASSERT_EQ(Dialogs.Shown().size(), 1u);
                 EXPECT_TRUE(IsReplaceQuestion(Dialogs.Shown()[0])) << Dialogs.Shown()[0].Text;
                 EXPECT_EQ(this->Dest(), Before);
@@ -323,7 +323,7 @@ TEST_F(ComparePropertyTest, StatusesSayWhatTheCopyThenDoes) {
             case TCompareStatus::NoOwner:
                 // Refused at the click, or by the copy's owner lookup.
                 if (Click(Entry.Node)) {
-                    Session.CopyButtonClick();
+                    Session.Copy();
                     EXPECT_EQ(Dialogs.Shown(), (std::vector{Expected(Messages::NoSuchRecordType)}));
                 }
                 EXPECT_EQ(this->Dest(), Before);

@@ -471,9 +471,9 @@ TEST(NodeStatuses, EachNodesStatusIsTheComparisonsAndNoneIsWorkedOutDuringAPress
     // The replace question comes while the press is under way.
     Dialogs.Node = Pic;
     Session.SourceTree().Select(Pic);
-    Session.SourceTreeClick();
-    ASSERT_TRUE(Session.CopyButtonEnabled());
-    Session.CopyButtonClick();
+    Session.SourceSelected();
+    ASSERT_TRUE(Session.CanCopy());
+    Session.Copy();
     EXPECT_EQ(Dialogs.Asked, Strings{"R PICTURE Pic already exists: replace it?"});
     EXPECT_EQ(Dialogs.ComparedWhileAsked, std::vector<bool>{false});
     EXPECT_EQ(Dialogs.StatusWhileAsked, std::vector<bool>{false});
@@ -508,7 +508,7 @@ TEST_F(CopyFixture, TheComparisonsGenerationTellsAViewWhenToShowItAnew) {
     EXPECT_EQ(Session.Comparison().StatusOf(Session.SourceTree().Selected())->Status,
               TCompareStatus::New);
     EXPECT_FALSE(Moved());
-    Session.CopyButtonClick();
+    Session.Copy();
     EXPECT_EQ(Dialogs.Texts(), Strings{});
     EXPECT_TRUE(Moved());
     EXPECT_EQ(Session.Comparison()

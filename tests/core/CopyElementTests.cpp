@@ -26,8 +26,8 @@ TEST_F(CopyFixture, GroupGoesBeforeTheFirstChoice) {
                        "1 FIELD text", "1 FIELD longtext", "0 @SEX@ CHOICE", "0 @PLACE@ RECORD"}));
     EXPECT_TRUE(Dialogs.Shown().empty()) << "built-in field types bring no question";
     EXPECT_TRUE(Session.Modified());
-    EXPECT_TRUE(Session.SaveButtonEnabled());
-    EXPECT_FALSE(Session.CopyButtonEnabled());
+    EXPECT_TRUE(Session.CanSave());
+    EXPECT_FALSE(Session.CanCopy());
     EXPECT_EQ(Session.NewRecordTypes().EntryCount(), 3) << "a group is no record type";
     const TTreeNode Copied = Testing::NodeAt(Session.DestTree(), "Groups/ADDRESS");
     EXPECT_EQ(Session.RevealedNode(), Copied);
@@ -93,7 +93,6 @@ TEST_F(CopyFixture, NoInsertionPointLeavesTheDestinationAlone) {
         {"Groups/ADDRESS", {"0 @SEX@ CHOICE", "0 @PERSON@ RECORD"}},
         {"Records/FAMILY", {"0 HEAD", "0 @SEX@ CHOICE"}},
         {"Records/FAMILY", {"0 @P@ RECORD", "0 @SEX@ CHOICE"}},
-        {"Records/FAMILY", {"0 HEAD", "0 @P@ RECORD", "1 FIELD text", "0 @Q@ RECORD"}},
     };
     for (const TCase& Case : Cases) {
         Dialogs.Forget();
@@ -105,7 +104,7 @@ TEST_F(CopyFixture, NoInsertionPointLeavesTheDestinationAlone) {
         EXPECT_EQ(Dialogs.Texts().back(), "Internal failure - copy start not found") << Case.Node;
         EXPECT_EQ(Dialogs.Shown().back().HelpContext, 120);
         EXPECT_FALSE(Session.Modified());
-        EXPECT_TRUE(Session.CopyButtonEnabled()) << "a failed copy leaves the button as it was";
+        EXPECT_TRUE(Session.CanCopy()) << "a failed copy leaves the button as it was";
     }
 }
 
@@ -119,7 +118,7 @@ TEST_F(CopyFixture, OnePressCopiesTheWholeChainOfIncludedTypesOnce) {
     EXPECT_EQ(Dest(), (Strings{"0 HEAD", "0 @P@ RECORD", "0 @R@ RECORD", "1 FIELD G2", "1 FIELD G1",
                                "0 @G1@ GROUP", "1 FIELD R", "1 FIELD R", "0 @G2@ GROUP",
                                "1 FIELD text", "0 @X@ CHOICE"}));
-    EXPECT_FALSE(Session.CopyButtonEnabled());
+    EXPECT_FALSE(Session.CanCopy());
     EXPECT_EQ(Session.NewRecordTypes().GetState("R"), ftNewRecord);
     EXPECT_EQ(Session.NewRecordTypes().GetState("G1"), ftUnknown);
     EXPECT_EQ(Session.NewRecordTypes().GetState("G2"), ftUnknown);
@@ -207,7 +206,7 @@ TEST_F(CopyFixture, RootOfASourceWithoutLinesIsNeverEligible) {
         Load(SourceText, {"0 HEAD", "0 @P@ RECORD", "0 @C@ CHOICE"});
         ASSERT_EQ(Session.SourceLines().Count(), 0);
         EXPECT_FALSE(Click(""));
-        Session.CopyButtonClick();
+        Session.Copy();
         EXPECT_TRUE(Dialogs.Shown().empty());
         EXPECT_FALSE(Session.Modified());
     }
@@ -218,7 +217,7 @@ TEST_F(CopyFixture, NothingIsEligibleWithoutADestination) {
         Folder.WriteFile("Source/control.ged", Testing::FileBytes({"0 HEAD", "0 @G@ GROUP"}));
     Session.SourceChosen(SourcePath);
     EXPECT_FALSE(Click("Groups/G"));
-    Session.CopyButtonClick();
+    Session.Copy();
     EXPECT_TRUE(Dialogs.Shown().empty());
     EXPECT_FALSE(Session.Modified());
 }

@@ -36,14 +36,14 @@ protected:
     // The same for a node; whether "Copy >>" is enabled then.
     bool Click(TTreeNode Node) {
         Session.SourceTree().Select(Node);
-        Session.SourceTreeClick();
-        return Session.CopyButtonEnabled();
+        Session.SourceSelected();
+        return Session.CanCopy();
     }
 
     // Clicks the node, checks that "Copy >>" is enabled and presses it.
     void Copy(const std::string& Path) {
         ASSERT_TRUE(Click(Path)) << "Copy >> disabled for " << Path;
-        Session.CopyButtonClick();
+        Session.Copy();
     }
 
     Strings Dest() const { return Dump(Session.DestLines()); }

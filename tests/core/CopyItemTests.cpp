@@ -80,13 +80,12 @@ TEST_F(CopyFixture, NewPictureOfAChartGoesToTheEndOfItsElement) {
     EXPECT_EQ(this->Dest(), With(Dest, 13, {"1 @Tall@ PICTURE"}));
 }
 
-TEST_F(CopyFixture, NewPictureInTheLastElementHasNoInsertionPoint) {
+TEST_F(CopyFixture, NewPictureInTheLastElementGoesToTheEndOfTheFile) {
     Load(PictureSource, PictureDest);
     Copy("Charts/Ancestor Chart/Pictures/Tall");
-    EXPECT_EQ(Dialogs.Shown(),
-              (std::vector{Shown("Internal failure - copy start not found", Error, Ok, 120)}));
-    EXPECT_EQ(Dest(), PictureDest);
-    EXPECT_FALSE(Session.Modified());
+    EXPECT_TRUE(Dialogs.Shown().empty());
+    EXPECT_EQ(Dest(), With(PictureDest, 13, {"1 @Tall@ PICTURE"}));
+    EXPECT_TRUE(Session.Modified());
 }
 
 TEST_F(CopyFixture, ReplacingAPictureAsksAndKeepsItsPlace) {
@@ -98,11 +97,11 @@ TEST_F(CopyFixture, ReplacingAPictureAsksAndKeepsItsPlace) {
     Copy("Records/PERSON/Pictures/Photo");
     EXPECT_EQ(Dialogs.Shown(), (std::vector{Question}));
     EXPECT_EQ(Dest(), PictureDest);
-    EXPECT_TRUE(Session.CopyButtonEnabled()) << "Cancel leaves Copy >> enabled";
+    EXPECT_TRUE(Session.CanCopy()) << "Cancel leaves Copy >> enabled";
     EXPECT_FALSE(Session.Modified());
 
     Dialogs.Answer({TAnswer::Ok});
-    Session.CopyButtonClick();
+    Session.Copy();
     EXPECT_EQ(Dialogs.Shown(), (std::vector{Question, Question})) << "pressing again asks again";
     Strings Expected = PictureDest;
     Expected.erase(Expected.begin() + 3, Expected.begin() + 5);
@@ -203,8 +202,8 @@ protected:
     }
 
     std::string Label() const {
-        return std::string(GetParam().Tag) == "REPORT" ? Session.RepStatsText()
-                                                       : Session.TblStatsText();
+        return std::string(GetParam().Tag) == "REPORT" ? Session.ReportCountText()
+                                                       : Session.TableCountText();
     }
     std::string Node(const char* Name) const {
         return std::string("Records/PERSON/") + GetParam().Category + "/" + Name;
@@ -264,7 +263,7 @@ TEST_P(CopyLimits, ACopyCountedTwiceMayNotPassTheLimit) {
     EXPECT_EQ(this->Dest(), Dest);
     EXPECT_EQ(Label(), "19/20");
     EXPECT_FALSE(Session.Modified());
-    EXPECT_TRUE(Session.CopyButtonEnabled()) << "a refused copy leaves the button as it was";
+    EXPECT_TRUE(Session.CanCopy()) << "a refused copy leaves the button as it was";
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, CopyLimits,
@@ -298,8 +297,8 @@ TEST_F(CopyFixture, NewTableGoesBeforeTheFirstReportAndNewReportBeforeTheAncesto
     Copy("Records/PLACE/Reports/NewRep");
     EXPECT_EQ(Dest(), With(With(ReportDest, 5, {"0 @NewTbl@ TABLE", "1 OF PERSON", "1 COLUMN a"}),
                            10, {"0 @NewRep@ REPORT", "1 OF PLACE", "1 LINE x"}));
-    EXPECT_EQ(Session.RepStatsText(), "2/20");
-    EXPECT_EQ(Session.TblStatsText(), "2/20");
+    EXPECT_EQ(Session.ReportCountText(), "2/20");
+    EXPECT_EQ(Session.TableCountText(), "2/20");
 }
 
 TEST_F(CopyFixture, ReplacingAReportRemovesTheWholeOldElement) {
@@ -325,14 +324,14 @@ TEST_F(CopyFixture, ReportPlacedBeforeItsRecordIsTakenOutAgain) {
     const Strings Dest = {"0 HEAD", "0 @PERSON@ RECORD", "0 ACHART", "0 @PLACE@ RECORD"};
     Load(ReportSource, Dest);
     ASSERT_TRUE(Click("Records/PLACE/Reports/NewRep"));
-    Session.CopyButtonClick();
+    Session.Copy();
     EXPECT_EQ(Dialogs.Shown(),
               (std::vector{Shown("Internal failure - copied item is not listed under its owner",
                                  Error, Ok, 120)}));
     EXPECT_EQ(this->Dest(), Dest);
     EXPECT_FALSE(Session.Modified());
-    EXPECT_FALSE(Session.SaveButtonEnabled());
-    EXPECT_EQ(Session.RepStatsText(), "0/20");
+    EXPECT_FALSE(Session.CanSave());
+    EXPECT_EQ(Session.ReportCountText(), "0/20");
     EXPECT_EQ(Testing::TreeLines(Session.DestTree()).size(), 6u)
         << "the tree was rebuilt without it";
 }
@@ -347,14 +346,14 @@ TEST_F(CopyFixture, RecordThatAReportNamesMayNotPassTheLimit) {
     }
     Dest.insert(Dest.end(), {"0 @Waiting@ REPORT", "1 OF NEW", "0 @C@ CHOICE", "0 ACHART"});
     Load({"0 HEAD", "0 @NEW@ RECORD", "1 FIELD HOUSE", "2 LABEL Home", "0 @HOUSE@ GROUP"}, Dest);
-    ASSERT_EQ(Session.RepStatsText(), "20/20");
+    ASSERT_EQ(Session.ReportCountText(), "20/20");
     Dialogs.Answer({TAnswer::Yes});
     Copy("Records/NEW");
     EXPECT_EQ(Dialogs.Shown(),
               (std::vector{Shown("Include Group/Record HOUSE", Confirmation, YesNo, 100),
                            Shown("Too many Reports", Warning, Ok, 110)}));
     EXPECT_EQ(this->Dest(), Dest) << "neither NEW nor the group it would bring along";
-    EXPECT_EQ(Session.RepStatsText(), "20/20");
+    EXPECT_EQ(Session.ReportCountText(), "20/20");
     EXPECT_FALSE(Session.Modified());
     EXPECT_EQ(Session.DestTypes().GetState("HOUSE"), ftUnknown)
         << "the answer is forgotten with the copy, so the next copy asks again";

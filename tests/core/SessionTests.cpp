@@ -30,7 +30,7 @@ TEST_F(CopyFixture, SourceMayNotBeTheDestination) {
               (std::vector{Shown("Source may not be same as Destination", Warning, Ok, 110)}));
     EXPECT_EQ(Session.SourceFile(), "");
     EXPECT_EQ(TreeLines(Session.SourceTree()), SourceTree) << "the tree keeps the previous source";
-    EXPECT_FALSE(Session.CopyButtonEnabled());
+    EXPECT_FALSE(Session.CanCopy());
 
     // With no source file, the destination may now be the file the source tree shows.
     Dialogs.Forget();
@@ -49,7 +49,7 @@ TEST_F(CopyFixture, DestinationMayNotBeTheSource) {
     EXPECT_EQ(Session.DestFile(), "");
     EXPECT_EQ(Dest(), Testing::Dump(Testing::Lines(SessionDest)))
         << "the previous destination stays shown";
-    EXPECT_FALSE(Session.CopyButtonEnabled()) << "no destination to copy to";
+    EXPECT_FALSE(Session.CanCopy()) << "no destination to copy to";
 }
 
 TEST_F(CopyFixture, NamesThatDifferInCaseAreTwoFilesWhereTheFileSystemKeepsThemApart) {
@@ -168,14 +168,14 @@ TEST_F(CopyFixture, UnsavedChangesAreAbandonedOnlyOnYes) {
     Dialogs.Answer({TAnswer::No});
     EXPECT_FALSE(Session.MayChooseDestination());
     EXPECT_TRUE(Session.Modified());
-    EXPECT_TRUE(Session.SaveButtonEnabled());
+    EXPECT_TRUE(Session.CanSave());
 
     Dialogs.Answer({TAnswer::Yes});
     ASSERT_TRUE(Session.MayChooseDestination());
     Session.DestinationChoiceCancelled();
     EXPECT_EQ(Dest(), Changed) << "a cancelled chooser keeps the lines";
     EXPECT_FALSE(Session.Modified());
-    EXPECT_FALSE(Session.SaveButtonEnabled());
+    EXPECT_FALSE(Session.CanSave());
     EXPECT_FALSE(Session.BackedUp());
     EXPECT_EQ(Session.NewRecordTypes().GetState("NEW"), ftNewRecord)
         << "the copies are still there, so their data files still come with a save";
@@ -205,7 +205,7 @@ TEST_F(CopyFixture, ChoosingTheDestinationAgainReadsItFromDiskAndForgetsCopies) 
     EXPECT_EQ(Session.NewRecordTypes().EntryCount(), 3);
     EXPECT_EQ(Session.DestTypes().GetState("NEW"), ftUnknown);
     EXPECT_EQ(Session.RevealedNode(), NoNode) << "no node of the new tree was revealed";
-    EXPECT_TRUE(Session.CopyButtonEnabled()) << "the selected source node is judged again";
+    EXPECT_TRUE(Session.CanCopy()) << "the selected source node is judged again";
 }
 
 TEST_F(CopyFixture, ChoosingTheSourceAgainReadsItFromDisk) {
@@ -213,11 +213,11 @@ TEST_F(CopyFixture, ChoosingTheSourceAgainReadsItFromDisk) {
     ASSERT_TRUE(Click("Records/NEW"));
     Folder.WriteFile("Source/control.ged", Testing::FileBytes({"0 HEAD", "0 @OTHER@ GROUP"}));
     Session.SourceChosen(SourcePath);
-    EXPECT_FALSE(Session.CopyButtonEnabled());
+    EXPECT_FALSE(Session.CanCopy());
     EXPECT_EQ(TreeLines(Session.SourceTree()),
               (Strings{"Source [0]+", "  Groups [0]+", "    OTHER [1]"}));
     Session.SourceChoiceCancelled();
-    EXPECT_FALSE(Session.CopyButtonEnabled());
+    EXPECT_FALSE(Session.CanCopy());
 }
 
 TEST_F(CopyFixture, UnreadableDestinationLeavesNoDestination) {
@@ -232,14 +232,14 @@ TEST_F(CopyFixture, UnreadableDestinationLeavesNoDestination) {
     EXPECT_EQ(Session.DestFile(), "");
     EXPECT_EQ(Session.DestLines().Count(), 0);
     EXPECT_EQ(Session.DestTree().Root(), NoNode);
-    EXPECT_EQ(Session.RepStatsText(), "0/20");
-    EXPECT_EQ(Session.TblStatsText(), "0/20");
+    EXPECT_EQ(Session.ReportCountText(), "0/20");
+    EXPECT_EQ(Session.TableCountText(), "0/20");
     EXPECT_EQ(Session.DestTypes().EntryCount(), 3);
     EXPECT_EQ(Session.NewRecordTypes().EntryCount(), 3);
     EXPECT_FALSE(Session.Modified());
     EXPECT_FALSE(Session.BackedUp());
-    EXPECT_FALSE(Session.CopyButtonEnabled());
-    EXPECT_FALSE(Session.SaveButtonEnabled());
+    EXPECT_FALSE(Session.CanCopy());
+    EXPECT_FALSE(Session.CanSave());
 }
 
 TEST_F(CopyFixture, UnreadableSourceLeavesNoSource) {
@@ -249,18 +249,18 @@ TEST_F(CopyFixture, UnreadableSourceLeavesNoSource) {
     EXPECT_EQ(Session.SourceFile(), "");
     EXPECT_EQ(Session.SourceLines().Count(), 0);
     EXPECT_EQ(Session.SourceTree().Root(), NoNode);
-    EXPECT_FALSE(Session.CopyButtonEnabled());
+    EXPECT_FALSE(Session.CanCopy());
     EXPECT_EQ(Session.DestFile(), DestPath) << "the destination is not affected";
 }
 
 TEST_F(CopyFixture, DestinationCountsAndLabels) {
-    EXPECT_EQ(Session.RepStatsText(), "") << "empty until a destination is read";
+    EXPECT_EQ(Session.ReportCountText(), "") << "empty until a destination is read";
     Load(SessionSource, {"0 HEAD", "0 @P@ RECORD", "0 @R@ REPORT", "1 OF p", "0 @T@ TABLE",
                          "1 OF P", "0 @T2@ TABLE", "1 OF P"});
     EXPECT_EQ(Session.ReportCount(), 1);
     EXPECT_EQ(Session.TableCount(), 2);
-    EXPECT_EQ(Session.RepStatsText(), "1/20");
-    EXPECT_EQ(Session.TblStatsText(), "2/20");
+    EXPECT_EQ(Session.ReportCountText(), "1/20");
+    EXPECT_EQ(Session.TableCountText(), "2/20");
 }
 
 } // namespace

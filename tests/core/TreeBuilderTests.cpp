@@ -3,7 +3,6 @@
 #include "paths/PathRules.h"
 #include "support/GedBuilder.h"
 #include "support/HostFiles.h"
-#include "support/ScriptedDialogs.h"
 #include "support/TreeText.h"
 #include "trees/DestLookup.h"
 #include "trees/TreeBuilder.h"
@@ -230,7 +229,6 @@ protected:
                "1 @Ph@ PICTURE", "0 @SHARED@ RECORD", "0 DCHART"});
     TTree Tree;
     TFieldType Types;
-    Testing::TScriptedDialogs Dialogs;
 };
 
 TEST_F(Lookups, FindDestElementByNameAcrossCategories) {
@@ -259,22 +257,6 @@ TEST_F(Lookups, FindDestElementByNameAcrossCategories) {
             << Case.Why;
     }
     EXPECT_EQ(TDestLookup(TTree()).FindElement("Person", true), NoNode);
-}
-
-TEST_F(Lookups, FindDestCategoryComparesTheCategoryExactly) {
-    EXPECT_EQ(FindDestCategory(TDestLookup(Tree), "PERSON", "Pictures", true, Dialogs),
-              NodeAt(Tree, "Records/Person/Pictures"));
-    EXPECT_EQ(FindDestCategory(TDestLookup(Tree), "Person", "pictures", true, Dialogs), NoNode);
-    EXPECT_EQ(FindDestCategory(TDestLookup(Tree), "Person", "Reports", false, Dialogs), NoNode);
-    EXPECT_TRUE(Dialogs.Shown().empty());
-}
-
-TEST_F(Lookups, FindDestCategoryOfAMissingElementShowsTheErrorOnce) {
-    EXPECT_EQ(FindDestCategory(TDestLookup(Tree), "Nobody", "Pictures", true, Dialogs), NoNode);
-    EXPECT_EQ(FindDestCategory(TDestLookup(Tree), "OnlyGroup", "Pictures", false, Dialogs), NoNode);
-    const Testing::TShownMessage Error{"Internal Error - no such record-type", TMessageType::Error,
-                                       TButtons::Ok, 120};
-    EXPECT_EQ(Dialogs.Shown(), (std::vector<Testing::TShownMessage>{Error, Error}));
 }
 
 TEST(RootText, FollowsTheHostsPathRules) {

@@ -141,11 +141,11 @@ struct TSnapshot {
                 EntriesOf(Session.NewRecordTypes()),
                 Session.ReportCount(),
                 Session.TableCount(),
-                Session.RepStatsText(),
-                Session.TblStatsText(),
+                Session.ReportCountText(),
+                Session.TableCountText(),
                 TreeShape(Session.DestTree()),
-                Session.CopyButtonEnabled(),
-                Session.SaveButtonEnabled(),
+                Session.CanCopy(),
+                Session.CanSave(),
                 Session.Modified(),
                 TreeLines(Session.DestTree()),
                 Session.RevealedNode()};
@@ -260,18 +260,18 @@ TEST_F(UndoRedo, EachPressIsTakenBackAndMadeAgainExactly) {
             Folder.WriteFile("D/control.ged", Testing::FileBytes(UndoDest)));
         auto Click = [&](const std::string& Path) {
             CaseSession.SourceTree().Select(NodeAt(CaseSession.SourceTree(), Path));
-            CaseSession.SourceTreeClick();
-            ASSERT_TRUE(CaseSession.CopyButtonEnabled()) << Path;
+            CaseSession.SourceSelected();
+            ASSERT_TRUE(CaseSession.CanCopy()) << Path;
         };
         Click("Groups/WARM");
-        CaseSession.CopyButtonClick();
+        CaseSession.Copy();
 
         Click(Case.Node);
         const TSnapshot Before = TSnapshot::Of(CaseSession);
         for (TAnswer Answer : Case.Answers) {
             CaseDialogs.Answer({Answer});
         }
-        CaseSession.CopyButtonClick();
+        CaseSession.Copy();
         EXPECT_EQ(CaseDialogs.Texts(), Case.Messages);
         EXPECT_TRUE(CaseDialogs.AllAnswersUsed());
         const TSnapshot After = TSnapshot::Of(CaseSession);
@@ -304,7 +304,7 @@ TEST_F(UndoRedo, EachPressIsTakenBackAndMadeAgainExactly) {
         ExpectSameDestination(TSnapshot::Of(CaseSession), Before, false, "after a second undo");
         CaseSession.Undo();
         EXPECT_FALSE(CaseSession.Modified());
-        EXPECT_FALSE(CaseSession.SaveButtonEnabled());
+        EXPECT_FALSE(CaseSession.CanSave());
         EXPECT_FALSE(CaseSession.CanUndo());
         EXPECT_EQ(Testing::Dump(CaseSession.DestLines()), Testing::Dump(Testing::Lines(UndoDest)));
         EXPECT_TRUE(CaseSession.MayClose());
@@ -340,14 +340,14 @@ TEST_F(UndoRedo, ModifiedFollowsTheStepsAppliedSinceTheRead) {
     EXPECT_TRUE(Session.Modified());
     Session.Undo();
     EXPECT_FALSE(Session.Modified());
-    EXPECT_FALSE(Session.SaveButtonEnabled());
+    EXPECT_FALSE(Session.CanSave());
     EXPECT_TRUE(Session.MayChooseDestination()) << "no question: nothing to abandon";
     EXPECT_TRUE(Dialogs.Shown().empty());
     Session.Undo();
     EXPECT_FALSE(Session.CanUndo()) << "undo past the read does nothing";
     Session.Redo();
     EXPECT_TRUE(Session.Modified());
-    EXPECT_TRUE(Session.SaveButtonEnabled());
+    EXPECT_TRUE(Session.CanSave());
     EXPECT_EQ(Session.ChangeSummary(), Strings{"Copied group WARM"});
 }
 
@@ -380,7 +380,7 @@ TEST_F(UndoRedo, AbandonedChangesThatStayCountAsTheUnchangedState) {
     ASSERT_TRUE(Session.CanUndo());
     Session.Undo();
     EXPECT_TRUE(Session.Modified());
-    EXPECT_TRUE(Session.SaveButtonEnabled());
+    EXPECT_TRUE(Session.CanSave());
     Session.Redo();
     EXPECT_FALSE(Session.Modified());
     Session.Undo();
@@ -398,17 +398,17 @@ TEST_F(UndoRedo, RedoRevealsWhatThePressRevealedAndKeepsCopyDisabled) {
     ASSERT_TRUE(Click("Records/PERSON/Pictures/Portrait"));
     Session.Undo();
     EXPECT_EQ(Session.RevealedNode(), NoNode);
-    EXPECT_TRUE(Session.CopyButtonEnabled()) << "judged again from the selection";
+    EXPECT_TRUE(Session.CanCopy()) << "judged again from the selection";
     Session.Redo();
     EXPECT_EQ(Session.RevealedNode(), Revealed);
     EXPECT_TRUE(Session.DestTree().IsExpanded(Revealed));
-    EXPECT_FALSE(Session.CopyButtonEnabled()) << "as after the copy itself";
+    EXPECT_FALSE(Session.CanCopy()) << "as after the copy itself";
 
     ASSERT_FALSE(Click("Groups/WARM"));
     Session.Undo();
-    EXPECT_FALSE(Session.CopyButtonEnabled()) << "WARM is still in the destination";
+    EXPECT_FALSE(Session.CanCopy()) << "WARM is still in the destination";
     Session.Undo();
-    EXPECT_TRUE(Session.CopyButtonEnabled()) << "WARM can be copied again";
+    EXPECT_TRUE(Session.CanCopy()) << "WARM can be copied again";
 }
 
 // Dialogs that stop the press with an exception at the Nth question, as the
@@ -436,10 +436,10 @@ TEST_F(UndoRedo, APressStoppedByAnExceptionIsAStepWithATrueTree) {
         Stopped.SourceChosen(Source);
         Stopped.DestinationChosen(Dest);
         Stopped.SourceTree().Select(NodeAt(Stopped.SourceTree(), "Records/PLACE"));
-        Stopped.SourceTreeClick();
+        Stopped.SourceSelected();
         const TSnapshot Before = TSnapshot::Of(Stopped);
         try {
-            Stopped.CopyButtonClick();
+            Stopped.Copy();
             FAIL() << "the question must stop the press";
         } catch (const std::runtime_error& Error) {
             EXPECT_STREQ(Error.what(), StopAt == 1 ? "stopped at Include Group/Record COORDINATES"
@@ -453,7 +453,7 @@ TEST_F(UndoRedo, APressStoppedByAnExceptionIsAStepWithATrueTree) {
         EXPECT_TRUE(Stopped.Modified());
         EXPECT_EQ(TreeLines(Stopped.DestTree()), FreshTreeLines(Stopped))
             << "the tree shows the lines as they stand, whatever the press left undone";
-        EXPECT_FALSE(Stopped.CopyButtonEnabled()) << "PLACE is in the destination now";
+        EXPECT_FALSE(Stopped.CanCopy()) << "PLACE is in the destination now";
 
         Stopped.Undo();
         ExpectSameDestination(TSnapshot::Of(Stopped), Before, false, "after undo");

@@ -124,7 +124,7 @@ TEST_P(FaultFixture, FailedStepLeavesAWholeDefinitionFileAndALaterSaveMendsAll) 
         << "no temporary file and no part of ALPHA's files stays";
     EXPECT_EQ(Session.BackedUp(), Case.BackedUp);
     EXPECT_EQ(Session.Modified(), Case.Modified);
-    EXPECT_EQ(Session.SaveButtonEnabled(), Case.Modified);
+    EXPECT_EQ(Session.CanSave(), Case.Modified);
     EXPECT_EQ(Session.NewRecordTypes().GetState("ALPHA"),
               Case.Outcome == Saved ? ftUnknown : ftNewRecord);
 
@@ -197,7 +197,7 @@ TEST_P(LaterSaveFaultFixture, FailedLaterSaveKeepsTheSavedFileAndTheBackUp) {
     EXPECT_EQ(DestNames(), AllFiles);
     EXPECT_TRUE(Session.BackedUp());
     EXPECT_TRUE(Session.Modified());
-    EXPECT_TRUE(Session.SaveButtonEnabled());
+    EXPECT_TRUE(Session.CanSave());
 
     Files.FailNothing();
     Save();

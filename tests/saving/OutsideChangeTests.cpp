@@ -44,7 +44,7 @@ protected:
         EXPECT_EQ(DestNames(), (Strings{"control.gbk", "control.ged"}));
         EXPECT_FALSE(Session.BackedUp());
         EXPECT_TRUE(Session.Modified());
-        EXPECT_TRUE(Session.SaveButtonEnabled());
+        EXPECT_TRUE(Session.CanSave());
         EXPECT_EQ(Session.NewRecordTypes().GetState("ALPHA"), ftNewRecord);
     }
 
@@ -245,7 +245,7 @@ TEST_P(RefusalFixture, RefusedChangeSaysNothingWasWritten) {
     } else {
         AnotherProgramWrites(OtherProgramsFile);
     }
-    SaveButClick(Session, Files, TOutsideChange::Refuse);
+    SaveChanges(Session, Files, TOutsideChange::Refuse);
     EXPECT_EQ(Dialogs.Shown(), (std::vector{Expected(GetParam().Message, {DestPath})}));
     EXPECT_EQ(Dialogs.Shown()[0].Type, TMessageType::Warning);
     EXPECT_EQ(Dialogs.Shown()[0].Text, DestPath + GetParam().Text);

@@ -2,7 +2,7 @@
 // error messages.
 #include "FileSystemChecks.h"
 #include "definitions/GedErrors.h"
-#include "saving/FileSystem.h"
+#include "saving/PosixFileSystem.h"
 #include "support/ExpectError.h"
 #include "support/TempFolder.h"
 

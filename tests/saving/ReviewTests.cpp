@@ -351,15 +351,15 @@ TEST(ReviewProperty, TheDiffTurnsTheFileIntoTheSavedBytesOverRandomCopies) {
             } else if (Kind == 2 && Session.Modified()) {
                 const std::string Diff = DefinitionFileDiff(Session);
                 const std::string Patched = ApplyUnifiedDiff(ReadWholeFile(Dest), Diff);
-                SaveButClick(Session, Files);
+                SaveChanges(Session, Files);
                 ASSERT_EQ(ReadWholeFile(Dest), Patched) << Diff;
                 ++Saves;
             } else {
                 std::vector<TTreeNode> Eligible;
                 for (const TTreeNode Node : NodesInOrder(Session.SourceTree())) {
                     Session.SourceTree().Select(Node);
-                    Session.SourceTreeClick();
-                    if (Session.CopyButtonEnabled()) {
+                    Session.SourceSelected();
+                    if (Session.CanCopy()) {
                         Eligible.push_back(Node);
                     }
                 }
@@ -368,8 +368,8 @@ TEST(ReviewProperty, TheDiffTurnsTheFileIntoTheSavedBytesOverRandomCopies) {
                 }
                 Session.SourceTree().Select(Eligible[std::uniform_int_distribution<std::size_t>(
                     0, Eligible.size() - 1)(Random)]);
-                Session.SourceTreeClick();
-                Session.CopyButtonClick();
+                Session.SourceSelected();
+                Session.Copy();
             }
             const std::string Diff = DefinitionFileDiff(Session);
             const std::string OnDisk = ReadWholeFile(Dest);

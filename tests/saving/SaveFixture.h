@@ -53,13 +53,13 @@ protected:
     void CopyNode(TTreeNode Node) {
         ASSERT_NE(Node, NoNode) << "no such source node";
         Session.SourceTree().Select(Node);
-        Session.SourceTreeClick();
-        ASSERT_TRUE(Session.CopyButtonEnabled())
+        Session.SourceSelected();
+        ASSERT_TRUE(Session.CanCopy())
             << "Copy >> disabled for " << Session.SourceTree().Text(Node);
-        Session.CopyButtonClick();
+        Session.Copy();
     }
 
-    void Save() { SaveButClick(Session, Files); }
+    void Save() { SaveChanges(Session, Files); }
 
     std::string DestFolder() const { return PathString(Folder.Path() / "Dest"); }
     // Name in the destination's folder, with the system's own separators as the

@@ -43,7 +43,7 @@ TEST_F(SaveFixture, FirstSaveReplacesAnOldBackUpWithThePreviousFileItself) {
         << "no temporary file is left";
     EXPECT_TRUE(Session.BackedUp());
     EXPECT_FALSE(Session.Modified());
-    EXPECT_FALSE(Session.SaveButtonEnabled());
+    EXPECT_FALSE(Session.CanSave());
     EXPECT_EQ(Session.NewRecordTypes().GetState("ALPHA"), ftUnknown);
     EXPECT_EQ(Session.NewRecordTypes().EntryCount(), 3) << "a new registry";
     EXPECT_EQ(TreeLines(Session.DestTree()), DestTree) << "the trees stay as they are";
@@ -161,7 +161,7 @@ TEST_F(SaveFixture, NothingHappensWhileTheSaveButtonIsDisabled) {
 TEST_F(SaveFixture, NothingHappensWithoutADestination) {
     Testing::TScriptedDialogs NoDialogs;
     TCopySession Empty(NoDialogs);
-    SaveButClick(Empty, Files);
+    SaveChanges(Empty, Files);
     EXPECT_TRUE(Files.Steps().empty());
     EXPECT_TRUE(NoDialogs.Shown().empty());
 }
@@ -211,7 +211,7 @@ TEST_F(SaveFixture, FirstSaveWithoutADefinitionFileAsksAndCancelWritesNothing) {
     EXPECT_TRUE(DestNames().empty()) << "neither the new file nor a temporary one";
     EXPECT_FALSE(Session.BackedUp());
     EXPECT_TRUE(Session.Modified());
-    EXPECT_TRUE(Session.SaveButtonEnabled());
+    EXPECT_TRUE(Session.CanSave());
     EXPECT_EQ(Session.NewRecordTypes().GetState("ALPHA"), ftNewRecord);
 }
 
@@ -230,7 +230,7 @@ TEST_F(SaveFixture, OldBackUpThatCannotBeReplacedStopsTheSave) {
         << "the temporary file and the staged back-up are gone";
     EXPECT_FALSE(Session.BackedUp());
     EXPECT_TRUE(Session.Modified());
-    EXPECT_TRUE(Session.SaveButtonEnabled());
+    EXPECT_TRUE(Session.CanSave());
     EXPECT_EQ(Session.NewRecordTypes().GetState("ALPHA"), ftNewRecord);
 
     fs::remove_all(InDest("control.gbk"));

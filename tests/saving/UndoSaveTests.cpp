@@ -42,14 +42,14 @@ TFolderContent SavedAfter(const Strings& Actions) {
             const TTreeNode Node = NodeAt(Session.SourceTree(), Action);
             EXPECT_NE(Node, NoNode) << Action;
             Session.SourceTree().Select(Node);
-            Session.SourceTreeClick();
-            EXPECT_TRUE(Session.CopyButtonEnabled()) << Action;
-            Session.CopyButtonClick();
+            Session.SourceSelected();
+            EXPECT_TRUE(Session.CanCopy()) << Action;
+            Session.Copy();
         }
     }
     EXPECT_TRUE(Dialogs.AllAnswersUsed());
     THostFileSystem Files;
-    SaveButClick(Session, Files);
+    SaveChanges(Session, Files);
     TFolderContent Content;
     for (const auto& Entry : std::filesystem::directory_iterator(Folder.Path() / "Dest")) {
         Content.emplace_back(Entry.path().filename().string(),

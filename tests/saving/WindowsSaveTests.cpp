@@ -59,7 +59,7 @@ protected:
         EXPECT_EQ(DestNames(), (Strings{"control.gbk", "control.ged"}));
         EXPECT_TRUE(Session.BackedUp());
         EXPECT_TRUE(Session.Modified());
-        EXPECT_TRUE(Session.SaveButtonEnabled());
+        EXPECT_TRUE(Session.CanSave());
         EXPECT_EQ(Session.NewRecordTypes().GetState("ALPHA"), ftNewRecord);
     }
 };

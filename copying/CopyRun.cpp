@@ -1,5 +1,8 @@
-// The copy command: eligibility, dispatch, room and replace checks, and the copy steps.
+// TCopySession::TCopyRun, one run of the copy command (dispatch, room and replace
+// checks, the copy steps); the session's judging of the source, and its press of
+// "Copy >>".
 #include "CopySession.h"
+#include "DestCategory.h"
 #include "comparing/Counterparts.h"
 #include "definitions/Elements.h"
 #include "dialogs/Messages.h"
@@ -20,12 +23,12 @@ public:
         HeadLine.AddCopy(Source[Session.SourceLineIndex]);
     }
 
-    // True when the copy was made; TargetNode is then the node to reveal.
-    bool Execute() {
+    // Copied when the copy was made, and Target() is then the node to reveal.
+    TCopyOutcome Execute() {
         const int ReportsBefore = Session.Reports;
         const int TablesBefore = Session.Tables;
         if (!CopyByTag()) {
-            return false;
+            return Outcome;
         }
         // The room check counts the copied item once, but a copy can add more: a
         // report listed under two records of one name, a record that the reports
@@ -35,12 +38,11 @@ public:
         const bool TooManyReports = Session.Reports > std::max(ItemLimit, ReportsBefore);
         const bool TooManyTables = Session.Tables > std::max(ItemLimit, TablesBefore);
         if (!TooManyReports && !TooManyTables) {
-            return true;
+            return TCopyOutcome::Copied;
         }
         Undo();
-        Session.UserDialogs.Show(Messages::TooMany,
-                                 {TooManyReports ? NodeTexts::Reports : NodeTexts::Tables});
-        return false;
+        Refuse(Messages::TooMany, {TooManyReports ? NodeTexts::Reports : NodeTexts::Tables});
+        return Outcome;
     }
 
     const TGedLine& Head() const { return HeadLine[0]; }
@@ -68,8 +70,7 @@ private:
         case TCopyKind::Record:
             TargetNode = FindDestElementOf(Session.DestLookup(), Head());
             if (TargetNode != NoNode) {
-                Session.UserDialogs.Show(Messages::CannotReplaceElement);
-                return false;
+                return Refuse(Messages::CannotReplaceElement);
             }
             return CopyElement();
         case TCopyKind::Picture:
@@ -87,8 +88,7 @@ private:
             }
             // A chart script only ever replaces the script of its tag.
             if (TargetNode == NoNode) {
-                Session.UserDialogs.Show(Messages::ChartScriptNotFound);
-                return false;
+                return Refuse(Messages::ChartScriptNotFound);
             }
             RemoveExisting();
             return CopyPicture();
@@ -107,6 +107,20 @@ private:
         case TCopyKind::None:
             break;
         }
+        Outcome = TCopyOutcome::NotCopyable;
+        return false;
+    }
+
+    // End the run without its copy: a check refused it, or the copy found no
+    // place. Each shows its message first.
+    bool Refuse(const TMessage& Message, std::initializer_list<std::string_view> Arguments = {}) {
+        Session.PressDialogs.Show(Message, Arguments);
+        Outcome = TCopyOutcome::Refused;
+        return false;
+    }
+    bool Fail(const TMessage& Message) {
+        Session.PressDialogs.Show(Message);
+        Outcome = TCopyOutcome::Failed;
         return false;
     }
 
@@ -119,25 +133,27 @@ private:
         const bool MatchByTag = Kind == TCopyKind::ChartScript;
         const TItemPlace Place = FindDestItem(Session.DestLookup(), Head());
         if (Place.Owner == NoNode) {
-            Session.UserDialogs.Show(Messages::NoSuchRecordType);
-            return false;
+            return Refuse(Messages::NoSuchRecordType);
         }
         OwnerNode = Place.Owner;
         TargetNode = Place.Existing;
         if (TargetNode != NoNode) {
             const TAnswer Answer =
                 MatchByTag
-                    ? Session.UserDialogs.Show(Messages::ReplaceChartScript,
-                                               {Head().Owner(), Head().Tag()})
-                    : Session.UserDialogs.Show(Messages::ReplaceItem,
-                                               {Head().Owner(), Head().Tag(), Head().XRef()});
-            return Answer == TAnswer::Ok;
+                    ? Session.PressDialogs.Show(Messages::ReplaceChartScript,
+                                                {Head().Owner(), Head().Tag()})
+                    : Session.PressDialogs.Show(Messages::ReplaceItem,
+                                                {Head().Owner(), Head().Tag(), Head().XRef()});
+            if (Answer != TAnswer::Ok) {
+                Outcome = TCopyOutcome::Cancelled;
+                return false;
+            }
+            return true;
         }
         if (Room > 0) {
             return true;
         }
-        Session.UserDialogs.Show(Messages::TooMany, {CategoryOf(Kind)});
-        return false;
+        return Refuse(Messages::TooMany, {CategoryOf(Kind)});
     }
 
     // Removes the item of TargetNode: its line and the lines a replace removes with
@@ -178,34 +194,42 @@ private:
         ++SourceIndex();
     }
 
-    bool CopyStartNotFound() {
-        Session.UserDialogs.Show(Messages::CopyStartNotFound);
-        return false;
-    }
+    bool CopyStartNotFound() { return Fail(Messages::CopyStartNotFound); }
 
-    // The first index from From on whose line satisfies Stops, or -1. Scans start
-    // at 1 at the earliest: the first line of the file is never examined.
+    // The first index from From on whose line satisfies Stops, or the end of the
+    // list. A scan for where a run of lines ends (the owner element, the first run
+    // of records) that meets no such line ends with the file, and the copy goes at
+    // its end: the run is the file's last. Scans start at 1 at the earliest: the
+    // first line of the file is never examined.
     template <typename TPredicate>
-    int FirstDestLine(int From, TPredicate Stops) const {
+    int ScanEnd(int From, TPredicate Stops) const {
         for (int Index = From; Index < Dest.Count(); ++Index) {
             if (Stops(Dest[Index])) {
                 return Index;
             }
         }
-        return -1;
+        return Dest.Count();
+    }
+
+    // The first line from index 1 on that satisfies Stops, or -1 when the file has
+    // none: a landmark the copy goes before, without which it has no place at all.
+    template <typename TPredicate>
+    int Landmark(TPredicate Stops) const {
+        const int Found = ScanEnd(1, Stops);
+        return Found < Dest.Count() ? Found : -1;
     }
 
     bool CopyElement() {
         const bool IsGroup = Kind == TCopyKind::Group;
         int Start = -1;
         if (IsGroup) {
-            Start =
-                FirstDestLine(1, [](const TGedLine& Line) { return Line.Tag() == Tags::Choice; });
+            Start = Landmark([](const TGedLine& Line) { return Line.Tag() == Tags::Choice; });
         } else {
+            // Behind the first run of records, which may end the file.
             const int FirstRecord =
-                FirstDestLine(1, [](const TGedLine& Line) { return Line.Tag() == Tags::Record; });
+                Landmark([](const TGedLine& Line) { return Line.Tag() == Tags::Record; });
             if (FirstRecord >= 0) {
-                Start = FirstDestLine(FirstRecord, [](const TGedLine& Line) {
+                Start = ScanEnd(FirstRecord, [](const TGedLine& Line) {
                     return Line.Level() == 0 && Line.Tag() != Tags::Record;
                 });
             }
@@ -225,7 +249,7 @@ private:
             }
             const std::string Type(Line.Value());
             if (DestTypes.GetState(Type) == ftUnknown) {
-                const TAnswer Answer = Session.UserDialogs.Show(Messages::IncludeType, {Type});
+                const TAnswer Answer = Session.PressDialogs.Show(Messages::IncludeType, {Type});
                 DestTypes.SetState(Type, Answer == TAnswer::Yes ? ftInclude : ftExclude);
             }
             const TFieldState State = DestTypes.GetState(Type);
@@ -251,16 +275,12 @@ private:
         if (TargetNode == NoNode) {
             // Into the owner that the check found: a plan picture goes into the record
             // of its owner's name, never into a group of that name that comes first.
+            // An owner that ends the file takes the item at the file's end.
             TargetNode = OwnerNode;
-            const int Start =
-                FirstDestLine(DestTree().Data(TargetNode) + 1, [&](const TGedLine& Line) {
-                    return Line.Level() == 0 || Line.Tag() == Tags::EditPanel ||
-                           (!IsPlanPicture && Line.Tag() == Tags::PlanPicture);
-                });
-            if (Start < 0) {
-                return CopyStartNotFound();
-            }
-            DestIndex = Start;
+            DestIndex = ScanEnd(DestTree().Data(TargetNode) + 1, [&](const TGedLine& Line) {
+                return Line.Level() == 0 || Line.Tag() == Tags::EditPanel ||
+                       (!IsPlanPicture && Line.Tag() == Tags::PlanPicture);
+            });
         }
         do {
             InsertOne();
@@ -269,14 +289,14 @@ private:
         Session.RebuildDestTree();
         TargetNode = FindDestCategory(Session.DestLookup(), Head().Owner(),
                                       IsPlanPicture ? NodeTexts::PlanPictures : NodeTexts::Pictures,
-                                      !IsPlanPicture, Session.UserDialogs);
+                                      !IsPlanPicture, Session.PressDialogs);
         return true;
     }
 
     bool CopyReportOrTable() {
         const bool IsTable = Kind == TCopyKind::Table;
         if (TargetNode == NoNode) {
-            const int Start = FirstDestLine(1, [&](const TGedLine& Line) {
+            const int Start = Landmark([&](const TGedLine& Line) {
                 return Line.Tag() == Tags::AncestorChart || (IsTable && Line.Tag() == Tags::Report);
             });
             if (Start < 0) {
@@ -292,12 +312,11 @@ private:
         Session.RebuildDestTree();
         TargetNode = FindDestCategory(Session.DestLookup(), Head().Owner(),
                                       IsTable ? NodeTexts::Tables : NodeTexts::Reports, false,
-                                      Session.UserDialogs);
+                                      Session.PressDialogs);
         if (!ListsLine(TargetNode, InsertStart)) {
             // Placed before its record: a change the tree would never show.
             Undo();
-            Session.UserDialogs.Show(Messages::NotListedUnderOwner);
-            return false;
+            return Fail(Messages::NotListedUnderOwner);
         }
         return true;
     }
@@ -329,12 +348,14 @@ private:
     TTreeNode OwnerNode = NoNode;
     int DestIndex = 0;
     bool Replaced = false;
+    // Why the run ended without its copy, once a step returned false.
+    TCopyOutcome Outcome = TCopyOutcome::Copied;
     // For a group or record: the field types as they were before its questions,
     // for Undo.
     std::optional<TFieldTypeChanges> TypesBefore;
 };
 
-void TCopySession::SourceTreeClick() {
+void TCopySession::SourceSelected() {
     if (SourceNodes.Selected() == NoNode) {
         return;
     }
@@ -344,26 +365,39 @@ void TCopySession::SourceTreeClick() {
 void TCopySession::JudgeSelectedSource() {
     const TTreeNode Node = SourceNodes.Selected();
     if (Node == NoNode) {
-        CopyEnabled = false;
+        Copyable = false;
         return;
     }
     SourceLineIndex = SourceNodes.Data(Node);
     // The root of a source without a single line stands for no line at all.
-    CopyEnabled = !DestFileName.empty() && SourceLineIndex < Source.Count() &&
-                  FitsDestination(DestLookup(), Source[SourceLineIndex]);
+    Copyable = !DestFileName.empty() && SourceLineIndex < Source.Count() &&
+               FitsDestination(DestLookup(), Source[SourceLineIndex]);
 }
 
-void TCopySession::CopyButtonClick() {
-    if (CopyEnabled) {
-        Press([this] { RunCopy(true); });
+TCopyResult TCopySession::Copy() {
+    if (!Copyable) {
+        return {TCopyOutcome::NotCopyable, {}};
     }
+    PressDialogs.Forget();
+    // Every run of the press, nested ones included, is recorded as one step.
+    Pressing = std::make_unique<TCopyStep>(*DestinationTypes, *NewRecords);
+    TCopyOutcome Outcome = TCopyOutcome::Copied;
+    try {
+        Outcome = RunCopy(true);
+    } catch (...) {
+        EndPress(std::move(Pressing), true);
+        throw;
+    }
+    EndPress(std::move(Pressing), false);
+    // The press's own copy was made, but a type included with it was not, or the
+    // copy showed an error on the way: the press did not do all it was asked.
+    if (Outcome == TCopyOutcome::Copied && !PressDialogs.FirstProblem().empty()) {
+        Outcome = TCopyOutcome::Failed;
+    }
+    return {Outcome, PressDialogs.FirstProblem()};
 }
 
 void TCopySession::CopyNamedElement(const std::string& Name) {
-    Press([&] { CopyNamedElementInPress(Name); });
-}
-
-void TCopySession::CopyNamedElementInPress(const std::string& Name) {
     const TTreeNode Root = SourceNodes.Root();
     for (TTreeNode Category = Root == NoNode ? NoNode : SourceNodes.FirstChild(Root);
          Category != NoNode; Category = SourceNodes.NextSibling(Category)) {
@@ -380,10 +414,10 @@ void TCopySession::CopyNamedElementInPress(const std::string& Name) {
             }
         }
     }
-    UserDialogs.Show(Messages::CannotFindIncluded, {Name});
+    PressDialogs.Show(Messages::CannotFindIncluded, {Name});
 }
 
-void TCopySession::RunCopy(bool FromButton) {
+TCopyOutcome TCopySession::RunCopy(bool Outermost) {
     TCopyStep& Step = *Pressing;
     TCopyRun Run(*this, Step.Edits);
     // A run that stopped half-way names what it changed in the press's summary.
@@ -392,30 +426,39 @@ void TCopySession::RunCopy(bool FromButton) {
             Step.Items.push_back(Run.Item(false));
         }
     };
-    bool Copied = false;
+    TCopyOutcome Outcome = TCopyOutcome::Copied;
     try {
-        Copied = Run.Execute();
+        Outcome = Run.Execute();
     } catch (...) {
         KeepPart();
         throw;
     }
-    if (!Copied) {
+    if (Outcome != TCopyOutcome::Copied) {
         KeepPart();
-        return;
+        return Outcome;
     }
     Step.Items.push_back(Run.Item(true));
     Reveal(Run.Target());
-    // "Modified" and "Save Changes" follow from the step this press makes.
-    CopyEnabled = false;
-    Step.DisabledCopy = true;
+    // Modified, and so CanSave, follow from the step this press makes.
+    Copyable = false;
+    Step.MadeCopy = true;
     if (Run.Head().Tag() == Tags::Record) {
         NewRecords->SetState(Run.Head().XRef(), ftNewRecord);
     }
     // Nested runs never start a walk of their own: the one walk reaches every type
     // they add, since it reads the count again before each step.
-    if (FromButton) {
+    if (Outermost) {
         DestinationTypes->CopyIncluded([this](const std::string& Name) { CopyNamedElement(Name); });
     }
+    return TCopyOutcome::Copied;
+}
+
+TAnswer TCopySession::TPressDialogs::ShowMessage(const std::string& Text, TMessageType Type,
+                                                 TButtons Buttons, int HelpContext) {
+    if (Problem.empty() && (Type == TMessageType::Error || Type == TMessageType::Warning)) {
+        Problem = Text;
+    }
+    return User.ShowMessage(Text, Type, Buttons, HelpContext);
 }
 
 } // namespace Orvinder

@@ -1,7 +1,7 @@
 // TTreeForm: the main window, a view over the copy session.
 #pragma once
 
-#include "ChooseDBase.h"
+#include "ChooseDB.h"
 #include "CompareMarks.h"
 #include "ErrorReport.h"
 #include "HelpSystem.h"

@@ -1,9 +1,10 @@
 // The database chooser: folder list, volume selector and the start folder of each role.
-#include "ChooseDBase.h"
+#include "ChooseDB.h"
 
 #include "HelpSystem.h"
 #include "Text.h"
 #include "WindowFont.h"
+#include "copying/DatabaseArgument.h"
 #include "definitions/GedErrors.h"
 #include "dialogs/Dialogs.h"
 #include "platform/Platform.h"
@@ -131,14 +132,6 @@ QString DefaultStartFolder() {
 #endif
 }
 
-std::string DefinitionFileOfArgument(const QString& Argument) {
-    const QString Path = NormalFolder(Argument);
-    if (QFileInfo(Path).isDir()) {
-        return PathFromQString(JoinPath(Path, ToQString(DefinitionFileName)));
-    }
-    return PathFromQString(Path);
-}
-
 TChooseDB::TChooseDB(QWidget* Owner, std::string Role, TSettings& Settings, TErrorReport& Errors,
                      const TVolumes& Volumes)
     : QDialog(Owner), FolderOutline(new QListWidget(this)), DriveCombo(new QComboBox(this)),
@@ -232,10 +225,11 @@ void TChooseDB::ShowFolder(const QString& Requested) {
 }
 
 void TChooseDB::FolderOutlineChange() {
-    DefinitionFile = PathFromQString(JoinPath(Folder, ToQString(DefinitionFileName)));
-    if (!QFileInfo(PathToQString(DefinitionFile)).isFile()) {
+    const std::optional<std::string> Found = FindDefinitionFile(PathFromQString(Folder));
+    if (!Found) {
         return;
     }
+    DefinitionFile = *Found;
     // A database at a volume's root keeps the root itself as the start folder.
     const bool AtVolumeRoot = VolumeRootOf(VolumeRoots, Folder).compare(Folder, PathCase) == 0;
     const QString StartFolder = AtVolumeRoot ? JoinPath(Folder, QString()) : PathPart(Folder);

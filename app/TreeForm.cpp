@@ -1,10 +1,11 @@
 // The main window: layout, the handlers of its buttons and trees, placement and closing.
-#include "TreeViews.h"
+#include "TreeForm.h"
 
 #include "CompareLegend.h"
 #include "ReviewDialog.h"
 #include "Text.h"
 #include "WindowFont.h"
+#include "copying/DatabaseArgument.h"
 #include "saving/Review.h"
 #include "saving/Save.h"
 
@@ -224,17 +225,17 @@ void TTreeForm::ShowSession() {
     if (CopySession->ComparisonGeneration() != ShownComparison) {
         ShowComparison();
     }
-    CopyButton->setEnabled(CopySession->CopyButtonEnabled());
-    SaveBut->setEnabled(CopySession->SaveButtonEnabled());
+    CopyButton->setEnabled(CopySession->CanCopy());
+    SaveBut->setEnabled(CopySession->CanSave());
     UndoBut->setEnabled(CopySession->CanUndo());
     RedoBut->setEnabled(CopySession->CanRedo());
     ReviewBut->setEnabled(CopySession->Modified());
     UndoKey->setEnabled(UndoBut->isEnabled());
     RedoKey->setEnabled(RedoBut->isEnabled());
     RedoKeyY->setEnabled(RedoBut->isEnabled());
-    RepStats->setText(ToQString(CopySession->RepStatsText()));
+    RepStats->setText(ToQString(CopySession->ReportCountText()));
     RepStats->adjustSize();
-    TblStats->setText(ToQString(CopySession->TblStatsText()));
+    TblStats->setText(ToQString(CopySession->TableCountText()));
     TblStats->adjustSize();
     if (RevealPending) {
         RevealPending = false;
@@ -283,7 +284,7 @@ void TTreeForm::ShowComparison() {
 std::vector<TTreeNode> TTreeForm::NodesInSight() const {
     // Only the rows in sight: the view asks for the others when it shows them. A
     // change over every open row would cost the view a walk of all of them, and
-    // an open category of a big tree holds tens of thousands.
+    // an open category of a big tree holds far more rows than a screen.
     std::vector<TTreeNode> Nodes;
     const QRect Sight = SourceTree->viewport()->rect();
     for (QModelIndex Row = SourceTree->indexAt(Sight.topLeft());
@@ -349,12 +350,14 @@ void TTreeForm::GetDestButClick() {
 
 void TTreeForm::OpenDatabases(const QStringList& Arguments) {
     if (!Arguments.isEmpty()) {
-        Handle([&] { CopySession->SourceChosen(DefinitionFileOfArgument(Arguments[0])); });
+        Handle([&] {
+            CopySession->SourceChosen(LocateDefinitionFile(PathFromQString(Arguments[0])));
+        });
     }
     if (Arguments.size() > 1) {
         Handle([&] {
             if (CopySession->MayChooseDestination()) {
-                CopySession->DestinationChosen(DefinitionFileOfArgument(Arguments[1]));
+                CopySession->DestinationChosen(LocateDefinitionFile(PathFromQString(Arguments[1])));
             }
         });
     }
@@ -362,21 +365,21 @@ void TTreeForm::OpenDatabases(const QStringList& Arguments) {
 
 void TTreeForm::SourceTreeSelect(TTreeNode Node) {
     CopySession->SourceTree().Select(Node);
-    CopySession->SourceTreeClick();
+    CopySession->SourceSelected();
 }
 
 void TTreeForm::SourceTreeClick() {
-    CopySession->SourceTreeClick();
+    CopySession->SourceSelected();
 }
 
 void TTreeForm::CopyButtonClick() {
     const unsigned Generation = CopySession->DestTree().Generation();
-    CopySession->CopyButtonClick();
+    CopySession->Copy();
     RevealPending = CopySession->DestTree().Generation() != Generation;
 }
 
 void TTreeForm::SaveButClick() {
-    Orvinder::SaveButClick(*CopySession, Services.Files);
+    SaveChanges(*CopySession, Services.Files);
 }
 
 void TTreeForm::UndoButClick() {

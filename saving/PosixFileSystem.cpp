@@ -1,5 +1,5 @@
 // The file operations of a save on POSIX systems.
-#include "FileSystem.h"
+#include "PosixFileSystem.h"
 
 #include "TemporaryName.h"
 #include "definitions/GedErrors.h"

@@ -3,7 +3,6 @@
 
 #include "ErrorReport.h"
 #include "Settings.h"
-#include "definitions/Elements.h"
 
 #include <QDialog>
 #include <QString>
@@ -67,10 +66,6 @@ QString PathPart(const QString& Folder);
 
 // "Quorvale" in the user's home folder ("C:\Quorvale" on Windows).
 QString DefaultStartFolder();
-
-// A database given on the command line, a folder or the path of its definition
-// file, as the full path of the definition file.
-std::string DefinitionFileOfArgument(const QString& Argument);
 
 // The dialog. Creation centres it over its owner and opens the role's start
 // folder; the moment the folder shown holds a regular file "control.ged", it
