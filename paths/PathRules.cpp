@@ -1,8 +1,6 @@
 // The path rules of the host and of Windows: a database's root text and plain file names.
 #include "PathRules.h"
 
-#include "definitions/Elements.h"
-
 #include <algorithm>
 #include <array>
 
@@ -20,7 +18,13 @@ bool IsDeviceName(std::string_view Name) {
     while (!Stem.empty() && Stem.back() == ' ') {
         Stem.remove_suffix(1);
     }
-    const std::string Upper = NameKey(Stem);
+    // Windows matches device names without regard to case, ASCII letters only.
+    std::string Upper(Stem);
+    for (char& Character : Upper) {
+        if (Character >= 'a' && Character <= 'z') {
+            Character = static_cast<char>(Character - 'a' + 'A');
+        }
+    }
     static constexpr std::array<std::string_view, 4> Devices = {"CON", "PRN", "AUX", "NUL"};
     for (const std::string_view Device : Devices) {
         if (Upper == Device) {
