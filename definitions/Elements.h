@@ -4,7 +4,6 @@
 #include "ObjectList.h"
 
 #include <cstddef>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,24 +63,6 @@ std::string NameKey(std::string_view Name);
 
 // A hash of Name that names equal by SameName share, for lookups without a copy.
 std::size_t NameHash(std::string_view Name);
-
-// The one probe of the tables of names by NameHash (field types, destination
-// elements, report and table headers): linear, from Hash, in Slots, whose size is
-// a power of two and which are never full. The place of the first slot that
-// IsFree, or that holds Hash as its Hash and, by NameOf, a name equal to Name by
-// SameName. NameOf is asked only when the hashes agree: the name often lies
-// elsewhere in memory.
-template <typename TSlots, typename TIsFree, typename TNameOf>
-std::size_t NameSlot(const TSlots& Slots, std::string_view Name, std::uint32_t Hash,
-                     const TIsFree& IsFree, const TNameOf& NameOf) {
-    const std::size_t Mask = Slots.size() - 1;
-    for (std::size_t Place = Hash & Mask;; Place = (Place + 1) & Mask) {
-        const auto& Slot = Slots[Place];
-        if (IsFree(Slot) || (Slot.Hash == Hash && SameName(NameOf(Slot), Name))) {
-            return Place;
-        }
-    }
-}
 
 // BRIEF, NORMAL or DETAILED.
 bool IsChartScriptTag(std::string_view Tag);

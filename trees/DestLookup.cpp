@@ -1,6 +1,7 @@
 // The lookups of destination nodes by name, over an index of the tree.
 #include "DestLookup.h"
 
+#include "NameSlot.h"
 #include "definitions/Elements.h"
 #include "dialogs/Messages.h"
 #include "platform/Parallel.h"

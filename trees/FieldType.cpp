@@ -1,7 +1,7 @@
 // The field-type registry and its two batch walks.
 #include "FieldType.h"
 
-#include "definitions/Elements.h"
+#include "NameSlot.h"
 
 #include <algorithm>
 

@@ -1,6 +1,7 @@
 // The tree builder.
 #include "TreeBuilder.h"
 
+#include "NameSlot.h"
 #include "definitions/Elements.h"
 #include "paths/PathRules.h"
 #include "platform/Parallel.h"
