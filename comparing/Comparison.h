@@ -5,8 +5,6 @@
 #include "definitions/ObjectList.h"
 #include "trees/Tree.h"
 
-#include <cstdlib>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -69,8 +67,8 @@ private:
 };
 
 // The status of single source nodes, each worked out when it is first asked for
-// and then kept, by the rules of Compare: what a view shows of a big tree costs
-// what it shows, not the whole tree. Compare asks it for every node. It holds
+// and then kept: the one rule of a status. What a view shows of a big tree costs
+// what it shows, not the whole tree; Compare asks it for every node. It holds
 // references to both trees, the lookup and both lists, and must not outlive the
 // next change of any of them. Shows no message.
 class TNodeComparer {
@@ -79,10 +77,9 @@ public:
     TNodeComparer(const TTree& SourceTree, const TObjectList& SourceLines, TDestLookup& Dest,
                   const TObjectList& DestLines);
 
-    // The status of a node of the source tree, or nullopt for a node without one.
+    // The status of a node of the source tree, or nullopt for a node without one:
+    // only elements and items are copies of their own.
     std::optional<TNodeStatus> StatusOf(TTreeNode SourceNode);
-    // The same for a node whose depth (NodeDepth) is known already.
-    std::optional<TNodeStatus> StatusOf(TTreeNode SourceNode, int Depth);
 
 private:
     TCompareStatus Judge(int Head, TCopyKind Kind);
@@ -91,23 +88,19 @@ private:
     const TObjectList& SourceLines;
     TDestLookup& Dest;
     const TObjectList& DestLines;
-    struct TFreeJudged {
-        void operator()(unsigned char* Bytes) const { std::free(Bytes); }
-    };
     static constexpr unsigned char NotJudged = 0;
     // The status of each source line judged so far, by line index, one more than
-    // the status's number: a report or table is listed under every record of its
-    // name, from one line, and is compared once.
-    std::unique_ptr<unsigned char[], TFreeJudged> Judged;
+    // the status's number, made at the first question: a report or table is listed
+    // under every record of its name, from one line, and is compared once.
+    std::vector<unsigned char> Judged;
 };
 
 // Compares the source tree built from SourceLines with the destination tree built
 // from DestLines (both as the tree builder left them, owners set). Lines are equal
-// when their level, cross-reference, tag and value are byte for byte equal. Each
-// source element and item is read once, and each comparison stops at the first
-// difference, so the cost is linear in the lines of both lists. A big tree's
-// elements are compared in pieces on several threads at once (RunPieces), each
-// with a lookup of its own, and give the statuses one thread would. Shows no message.
+// when their level, cross-reference, tag and value are byte for byte equal. It is
+// TNodeComparer asked for every node in source tree order. Each source element
+// and item is read once, and each comparison stops at the first difference, so
+// the cost is linear in the lines of both lists. Shows no message.
 TComparison Compare(const TTree& SourceTree, const TObjectList& SourceLines, const TTree& DestTree,
                     const TObjectList& DestLines);
 
