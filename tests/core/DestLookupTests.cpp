@@ -118,8 +118,8 @@ TEST(DestLookup, FindsWhatAWalkInTreeOrderFinds) {
     }
 }
 
-// Big categories are named by several threads, each a run of rows: the first of a
-// name must still win, across the runs and across the categories.
+// Big categories of many names, some twice, fill a big table: the first of a name
+// must still win, within a category and across the categories.
 TEST(DestLookup, BigCategoriesFindWhatAWalkInTreeOrderFinds) {
     std::mt19937 Random(2024);
     const auto NameOf = [&] {
