@@ -1,4 +1,4 @@
-// The vocabulary of definition files: tags, node texts, and where elements and items end.
+// The vocabulary of definition files: tags, node texts, names and the record a header names.
 #pragma once
 
 #include "ObjectList.h"
@@ -69,14 +69,6 @@ bool IsChartScriptTag(std::string_view Tag);
 
 // The chart node text of an ACHART, DCHART or TREE tag; empty for any other tag.
 std::string_view ChartNodeText(std::string_view Tag);
-
-// First index after the element whose header is at Header: the next level-0 line
-// or the end of the list.
-int ElementEnd(const TObjectList& Lines, int Header);
-
-// First index after the item at Item and its continuation lines (level other
-// than 0, tag exactly "CONT").
-int ItemEnd(const TObjectList& Lines, int Item);
 
 // The record name a REPORT or TABLE header at Header belongs to: the value of the
 // line after it; none when the header is the last line.
