@@ -20,13 +20,25 @@ enum THeaderKind { ReportHeader, TableHeader, HeaderKinds };
 // chain of its headers in list order. The names are found through a table of
 // open addressing, at most half full, with each name's hash beside its number.
 class THeaderIndex {
+    static constexpr int NoLink = -1;
+    struct TChain {
+        int First = NoLink;
+        int Last = NoLink;
+    };
+
 public:
+    // The headers of one name, a chain of each kind.
+    struct TNamed {
+        std::string_view Name;
+        TChain Chains[HeaderKinds];
+    };
+
     void Add(std::string_view RecordName, THeaderKind Kind, int Header) {
         const auto Hash = static_cast<std::uint32_t>(NameHash(RecordName));
         if (2 * (Names.size() + 1) > Slots.size()) {
             Grow();
         }
-        TSlot& Slot = Slots[Find(RecordName, Hash)];
+        TSlot& Slot = Slots[SlotOf(RecordName, Hash)];
         if (Slot.Number < 0) {
             Slot = {Hash, static_cast<std::int32_t>(Names.size())};
             Names.push_back({RecordName, {}});
@@ -42,21 +54,23 @@ public:
         Chain.Last = Link;
     }
 
-    // Calls Action(Header) for each header of that name and kind after the line
+    // The headers that name the record of that name, or nullptr when none does.
+    TNamed* Find(std::string_view RecordName) {
+        if (Names.empty()) {
+            return nullptr;
+        }
+        const TSlot& Slot =
+            Slots[SlotOf(RecordName, static_cast<std::uint32_t>(NameHash(RecordName)))];
+        return Slot.Number < 0 ? nullptr : &Names[static_cast<std::size_t>(Slot.Number)];
+    }
+
+    // Calls Action(Header) for each header of Named of that kind after the line
     // After. The calls for one name and kind must come with After ascending: the
     // chain is cut at the front as it goes, so that the headers before a record
     // are passed over once in the whole build.
     template <typename TAction>
-    void ForEachAfter(std::string_view RecordName, THeaderKind Kind, int After, TAction Action) {
-        if (Names.empty()) {
-            return;
-        }
-        const TSlot& Slot =
-            Slots[Find(RecordName, static_cast<std::uint32_t>(NameHash(RecordName)))];
-        if (Slot.Number < 0) {
-            return;
-        }
-        int& First = Names[static_cast<std::size_t>(Slot.Number)].Chains[Kind].First;
+    void ForEachAfter(TNamed& Named, THeaderKind Kind, int After, TAction Action) const {
+        int& First = Named.Chains[Kind].First;
         while (First != NoLink && Headers[static_cast<std::size_t>(First)].Line <= After) {
             First = Headers[static_cast<std::size_t>(First)].Next;
         }
@@ -67,18 +81,9 @@ public:
     }
 
 private:
-    static constexpr int NoLink = -1;
     struct TSlot {
         std::uint32_t Hash = 0;
         std::int32_t Number = -1;
-    };
-    struct TChain {
-        int First = NoLink;
-        int Last = NoLink;
-    };
-    struct TName {
-        std::string_view Text;
-        TChain Chains[HeaderKinds];
     };
     struct THeader {
         int Line;
@@ -87,11 +92,11 @@ private:
 
     // The place of the slot that holds the name's number, or of the free slot
     // where it belongs.
-    std::size_t Find(std::string_view Name, std::uint32_t Hash) const {
+    std::size_t SlotOf(std::string_view Name, std::uint32_t Hash) const {
         return NameSlot(
             Slots, Name, Hash, [](const TSlot& Slot) { return Slot.Number < 0; },
             [this](const TSlot& Slot) {
-                return Names[static_cast<std::size_t>(Slot.Number)].Text;
+                return Names[static_cast<std::size_t>(Slot.Number)].Name;
             });
     }
 
@@ -100,13 +105,13 @@ private:
         Old.swap(Slots);
         for (const TSlot& Slot : Old) {
             if (Slot.Number >= 0) {
-                Slots[Find(Names[static_cast<std::size_t>(Slot.Number)].Text, Slot.Hash)] = Slot;
+                Slots[SlotOf(Names[static_cast<std::size_t>(Slot.Number)].Name, Slot.Hash)] = Slot;
             }
         }
     }
 
     std::vector<TSlot> Slots;
-    std::vector<TName> Names;
+    std::vector<TNamed> Names;
     std::vector<THeader> Headers;
 };
 
@@ -168,8 +173,10 @@ private:
         }
         EndElement();
         for (const TRecord& Record : Records) {
-            AddHeaders(Record, ReportHeader, NodeTexts::Reports, Counts.ReportCount);
-            AddHeaders(Record, TableHeader, NodeTexts::Tables, Counts.TableCount);
+            if (THeaderIndex::TNamed* Named = Headers.Find(Record.Owner)) {
+                AddHeaders(Record, *Named, ReportHeader, NodeTexts::Reports, Counts.ReportCount);
+                AddHeaders(Record, *Named, TableHeader, NodeTexts::Tables, Counts.TableCount);
+            }
         }
         Tree.Expand(Root);
         for (TTreeNode Child = Tree.FirstChild(Root); Child != NoNode;
@@ -253,10 +260,10 @@ private:
     // Lists the reports or tables of the record's name after the record. A header
     // listed under several records of one name is owned by the last of them before
     // it, as the records come in list order.
-    void AddHeaders(const TRecord& Record, THeaderKind Kind, std::string_view CategoryText,
-                    int& Count) {
+    void AddHeaders(const TRecord& Record, THeaderIndex::TNamed& Named, THeaderKind Kind,
+                    std::string_view CategoryText, int& Count) {
         TTreeNode Category = NoNode;
-        Headers.ForEachAfter(Record.Owner, Kind, Record.Header, [&](int Header) {
+        Headers.ForEachAfter(Named, Kind, Record.Header, [&](int Header) {
             TGedLine& Line = Lines[Header];
             Line.SetOwner(Record.Owner);
             if (Category == NoNode) {
