@@ -5,6 +5,8 @@
 #include "trees/DestLookup.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 #include <span>
 
 namespace Orvinder {
@@ -149,8 +151,14 @@ std::optional<TNodeStatus> TNodeComparer::StatusOf(TTreeNode SourceNode) {
         // A chart node: its header line is never copied.
         return std::nullopt;
     }
-    if (Judged.empty()) {
-        Judged.assign(static_cast<std::size_t>(SourceLines.Count()), NotJudged);
+    if (!Judged) {
+        // Zero bytes straight from the system: a view asks for the rows in sight,
+        // and only the pages of the lines it judges are ever touched.
+        Judged.reset(static_cast<unsigned char*>(
+            std::calloc(static_cast<std::size_t>(SourceLines.Count()), 1)));
+        if (!Judged) {
+            throw std::bad_alloc();
+        }
     }
     unsigned char& Known = Judged[static_cast<std::size_t>(Head)];
     if (Known == NotJudged) {

@@ -5,6 +5,8 @@
 #include "definitions/ObjectList.h"
 #include "trees/Tree.h"
 
+#include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -88,11 +90,14 @@ private:
     const TObjectList& SourceLines;
     TDestLookup& Dest;
     const TObjectList& DestLines;
+    struct TFreeJudged {
+        void operator()(unsigned char* Bytes) const { std::free(Bytes); }
+    };
     static constexpr unsigned char NotJudged = 0;
     // The status of each source line judged so far, by line index, one more than
-    // the status's number, made at the first question: a report or table is listed
-    // under every record of its name, from one line, and is compared once.
-    std::vector<unsigned char> Judged;
+    // the status's number: a report or table is listed under every record of its
+    // name, from one line, and is compared once.
+    std::unique_ptr<unsigned char[], TFreeJudged> Judged;
 };
 
 // Compares the source tree built from SourceLines with the destination tree built

@@ -23,8 +23,9 @@ std::string CountLabel(int Count);
 
 // Clears Tree and builds it anew from Lines: groups, records and charts with their
 // pictures, plan pictures, reports and tables. Sets the Owner of every line listed
-// as an item, report or table. Expands the root and the top categories only. A
-// build that throws (out of memory, say) leaves the tree empty.
+// as an item, report or table. Each node is of the kind of what it stands for
+// (TNodeKind). Expands the root and the top categories only. A build that throws
+// (out of memory, say) leaves the tree empty.
 void BuildTree(TTree& Tree, std::string_view FilePath, TObjectList& Lines);
 
 // The same for the destination tree, which also registers every group, record and
