@@ -2,6 +2,8 @@
 // lines.
 #include "Comparison.h"
 
+#include "trees/DestLookup.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <new>
@@ -10,15 +12,6 @@
 namespace Orvinder {
 
 namespace {
-
-// Piece number Piece of Pieces about equal pieces of All, in order.
-std::span<const TTreeNode> PieceOf(const std::vector<TTreeNode>& All, int Piece, int Pieces) {
-    const std::size_t Begin =
-        All.size() * static_cast<std::size_t>(Piece) / static_cast<std::size_t>(Pieces);
-    const std::size_t End =
-        All.size() * static_cast<std::size_t>(Piece + 1) / static_cast<std::size_t>(Pieces);
-    return std::span(All).subspan(Begin, End - Begin);
-}
 
 // The lines of a list from one on, one after the other, read a run of lines that
 // lie together at a time.
@@ -146,13 +139,9 @@ std::optional<TNodeStatus> TNodeComparer::StatusOf(TTreeNode SourceNode) {
     if (SourceNode == NoNode) {
         return std::nullopt;
     }
-    return StatusOf(SourceNode, NodeDepth(SourceTree, SourceNode));
-}
-
-std::optional<TNodeStatus> TNodeComparer::StatusOf(TTreeNode SourceNode, int Depth) {
-    // Root, categories, elements, item categories, items: the builder's depths.
-    // Only elements and items are copies of their own; categories carry line 0.
-    if (Depth != 2 && Depth != 4) {
+    // Categories carry line 0 and are no copies of their own.
+    const TNodeKind NodeKind = SourceTree.Kind(SourceNode);
+    if (NodeKind != TNodeKind::Element && NodeKind != TNodeKind::Item) {
         return std::nullopt;
     }
     const int Head = SourceTree.Data(SourceNode);
@@ -163,8 +152,8 @@ std::optional<TNodeStatus> TNodeComparer::StatusOf(TTreeNode SourceNode, int Dep
         return std::nullopt;
     }
     if (!Judged) {
-        // Zero bytes straight from the system: only the pages of lines judged are
-        // ever touched, which matters when several comparers share out a big tree.
+        // Zero bytes straight from the system: a view asks for the rows in sight,
+        // and only the pages of the lines it judges are ever touched.
         Judged.reset(static_cast<unsigned char*>(
             std::calloc(static_cast<std::size_t>(SourceLines.Count()), 1)));
         if (!Judged) {
@@ -216,66 +205,14 @@ bool TComparison::HasDifferences() const {
 TComparison Compare(const TTree& SourceTree, const TObjectList& SourceLines, const TTree& DestTree,
                     const TObjectList& DestLines) {
     TComparison Result;
-    const TTreeNode Root = SourceTree.Root();
-    if (Root == NoNode) {
-        return Result;
-    }
-    // The elements in tree order; each piece of them, with their items, is judged
-    // on a thread of its own, and the pieces' statuses are joined in that order.
-    std::vector<TTreeNode> Elements;
-    for (TTreeNode Category = SourceTree.FirstChild(Root); Category != NoNode;
-         Category = SourceTree.NextSibling(Category)) {
-        for (TTreeNode Element = SourceTree.FirstChild(Category); Element != NoNode;
-             Element = SourceTree.NextSibling(Element)) {
-            Elements.push_back(Element);
-        }
-    }
-    const TDestLookup Lookup(DestTree);
-    const int Pieces = 1;
-    std::vector<std::vector<TNodeStatus>> Found(static_cast<std::size_t>(Pieces));
-    for (int Piece = 0; Piece < Pieces; ++Piece) {
-        // The lookup remembers what it last found, and the comparer what it has
-        // judged: each piece has its own.
-        TDestLookup PieceLookup(Lookup);
-        TNodeComparer Comparer(SourceTree, SourceLines, PieceLookup, DestLines);
-        // Filled here and moved into Found at the end: the vectors of Found lie
-        // side by side, and a thread writing to one would slow those writing to
-        // its neighbours.
-        std::vector<TNodeStatus> Statuses;
-        const auto Add = [&](TTreeNode Node, int Depth) {
-            if (std::optional<TNodeStatus> Status = Comparer.StatusOf(Node, Depth)) {
-                Statuses.push_back(std::move(*Status));
-            }
-        };
-        const std::span<const TTreeNode> Mine = PieceOf(Elements, Piece, Pieces);
-        for (const TTreeNode Element : Mine) {
-            Add(Element, 2);
-            for (TTreeNode ItemCategory = SourceTree.FirstChild(Element); ItemCategory != NoNode;
-                 ItemCategory = SourceTree.NextSibling(ItemCategory)) {
-                for (TTreeNode Item = SourceTree.FirstChild(ItemCategory); Item != NoNode;
-                     Item = SourceTree.NextSibling(Item)) {
-                    Add(Item, 4);
-                }
-            }
-        }
-        Found[static_cast<std::size_t>(Piece)] = std::move(Statuses);
-    }
-
-    std::vector<std::size_t> FirstEntry(Found.size() + 1, 0);
-    TTreeNode LastNode = NoNode;
-    for (std::size_t Piece = 0; Piece < Found.size(); ++Piece) {
-        FirstEntry[Piece + 1] = FirstEntry[Piece] + Found[Piece].size();
-        for (const TNodeStatus& Status : Found[Piece]) {
-            LastNode = std::max(LastNode, Status.Node);
-        }
-    }
-    Result.Entries.resize(FirstEntry.back());
-    Result.EntryOfNode.assign(static_cast<std::size_t>(LastNode + 1), -1);
-    for (int Piece = 0; Piece < Pieces; ++Piece) {
-        std::size_t Entry = FirstEntry[static_cast<std::size_t>(Piece)];
-        for (TNodeStatus& Status : Found[static_cast<std::size_t>(Piece)]) {
-            Result.EntryOfNode[static_cast<std::size_t>(Status.Node)] = static_cast<int>(Entry);
-            Result.Entries[Entry++] = std::move(Status);
+    TDestLookup Lookup(DestTree);
+    TNodeComparer Comparer(SourceTree, SourceLines, Lookup, DestLines);
+    Result.EntryOfNode.assign(static_cast<std::size_t>(SourceTree.NodeCount()), -1);
+    for (TTreeNode Node = SourceTree.Root(); Node != NoNode; Node = NextInOrder(SourceTree, Node)) {
+        if (std::optional<TNodeStatus> Status = Comparer.StatusOf(Node)) {
+            Result.EntryOfNode[static_cast<std::size_t>(Node)] =
+                static_cast<int>(Result.Entries.size());
+            Result.Entries.push_back(std::move(*Status));
         }
     }
     return Result;

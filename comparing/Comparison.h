@@ -69,8 +69,8 @@ private:
 };
 
 // The status of single source nodes, each worked out when it is first asked for
-// and then kept, by the rules of Compare: what a view shows of a big tree costs
-// what it shows, not the whole tree. Compare asks it for every node. It holds
+// and then kept: the one rule of a status. What a view shows of a big tree costs
+// what it shows, not the whole tree; Compare asks it for every node. It holds
 // references to both trees, the lookup and both lists, and must not outlive the
 // next change of any of them. Shows no message.
 class TNodeComparer {
@@ -79,10 +79,9 @@ public:
     TNodeComparer(const TTree& SourceTree, const TObjectList& SourceLines, TDestLookup& Dest,
                   const TObjectList& DestLines);
 
-    // The status of a node of the source tree, or nullopt for a node without one.
+    // The status of a node of the source tree, or nullopt for a node without one:
+    // only elements and items are copies of their own.
     std::optional<TNodeStatus> StatusOf(TTreeNode SourceNode);
-    // The same for a node whose depth (NodeDepth) is known already.
-    std::optional<TNodeStatus> StatusOf(TTreeNode SourceNode, int Depth);
 
 private:
     TCompareStatus Judge(int Head, TCopyKind Kind);
@@ -103,11 +102,10 @@ private:
 
 // Compares the source tree built from SourceLines with the destination tree built
 // from DestLines (both as the tree builder left them, owners set). Lines are equal
-// when their level, cross-reference, tag and value are byte for byte equal. Each
-// source element and item is read once, and each comparison stops at the first
-// difference, so the cost is linear in the lines of both lists. A big tree's
-// elements are compared in pieces on several threads at once (RunPieces), each
-// with a lookup of its own, and give the statuses one thread would. Shows no message.
+// when their level, cross-reference, tag and value are byte for byte equal. It is
+// TNodeComparer asked for every node in source tree order. Each source element
+// and item is read once, and each comparison stops at the first difference, so
+// the cost is linear in the lines of both lists. Shows no message.
 TComparison Compare(const TTree& SourceTree, const TObjectList& SourceLines, const TTree& DestTree,
                     const TObjectList& DestLines);
 

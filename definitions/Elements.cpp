@@ -1,4 +1,4 @@
-// Element and item boundaries, and the by-name comparison.
+// The by-name comparison, the chart tags and the record a header names.
 #include "Elements.h"
 
 #include <cstdint>
@@ -59,23 +59,6 @@ std::string_view ChartNodeText(std::string_view Tag) {
         return NodeTexts::Trees;
     }
     return {};
-}
-
-int ElementEnd(const TObjectList& Lines, int Header) {
-    int Index = Header + 1;
-    while (Index < Lines.Count() && Lines[Index].Level() != 0) {
-        ++Index;
-    }
-    return Index;
-}
-
-int ItemEnd(const TObjectList& Lines, int Item) {
-    int Index = Item + 1;
-    while (Index < Lines.Count() && Lines[Index].Level() != 0 &&
-           Lines[Index].Tag() == Tags::Continuation) {
-        ++Index;
-    }
-    return Index;
 }
 
 std::optional<std::string_view> RecordOfReportOrTable(const TObjectList& Lines, int Header) {

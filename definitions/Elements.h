@@ -1,10 +1,9 @@
-// The vocabulary of definition files: tags, node texts, and where elements and items end.
+// The vocabulary of definition files: tags, node texts, names and the record a header names.
 #pragma once
 
 #include "ObjectList.h"
 
 #include <cstddef>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -65,37 +64,11 @@ std::string NameKey(std::string_view Name);
 // A hash of Name that names equal by SameName share, for lookups without a copy.
 std::size_t NameHash(std::string_view Name);
 
-// The one probe of the tables of names by NameHash (field types, destination
-// elements, report and table headers): linear, from Hash, in Slots, whose size is
-// a power of two and which are never full. The place of the first slot that
-// IsFree, or that holds Hash as its Hash and, by NameOf, a name equal to Name by
-// SameName. NameOf is asked only when the hashes agree: the name often lies
-// elsewhere in memory.
-template <typename TSlots, typename TIsFree, typename TNameOf>
-std::size_t NameSlot(const TSlots& Slots, std::string_view Name, std::uint32_t Hash,
-                     const TIsFree& IsFree, const TNameOf& NameOf) {
-    const std::size_t Mask = Slots.size() - 1;
-    for (std::size_t Place = Hash & Mask;; Place = (Place + 1) & Mask) {
-        const auto& Slot = Slots[Place];
-        if (IsFree(Slot) || (Slot.Hash == Hash && SameName(NameOf(Slot), Name))) {
-            return Place;
-        }
-    }
-}
-
 // BRIEF, NORMAL or DETAILED.
 bool IsChartScriptTag(std::string_view Tag);
 
 // The chart node text of an ACHART, DCHART or TREE tag; empty for any other tag.
 std::string_view ChartNodeText(std::string_view Tag);
-
-// First index after the element whose header is at Header: the next level-0 line
-// or the end of the list.
-int ElementEnd(const TObjectList& Lines, int Header);
-
-// First index after the item at Item and its continuation lines (level other
-// than 0, tag exactly "CONT").
-int ItemEnd(const TObjectList& Lines, int Item);
 
 // The record name a REPORT or TABLE header at Header belongs to: the value of the
 // line after it; none when the header is the last line.

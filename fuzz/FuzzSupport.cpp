@@ -108,8 +108,8 @@ void CheckItem(const TTree& Tree, TTreeNode Item, const TObjectList& Lines, TLis
 
 TListedCounts CheckTree(const TTree& Tree, const TObjectList& Lines) {
     TListedCounts Counts;
-    // Depth first with each node's depth: 0 the root, 2 elements, 4 items; the odd
-    // depths are categories.
+    // Depth first with each node's depth: 0 the root, 1 categories, 2 elements, 3
+    // item categories, 4 items, each node of the kind of its depth.
     std::vector<std::pair<TTreeNode, int>> Pending;
     for (TTreeNode Root = Tree.Root(); Root != NoNode; Root = Tree.NextSibling(Root)) {
         Pending.emplace_back(Root, 0);
@@ -118,16 +118,19 @@ TListedCounts CheckTree(const TTree& Tree, const TObjectList& Lines) {
         const auto [Node, Depth] = Pending.back();
         Pending.pop_back();
         Check(Depth <= 4, "a node deeper than an item");
+        const TNodeKind Kind = Tree.Kind(Node);
+        Check(static_cast<int>(Kind) == Depth, "a node's kind is not that of its depth");
         const int Index = Tree.Data(Node);
-        if (Depth == 2 || Depth == 4) {
+        if (Kind == TNodeKind::Element || Kind == TNodeKind::Item) {
             Check(Index >= 0 && Index < Lines.Count(), "a node's line index is outside the list");
         } else {
             Check(Index == 0, "a root or category node carries a line index other than 0");
         }
-        if (Depth == 2 && !IsElementHeader(Lines[Index], Tree.Text(Tree.Parent(Node)))) {
+        if (Kind == TNodeKind::Element &&
+            !IsElementHeader(Lines[Index], Tree.Text(Tree.Parent(Node)))) {
             Fail("an element node does not stand for an element header", Describe(Lines[Index]));
         }
-        if (Depth == 4) {
+        if (Kind == TNodeKind::Item) {
             CheckItem(Tree, Node, Lines, Counts);
         }
         for (TTreeNode Child = Tree.FirstChild(Node); Child != NoNode;

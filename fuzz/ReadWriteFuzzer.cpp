@@ -42,8 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     Check(Counts.ReportCount == Listed.Reports && Counts.TableCount == Listed.Tables,
           "the counts are not the report and table nodes listed");
 
-    // Built in pieces, as a big file is, the same lines give the very same tree:
-    // as many pieces as the last byte says, from 2 to 9.
+    // Built again, the same lines give the very same tree.
     {
         // Their owners taken away first, so that each must be set again.
         std::vector<std::string_view> Owners;
@@ -51,36 +50,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
             Owners.push_back(Second[Index].Owner());
             Second[Index].SetOwner({});
         }
-        TTree PiecesTree;
-        TFieldType PiecesTypes;
-        const TDestinationCounts PiecesCounts =
-            BuildTree(PiecesTree, "/fuzz/Dest/control.ged", Second, PiecesTypes,
-                      2 + (Size == 0 ? 0 : Data[Size - 1] % 8));
-        Check(PiecesCounts.ReportCount == Counts.ReportCount &&
-                  PiecesCounts.TableCount == Counts.TableCount,
-              "a build in pieces counts otherwise");
-        Check(PiecesTree.NodeCount() == DestTree.NodeCount(),
-              "a build in pieces makes other nodes");
+        TTree AgainTree;
+        TFieldType AgainTypes;
+        const TDestinationCounts AgainCounts =
+            BuildTree(AgainTree, "/fuzz/Dest/control.ged", Second, AgainTypes);
+        Check(AgainCounts.ReportCount == Counts.ReportCount &&
+                  AgainCounts.TableCount == Counts.TableCount,
+              "a second build counts otherwise");
+        Check(AgainTree.NodeCount() == DestTree.NodeCount(), "a second build makes other nodes");
         for (TTreeNode Node = 0; Node < DestTree.NodeCount(); ++Node) {
-            Check(PiecesTree.Text(Node) == DestTree.Text(Node) &&
-                      PiecesTree.Data(Node) == DestTree.Data(Node) &&
-                      PiecesTree.Parent(Node) == DestTree.Parent(Node) &&
-                      PiecesTree.NextSibling(Node) == DestTree.NextSibling(Node) &&
-                      PiecesTree.FirstChild(Node) == DestTree.FirstChild(Node) &&
-                      PiecesTree.IsExpanded(Node) == DestTree.IsExpanded(Node),
-                  "a node built in pieces differs");
+            Check(AgainTree.Text(Node) == DestTree.Text(Node) &&
+                      AgainTree.Data(Node) == DestTree.Data(Node) &&
+                      AgainTree.Parent(Node) == DestTree.Parent(Node) &&
+                      AgainTree.NextSibling(Node) == DestTree.NextSibling(Node) &&
+                      AgainTree.FirstChild(Node) == DestTree.FirstChild(Node) &&
+                      AgainTree.Kind(Node) == DestTree.Kind(Node) &&
+                      AgainTree.IsExpanded(Node) == DestTree.IsExpanded(Node),
+                  "a node built again differs");
         }
-        Check(PiecesTypes.EntryCount() == DestTypes.EntryCount(),
-              "a build in pieces registers other names");
+        Check(AgainTypes.EntryCount() == DestTypes.EntryCount(),
+              "a second build registers other names");
         for (int Index = 0; Index < DestTypes.EntryCount(); ++Index) {
-            Check(PiecesTypes.Entry(Index).Name == DestTypes.Entry(Index).Name,
-                  "a build in pieces registers names in another order");
+            Check(AgainTypes.Entry(Index).Name == DestTypes.Entry(Index).Name,
+                  "a second build registers names in another order");
         }
         for (int Index = 0; Index < Second.Count(); ++Index) {
             const std::string_view Owner = Second[Index].Owner();
             Check(Owner.data() == Owners[static_cast<std::size_t>(Index)].data() &&
                       Owner.size() == Owners[static_cast<std::size_t>(Index)].size(),
-                  "a build in pieces gives a line another owner");
+                  "a second build gives a line another owner");
         }
     }
     Check(WriteLines(First) == Once, "building a tree changed the written form");

@@ -4,7 +4,6 @@
 #include "Tree.h"
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -17,11 +16,12 @@ namespace Orvinder {
 // It holds the one rule of each lookup and indexes the tree, so that many lookups
 // cost one hash each. It reads the tree as it stood when the lookup was made and must not outlive
 // the tree's next change. It never shows a message and never changes the tree.
-// A copy shares the index with the lookup it copies and costs little, so that
-// threads that look up at the same time can each use a copy of their own.
 class TDestLookup {
 public:
     explicit TDestLookup(const TTree& DestTree);
+    // Not copied: a copy of the table would cost what a new lookup costs.
+    TDestLookup(const TDestLookup&) = delete;
+    TDestLookup& operator=(const TDestLookup&) = delete;
 
     // The first group, record or chart node of that name (by name) in the order of
     // the categories under the root, or NoNode. Groups are searched only with
@@ -63,27 +63,16 @@ private:
         std::uint32_t Hash = 0;
         TFirstElements First;
     };
-    // Elements by name in arrays with linear probing, each at most half full: a
-    // lookup is made after every change of the destination, so it is built
-    // without an allocation per name. A big table is cut into shards by the top
-    // bits of the hash, filled at the same time.
-    struct TElementTable {
-        std::vector<std::vector<TElementSlot>> Shards;
-        int Bits = 0;
-        std::size_t ShardOf(std::uint32_t Hash) const;
-    };
     // Keeps the item categories under Element, when there are no more than fit.
     void RememberCategories(TTreeNode Element) const;
-    // The slot of Name in Slots: the one that holds it, or the free one where it
-    // would go.
-    static std::size_t SlotOf(const std::vector<TElementSlot>& Slots, std::string_view Name,
-                              std::uint32_t Hash);
+    // The slot of Name: the one that holds it, or the free one where it would go.
+    std::size_t SlotOf(std::string_view Name, std::uint32_t Hash) const;
 
     const TTree& DestTree;
-    // Null for a tree with no root. Copies of the lookup share it, and each keeps
-    // what it last found and the categories it indexed to itself: one lookup
-    // serves threads that each have a copy.
-    std::shared_ptr<const TElementTable> Elements;
+    // The elements by name, with linear probing, at most half full: a lookup is
+    // made after every change of the destination, so it is filled in one walk of
+    // the elements, without an allocation per name. Empty for a tree with no root.
+    std::vector<TElementSlot> Elements;
     // The name last looked up, as a copy, and what was found: a copy or a
     // comparison asks for the owner of one element item after item.
     mutable std::string LastName;

@@ -1,7 +1,7 @@
 // The field-type registry and its two batch walks.
 #include "FieldType.h"
 
-#include "definitions/Elements.h"
+#include "NameSlot.h"
 
 #include <algorithm>
 
@@ -21,18 +21,6 @@ std::size_t TFieldType::Find(std::string_view Name, std::uint32_t Hash) const {
         });
 }
 
-void TFieldType::Reserve(std::size_t NameCount) {
-    Names.reserve(NameCount);
-    States.reserve(NameCount);
-    std::size_t Size = std::max<std::size_t>(Slots.size(), 64);
-    while (2 * (NameCount + 1) > Size) {
-        Size *= 2;
-    }
-    if (Size > Slots.size()) {
-        Grow(Size);
-    }
-}
-
 void TFieldType::Grow(std::size_t Size) {
     std::vector<TSlot> Old(Size);
     Old.swap(Slots);
@@ -44,26 +32,10 @@ void TFieldType::Grow(std::size_t Size) {
 }
 
 void TFieldType::SetState(std::string_view Name, TFieldState State) {
-    SetHashedState(Name, static_cast<std::uint32_t>(NameHash(Name)), State);
-}
-
-void TFieldType::SetHashedStates(std::span<const std::string_view> Given,
-                                 std::span<const std::uint32_t> Hashes, TFieldState State) {
-    // The slots are met in no order: each is asked for a few names ahead.
-    constexpr std::size_t Ahead = 8;
-    for (std::size_t Index = 0; Index < Given.size(); ++Index) {
-        if (Index + Ahead < Given.size() && !Slots.empty()) {
-            __builtin_prefetch(&Slots[Hashes[Index + Ahead] & (Slots.size() - 1)]);
-            __builtin_prefetch(Given[Index + Ahead].data());
-        }
-        SetHashedState(Given[Index], Hashes[Index], State);
-    }
-}
-
-void TFieldType::SetHashedState(std::string_view Name, std::uint32_t Hash, TFieldState State) {
     if (2 * (Names.size() + 1) > Slots.size()) {
         Grow(std::max<std::size_t>(64, 2 * Slots.size()));
     }
+    const auto Hash = static_cast<std::uint32_t>(NameHash(Name));
     TSlot& Slot = Slots[Find(Name, Hash)];
     if (Slot.Index >= 0) {
         States[static_cast<std::size_t>(Slot.Index)] = State;

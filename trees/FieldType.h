@@ -40,14 +40,6 @@ public:
     TFieldType();
 
     void SetState(std::string_view Name, TFieldState State);
-    // SetState for each name in turn, with each name's hash given (Hashes[I] is
-    // NameHash(Given[I]) in 32 bits, as the tree build finds it on several threads):
-    // for many names at once, each one's slot is looked for before its turn comes.
-    void SetHashedStates(std::span<const std::string_view> Given,
-                         std::span<const std::uint32_t> Hashes, TFieldState State);
-    // Makes room for this many names in all, so that adding up to that many moves
-    // nothing.
-    void Reserve(std::size_t NameCount);
     TFieldState GetState(std::string_view Name) const;
 
     int EntryCount() const { return static_cast<int>(Names.size()); }
@@ -78,7 +70,6 @@ private:
         std::int32_t Index = -1;
     };
 
-    void SetHashedState(std::string_view Name, std::uint32_t Hash, TFieldState State);
     // The slot of the name's entry, or the free slot where it belongs.
     std::size_t Find(std::string_view Name, std::uint32_t Hash) const;
     // Slots must be a power of two, more than twice the entries.

@@ -1,8 +1,9 @@
 // The in-memory tree, its table of children and the node image rule.
 #include "Tree.h"
 
+
 #include <algorithm>
-#include <memory>
+#include <climits>
 #include <stdexcept>
 
 namespace Orvinder {
@@ -35,59 +36,39 @@ void TTree::EndRebuild() {
     }
 }
 
-TTreeNode TTree::Append(TTreeNode Parent, std::string_view Text, int Data) {
+TTreeNode TTree::Append(TTreeNode Parent, TNodeKind Kind, std::string_view Text, int Data) {
+    // Many records of one name, each listing the same many reports, could ask for
+    // more nodes than a handle tells apart.
+    if (Nodes.size() >= static_cast<std::size_t>(INT_MAX)) [[unlikely]] {
+        throw std::length_error("A tree of more than 2147483647 nodes");
+    }
     const TTreeNode Node = NodeCount();
-    Nodes.emplace_back(Text, Data, Parent);
-    Rows.push_back(Unlinked);
+    const TTreeNode Last = Parent == NoNode ? LastRoot : At(Parent).LastChild;
+    Nodes.emplace_back(Text, Kind, Data, Parent);
+    // A node comes with its row or not at all.
+    try {
+        Rows.push_back(RowAfter(Last));
+    } catch (...) {
+        Nodes.pop_back();
+        throw;
+    }
+    if (Last == NoNode) {
+        (Parent == NoNode ? FirstRoot : At(Parent).FirstChild) = Node;
+    } else {
+        At(Last).NextSibling = Node;
+    }
+    (Parent == NoNode ? LastRoot : At(Parent).LastChild) = Node;
     Indexed = false;
     return Node;
 }
 
 TTreeNode TTree::AddRoot(std::string_view Text, int Data) {
-    const TTreeNode Node = Append(NoNode, RootTexts.emplace_back(Text), Data);
-    Rows[static_cast<std::size_t>(Node)] = RowAfter(LastRoot);
-    if (LastRoot == NoNode) {
-        FirstRoot = Node;
-    } else {
-        At(LastRoot).NextSibling = Node;
-    }
-    LastRoot = Node;
-    return Node;
+    return Append(NoNode, TNodeKind::Root, RootTexts.emplace_back(Text), Data);
 }
 
-TTreeNode TTree::AddChild(TTreeNode Parent, std::string_view Text, int Data) {
+TTreeNode TTree::AddChild(TTreeNode Parent, TNodeKind Kind, std::string_view Text, int Data) {
     (void)At(Parent);
-    const TTreeNode Node = Append(Parent, Text, Data);
-    LinkChild(Node);
-    return Node;
-}
-
-TTreeNode TTree::AddNodes(int Count) {
-    const TTreeNode First = NodeCount();
-    if (Count < 0) {
-        throw std::out_of_range("No room for " + std::to_string(Count) + " tree nodes");
-    }
-    Nodes.resize(Nodes.size() + static_cast<std::size_t>(Count));
-    Rows.resize(Nodes.size(), Unlinked);
-    Indexed = false;
-    return First;
-}
-
-void TTree::PlaceNode(TTreeNode Node, TTreeNode Parent, std::string_view Text, int Data) {
-    (void)At(Parent);
-    At(Node) = TNode(Text, Data, Parent);
-}
-
-void TTree::LinkChild(TTreeNode Node) {
-    const TTreeNode Parent = At(Node).Parent;
-    TNode& ParentNode = At(Parent);
-    Rows[static_cast<std::size_t>(Node)] = RowAfter(ParentNode.LastChild);
-    if (ParentNode.LastChild == NoNode) {
-        ParentNode.FirstChild = Node;
-    } else {
-        At(ParentNode.LastChild).NextSibling = Node;
-    }
-    ParentNode.LastChild = Node;
+    return Append(Parent, Kind, Text, Data);
 }
 
 void TTree::ReserveNodes(int Count) {
@@ -133,36 +114,21 @@ void TTree::Select(TTreeNode Node) {
 }
 
 void TTree::MakeChildTable() const {
+    // Every node was given its row when it was added, so a parent's count is its
+    // last child's row and one: the runs follow from the counts, and each child
+    // goes straight to its place, with no walk of sibling links.
     const std::size_t Count = Nodes.size();
-    const std::size_t Slots = Count + 1;
-    ChildStart.resize(Slots + 1);
-    ChildTable.resize(Count);
-    // Every link gave the child its row, so a parent's count is its last child's row
-    // and one: the runs follow from the counts, and each child goes straight to its
-    // place, with no walk of sibling links, which in a big tree waits for one node
-    // after the other (a category of 50,000 records, say). The nodes are read once,
-    // by the first pass: it keeps each slot's count where its start goes and each
-    // node's parent in a list of its own, a seventh of the nodes' size, which the
-    // last pass reads.
-    const std::unique_ptr<TTreeNode[]> Parents(new TTreeNode[Count]);
+    ChildStart.resize(Count + 2);
     int Start = 0;
-    for (std::size_t Slot = 0; Slot < Slots; ++Slot) {
-        TTreeNode Last = LastRoot;
-        if (Slot > 0) {
-            const TNode& Node = Nodes[Slot - 1];
-            Last = Node.LastChild;
-            Parents[Slot - 1] = Node.Parent;
-        }
+    for (std::size_t Slot = 0; Slot <= Count; ++Slot) {
         ChildStart[Slot] = Start;
-        Start += RowAfter(Last);
+        Start += RowAfter(Slot == 0 ? LastRoot : Nodes[Slot - 1].LastChild);
     }
-    ChildStart[Slots] = Start;
-    // Placed nodes not yet linked have no row and are in no run.
+    ChildStart[Count + 1] = Start;
+    ChildTable.resize(Count);
     for (std::size_t Node = 0; Node < Count; ++Node) {
-        if (const int Row = Rows[Node]; Row != Unlinked) {
-            ChildTable[static_cast<std::size_t>(ChildStart[SlotOf(Parents[Node])] + Row)] =
-                static_cast<TTreeNode>(Node);
-        }
+        const int First = ChildStart[SlotOf(Nodes[Node].Parent)];
+        ChildTable[static_cast<std::size_t>(First + Rows[Node])] = static_cast<TTreeNode>(Node);
     }
     Indexed = true;
 }
@@ -180,22 +146,22 @@ int NodeDepth(const TTree& Tree, TTreeNode Node) {
     return Depth;
 }
 
+TTreeNode NextInOrder(const TTree& Tree, TTreeNode Node) {
+    if (const TTreeNode Child = Tree.FirstChild(Node); Child != NoNode) {
+        return Child;
+    }
+    // Up to the nearest node, this one or above it, that has a next sibling.
+    while (Node != NoNode && Tree.NextSibling(Node) == NoNode) {
+        Node = Tree.Parent(Node);
+    }
+    return Node == NoNode ? NoNode : Tree.NextSibling(Node);
+}
+
 std::vector<TTreeNode> NodesInOrder(const TTree& Tree) {
     std::vector<TTreeNode> Order;
-    std::vector<TTreeNode> Pending;
-    for (TTreeNode Root = Tree.Root(); Root != NoNode; Root = Tree.NextSibling(Root)) {
-        Pending.push_back(Root);
-        while (!Pending.empty()) {
-            const TTreeNode Node = Pending.back();
-            Pending.pop_back();
-            Order.push_back(Node);
-            std::vector<TTreeNode> Children;
-            for (TTreeNode Child = Tree.FirstChild(Node); Child != NoNode;
-                 Child = Tree.NextSibling(Child)) {
-                Children.push_back(Child);
-            }
-            Pending.insert(Pending.end(), Children.rbegin(), Children.rend());
-        }
+    Order.reserve(static_cast<std::size_t>(Tree.NodeCount()));
+    for (TTreeNode Node = Tree.Root(); Node != NoNode; Node = NextInOrder(Tree, Node)) {
+        Order.push_back(Node);
     }
     return Order;
 }

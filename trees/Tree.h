@@ -5,11 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <memory>
 #include <string>
 #include <string_view>
-#include <type_traits>
-#include <utility>
 #include <vector>
 
 namespace Orvinder {
@@ -17,6 +14,12 @@ namespace Orvinder {
 // A node handle of a tree; valid until the tree is next cleared.
 using TTreeNode = int;
 inline constexpr TTreeNode NoNode = -1;
+
+// What a node of a definition tree stands for: the database (the root), a
+// category of elements ("Groups", "Records", "Charts"), an element, a category of
+// items under an element ("Pictures", "Plan Pictures", "Reports", "Tables"), or
+// an item. Whoever adds a node says which it is; the tree only keeps it.
+enum class TNodeKind : std::uint8_t { Root, Category, Element, ItemCategory, Item };
 
 // What a view of a TTree is told, so that it shows the tree only when it is
 // whole. It never changes the tree from these calls.
@@ -54,11 +57,13 @@ public:
         BeginRebuild();
         EndRebuild();
     }
-    // A root keeps a copy of its text. A child keeps a view of it: the caller keeps
-    // Text as it is until the tree is next rebuilt (a line's own text, which lives
-    // as long as the contents of its line list, or a static category name).
+    // A root keeps a copy of its text and is of the kind Root. A child keeps a view
+    // of its text: the caller keeps Text as it is until the tree is next rebuilt (a
+    // line's own text, which lives as long as the contents of its line list, or a
+    // static category name). A child is its parent's last child so far. Either
+    // throws std::length_error rather than make a node that no handle can name.
     TTreeNode AddRoot(std::string_view Text, int Data);
-    TTreeNode AddChild(TTreeNode Parent, std::string_view Text, int Data);
+    TTreeNode AddChild(TTreeNode Parent, TNodeKind Kind, std::string_view Text, int Data);
     // A hint during a build: it will add about this many nodes, so room for them is
     // made once rather than again and again as the tree grows.
     void ReserveNodes(int Count);
@@ -76,23 +81,10 @@ public:
     bool IsExpanded(TTreeNode Node) const { return At(Node).Expanded != 0; }
     std::string_view Text(TTreeNode Node) const { return At(Node).Text(); }
     int Data(TTreeNode Node) const { return At(Node).Data; }
+    TNodeKind Kind(TTreeNode Node) const { return static_cast<TNodeKind>(At(Node).Kind); }
 
     TTreeNode Selected() const { return SelectedNode; }
     void Select(TTreeNode Node);
-
-    // A build shared among threads. AddNodes makes Count nodes at once after the last,
-    // leaving them blank, and returns the first one's handle; each of them must then be
-    // placed once, and the tree is read only when every node is placed and linked (the
-    // table of children, above all, is not made again after a link). PlaceNode gives a
-    // node its text (kept as AddChild keeps it), data and parent, and no children;
-    // LinkChild makes a placed node its parent's last child, so the parent is placed
-    // before it. Both may be called from several threads at once for different nodes,
-    // as long as no two threads place or link children of one parent, or place that
-    // parent, at the same time. Children linked in the order of their handles make the
-    // tree AddChild would make, adding them in that order.
-    TTreeNode AddNodes(int Count);
-    void PlaceNode(TTreeNode Node, TTreeNode Parent, std::string_view Text, int Data);
-    void LinkChild(TTreeNode Node);
 
     int NodeCount() const { return static_cast<int>(Nodes.size()); }
     // The expanded nodes in the order of their handles: what a view that shows
@@ -102,10 +94,8 @@ public:
 
     // The children by row, from a table made at the first question after a change
     // (see TTree), and the row of a node among its siblings, kept as nodes are
-    // linked (-1 for a node placed but not linked yet). Out of range throws
-    // std::out_of_range. Threads may ask at the same time once the table is made:
-    // ask once before they start. Defined here, as the walks above are: a view
-    // asks for them for every row it lays out.
+    // added. Out of range throws std::out_of_range. Defined here, as the walks
+    // above are: a view asks for them for every row it lays out.
     int ChildCount(TTreeNode Parent) const {
         if (Parent != NoNode) {
             (void)At(Parent);
@@ -130,21 +120,21 @@ public:
 
 private:
     // 32 bytes: a big tree has hundreds of thousands of nodes, written once in a
-    // build and read by every walk. The text's length and the expanded flag share
-    // a word, so a text is kept to its first 2 GiB less one byte (no line is as long).
-    // A node made blank holds nothing until it is placed (see TBlankAllocator).
+    // build and read by every walk. The text's length, the kind and the expanded
+    // flag share a word, so a text is kept to its first 256 MiB less one byte (no
+    // line is as long, and a root's text is a folder's name).
     struct TNode {
-        static constexpr std::size_t LongestText = (std::size_t(1) << 31) - 1;
-        TNode() = default;
-        TNode(std::string_view Text, int Data, TTreeNode Parent)
+        static constexpr std::size_t LongestText = (std::size_t(1) << 28) - 1;
+        TNode(std::string_view Text, TNodeKind Kind, int Data, TTreeNode Parent)
             : TextData(Text.data()),
               TextLength(static_cast<std::uint32_t>(std::min(Text.size(), LongestText))),
-              Expanded(0), Data(Data), Parent(Parent), FirstChild(NoNode), LastChild(NoNode),
-              NextSibling(NoNode) {}
+              Kind(static_cast<std::uint32_t>(Kind)), Expanded(0), Data(Data), Parent(Parent),
+              FirstChild(NoNode), LastChild(NoNode), NextSibling(NoNode) {}
         std::string_view Text() const { return {TextData, TextLength}; }
 
         const char* TextData;
-        std::uint32_t TextLength : 31;
+        std::uint32_t TextLength : 28;
+        std::uint32_t Kind : 3;
         std::uint32_t Expanded : 1;
         int Data;
         TTreeNode Parent;
@@ -153,29 +143,6 @@ private:
         TTreeNode NextSibling;
     };
     static_assert(sizeof(TNode) == 32);
-    static_assert(std::is_trivially_default_constructible_v<TNode>);
-
-    // Makes the nodes of AddNodes without writing them: each is written once, by
-    // the thread that places it, and a big tree's memory is not first filled by
-    // one thread alone.
-    template <typename T>
-    struct TBlankAllocator : std::allocator<T> {
-        template <typename U>
-        struct rebind {
-            using other = TBlankAllocator<U>;
-        };
-        TBlankAllocator() = default;
-        template <typename U>
-        TBlankAllocator(const TBlankAllocator<U>&) noexcept {}
-        template <typename U>
-        void construct(U* Place) noexcept {
-            ::new (static_cast<void*>(Place)) U;
-        }
-        template <typename U, typename... TArguments>
-        void construct(U* Place, TArguments&&... Arguments) {
-            ::new (static_cast<void*>(Place)) U(std::forward<TArguments>(Arguments)...);
-        }
-    };
 
     const TNode& At(TTreeNode Node) const {
         if (static_cast<std::size_t>(Node) >= Nodes.size()) [[unlikely]] {
@@ -188,7 +155,8 @@ private:
     }
     [[noreturn]] static void ThrowNoNode(TTreeNode Node);
     [[noreturn]] static void ThrowNoRow(TTreeNode Parent, int Row);
-    TTreeNode Append(TTreeNode Parent, std::string_view Text, int Data);
+    // A new node, linked as the last child of Parent (NoNode: the last root).
+    TTreeNode Append(TTreeNode Parent, TNodeKind Kind, std::string_view Text, int Data);
     // The place of Parent's children (NoNode: the roots) in ChildTable.
     static std::size_t SlotOf(TTreeNode Parent) { return static_cast<std::size_t>(Parent + 1); }
     // Makes the child table, unless it is made already.
@@ -203,7 +171,7 @@ private:
         return Last == NoNode ? 0 : Rows[static_cast<std::size_t>(Last)] + 1;
     }
 
-    std::vector<TNode, TBlankAllocator<TNode>> Nodes;
+    std::vector<TNode> Nodes;
     // The nodes expanded now, in the order they were expanded.
     std::vector<TTreeNode> ExpandedList;
     // The texts of the roots; a deque, so adding one never moves another.
@@ -215,9 +183,8 @@ private:
     int RebuildDepth = 0;
     TTreeObserver* Observer = nullptr;
 
-    // Kept as nodes are linked: each node's row among its siblings (Unlinked
-    // before it is linked). A parent's last child's row and one is its count.
-    static constexpr int Unlinked = -1;
+    // Kept as nodes are added: each node's row among its siblings. A parent's last
+    // child's row and one is its count.
     std::vector<int> Rows;
     // Every node's children in one table, each parent's in a run: the run of the
     // parent at slot S starts at ChildStart[S] and ends at ChildStart[S + 1]. Made
@@ -243,7 +210,11 @@ private:
 // How many parents the node has: 0 for a root.
 int NodeDepth(const TTree& Tree, TTreeNode Node);
 
-// Every node in tree order (depth first, children in order), from the root.
+// The node after Node in tree order (depth first, children in order, one root
+// after the other), or NoNode after the last.
+TTreeNode NextInOrder(const TTree& Tree, TTreeNode Node);
+
+// Every node in tree order, from the first root.
 std::vector<TTreeNode> NodesInOrder(const TTree& Tree);
 
 // The image of a node: 1 (open book) with children and expanded, 0 (closed book)

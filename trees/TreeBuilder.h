@@ -23,14 +23,14 @@ std::string CountLabel(int Count);
 
 // Clears Tree and builds it anew from Lines: groups, records and charts with their
 // pictures, plan pictures, reports and tables. Sets the Owner of every line listed
-// as an item, report or table. Expands the root and the top categories only.
-// A big file's build is shared among threads; Pieces, when above 0, says how many
-// pieces the work is cut into instead (for tests: the tree is the same for any).
-void BuildTree(TTree& Tree, std::string_view FilePath, TObjectList& Lines, int Pieces = 0);
+// as an item, report or table. Each node is of the kind of what it stands for
+// (TNodeKind). Expands the root and the top categories only. A build that throws
+// (out of memory, say) leaves the tree empty.
+void BuildTree(TTree& Tree, std::string_view FilePath, TObjectList& Lines);
 
 // The same for the destination tree, which also registers every group, record and
 // choice name in DestTypes as ftPresent and counts the reports and tables listed.
 TDestinationCounts BuildTree(TTree& Tree, std::string_view FilePath, TObjectList& Lines,
-                             TFieldType& DestTypes, int Pieces = 0);
+                             TFieldType& DestTypes);
 
 } // namespace Orvinder

@@ -524,11 +524,11 @@ TEST_F(CopyFixture, TheComparisonsGenerationTellsAViewWhenToShowItAnew) {
     EXPECT_TRUE(Session.Comparison().Statuses().empty());
 }
 
-// A tree big enough to be compared in pieces on several threads: the statuses, their
-// order and their owners are those of one comparer asked node by node. Records whose
-// names differ only in case share their reports and tables, so that pieces judge the
-// same line; some counterparts are missing, some differ, some owners are gone.
-TEST(CompareInPieces, GivesTheStatusesOfOneComparerNodeByNode) {
+// A big tree: the statuses, their order and their owners are those of one comparer
+// asked node by node. Records whose names differ only in case share their reports
+// and tables, so that one line is judged under several records; some counterparts
+// are missing, some differ, some owners are gone.
+TEST(CompareABigTree, GivesTheStatusesOfOneComparerNodeByNode) {
     Strings Source = {"0 HEAD", "0 @ADDRESS@ GROUP", "1 FIELD text", "1 @Label@ PICTURE l"};
     Strings Dest = {"0 HEAD", "0 @ADDRESS@ GROUP", "1 FIELD text", "1 @Label@ PICTURE other"};
     constexpr int Records = 20000;
@@ -586,7 +586,7 @@ TEST(CompareInPieces, GivesTheStatusesOfOneComparerNodeByNode) {
         ASSERT_EQ(Whole.StatusOf(Got.Node), &Got);
         ++Seen[Got.Status];
     }
-    // Every status is among them, so a piece that judged wrong would show.
+    // Every status is among them, so a status judged wrong would show.
     EXPECT_EQ(Seen.size(), 4u);
 }
 

@@ -65,21 +65,23 @@ TEST(DestLookup, FindsWhatAWalkInTreeOrderFinds) {
         std::vector<TTreeNode> Elements;
         std::vector<TTreeNode> Categories;
         for (int Top = std::uniform_int_distribution<int>(0, 4)(Random); Top > 0; --Top) {
-            const TTreeNode TopNode = Tree.AddChild(Root, Pick(TopTexts), 0);
+            const TTreeNode TopNode = Tree.AddChild(Root, TNodeKind::Category, Pick(TopTexts), 0);
             for (int Count = std::uniform_int_distribution<int>(0, 5)(Random); Count > 0; --Count) {
-                const TTreeNode Element = Tree.AddChild(TopNode, Pick(Names), 1);
+                const TTreeNode Element =
+                    Tree.AddChild(TopNode, TNodeKind::Element, Pick(Names), 1);
                 Elements.push_back(Element);
                 // Now and then more categories than the lookup keeps of one element.
                 const int MostCategories = Chance(10) ? 10 : 2;
                 for (int Inner = std::uniform_int_distribution<int>(0, MostCategories)(Random);
                      Inner > 0; --Inner) {
-                    const TTreeNode Category = Tree.AddChild(Element, Pick(ItemTexts), 0);
+                    const TTreeNode Category =
+                        Tree.AddChild(Element, TNodeKind::ItemCategory, Pick(ItemTexts), 0);
                     Categories.push_back(Category);
                     // Few children are walked, many are indexed: both ways.
                     const int Most = Chance(50) ? 4 : 40;
                     for (int Items = std::uniform_int_distribution<int>(0, Most)(Random); Items > 0;
                          --Items) {
-                        Tree.AddChild(Category, Pick(Names), 2);
+                        Tree.AddChild(Category, TNodeKind::Item, Pick(Names), 2);
                     }
                 }
             }
@@ -116,8 +118,8 @@ TEST(DestLookup, FindsWhatAWalkInTreeOrderFinds) {
     }
 }
 
-// Big categories are named by several threads, each a run of rows: the first of a
-// name must still win, across the runs and across the categories.
+// Big categories of many names, some twice, fill a big table: the first of a name
+// must still win, within a category and across the categories.
 TEST(DestLookup, BigCategoriesFindWhatAWalkInTreeOrderFinds) {
     std::mt19937 Random(2024);
     const auto NameOf = [&] {
@@ -134,9 +136,9 @@ TEST(DestLookup, BigCategoriesFindWhatAWalkInTreeOrderFinds) {
     const TTreeNode Root = Tree.AddRoot("Db", 0);
     for (const auto& [Text, Count] : std::vector<std::pair<std::string_view, int>>{
              {"Groups", 20'000}, {"Records", 40'000}, {"Charts", 3}, {"Records", 17'000}}) {
-        const TTreeNode Category = Tree.AddChild(Root, Text, 0);
+        const TTreeNode Category = Tree.AddChild(Root, TNodeKind::Category, Text, 0);
         for (int Element = 0; Element < Count; ++Element) {
-            Tree.AddChild(Category, Kept.emplace_back(NameOf()), 1);
+            Tree.AddChild(Category, TNodeKind::Element, Kept.emplace_back(NameOf()), 1);
         }
     }
     TDestLookup Lookup(Tree);

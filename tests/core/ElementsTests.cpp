@@ -56,23 +56,6 @@ TEST(NameHash, HashesAlikeExactlyTheNamesThatAreTheSame) {
     EXPECT_EQ(NameHash("Report of the Year 2026"), NameHash("REPORT OF THE year 2026"));
 }
 
-TEST(ElementEnd, ReachesNextLevelZeroLineOrListEnd) {
-    const TObjectList List =
-        Lines({"0 @A@ GROUP", "1 FIELD text", "2 CONT x", "0 @B@ RECORD", "1 FIELD date"});
-    EXPECT_EQ(ElementEnd(List, 0), 3);
-    EXPECT_EQ(ElementEnd(List, 3), 5) << "the last element reaches to the last line";
-}
-
-TEST(ItemEnd, TakesContinuationLinesOnly) {
-    const TObjectList List = Lines({"0 @A@ RECORD", "1 @P@ PICTURE", "2 CONT a", "3 CONT b",
-                                    "1 FIELD text", "1 @Q@ PICTURE", "0 CONT x", "1 @R@ PICTURE",
-                                    "1 cont y", "1 @S@ PICTURE", "2 CONT z"});
-    EXPECT_EQ(ItemEnd(List, 1), 4);
-    EXPECT_EQ(ItemEnd(List, 5), 6) << "a level-0 CONT line ends the item";
-    EXPECT_EQ(ItemEnd(List, 7), 8) << "tags are compared exactly";
-    EXPECT_EQ(ItemEnd(List, 9), 11) << "an item at the end of the list";
-}
-
 TEST(RecordOfReportOrTable, IsTheValueOfTheSecondLine) {
     const TObjectList List = Lines({"0 @R1@ REPORT", "1 WHATEVER person", "0 @T1@ TABLE"});
     EXPECT_EQ(RecordOfReportOrTable(List, 0), "person");

@@ -46,35 +46,6 @@ TEST(FieldType, GrowsWellBeyondThirtyOneNames) {
     EXPECT_EQ(Types.Entry(202).Name, "R199");
 }
 
-// Many names at once, growing the table on the way, with names met again in other
-// spellings and built-in ones: the registry one call per name leaves.
-TEST(FieldType, SetHashedStatesLeavesWhatSetStateOneByOneLeaves) {
-    std::vector<std::string> Spelled;
-    for (int Index = 0; Index < 500; ++Index) {
-        Spelled.push_back((Index % 7 == 0 ? "r" : "R") + std::to_string(Index % 300));
-    }
-    Spelled.insert(Spelled.begin() + 40, {"TEXT", "Date", "longText"});
-    const std::vector<std::string_view> Names(Spelled.begin(), Spelled.end());
-    TFieldType OneByOne;
-    OneByOne.SetState("r5", ftExclude);
-    TFieldType AtOnce;
-    AtOnce.SetState("r5", ftExclude);
-    std::vector<std::uint32_t> Hashes;
-    for (const std::string_view Name : Names) {
-        OneByOne.SetState(Name, ftInclude);
-        Hashes.push_back(static_cast<std::uint32_t>(NameHash(Name)));
-    }
-    AtOnce.SetHashedStates(Names, Hashes, ftInclude);
-    ASSERT_EQ(AtOnce.EntryCount(), OneByOne.EntryCount());
-    EXPECT_EQ(AtOnce.EntryCount(), 3 + 300);
-    for (int Index = 0; Index < AtOnce.EntryCount(); ++Index) {
-        EXPECT_EQ(AtOnce.Entry(Index).Name, OneByOne.Entry(Index).Name) << Index;
-        EXPECT_EQ(AtOnce.Entry(Index).State, ftInclude) << Index;
-    }
-    EXPECT_EQ(AtOnce.Entry(3).Name, "r5");
-    EXPECT_EQ(AtOnce.GetState("R299"), ftInclude);
-}
-
 TEST(FieldType, CopyIncludedVisitsNamesAppendedDuringItsWalk) {
     TFieldType Types;
     Types.SetState("A", ftInclude);

@@ -35,9 +35,9 @@ TEST(ReadMemory, MillionLinesTakeAtMostFourTimesTheFileSize) {
     RecordProperty("FileBytes", std::to_string(FileSize));
 }
 
-// Wherever a build in pieces runs out of memory, on whichever thread, it leaves an
-// empty tree that can be read (not nodes made but never filled in), and the next
-// build of the same lines makes the whole tree.
+// Wherever a build runs out of memory, it leaves an empty tree that can be read
+// (not a part of the tree), and the next build of the same lines makes the whole
+// tree.
 TEST(BuildTreeMemory, ABuildThatRunsOutOfMemoryLeavesNoTree) {
     std::string Text = "0 HEAD\n0 @G@ GROUP\n1 @Gp@ PICTURE\n";
     for (int Record = 0; Record < 400; ++Record) {
@@ -47,24 +47,23 @@ TEST(BuildTreeMemory, ABuildThatRunsOutOfMemoryLeavesNoTree) {
     }
     TObjectList Lines;
     ReadDefinitionText(Text, Lines);
-    constexpr int Pieces = 4;
     TTree Whole;
     TFieldType WholeTypes;
     const std::size_t Before = AllocationCounts().Count;
-    BuildTree(Whole, "/m/D/control.ged", Lines, WholeTypes, Pieces);
+    BuildTree(Whole, "/m/D/control.ged", Lines, WholeTypes);
     const std::size_t Allocations = AllocationCounts().Count - Before;
     ASSERT_GT(Allocations, 20u);
 
-    // Failing ever later, until a build gets through: how many allocations a build
-    // makes depends on what the tree and the threads hold from before.
+    // Failing at each allocation in turn, until a build gets through: how many
+    // allocations a build makes depends on what the tree holds from before.
     TTree Tree;
     int Failures = 0;
-    for (std::size_t Fail = 0;; Fail += 1 + Allocations / 60) {
+    for (std::size_t Fail = 0;; ++Fail) {
         TFieldType Types;
         bool Failed = false;
         Testing::FailAllocationsAfter(Fail);
         try {
-            BuildTree(Tree, "/m/D/control.ged", Lines, Types, Pieces);
+            BuildTree(Tree, "/m/D/control.ged", Lines, Types);
         } catch (const std::bad_alloc&) {
             Failed = true;
         }

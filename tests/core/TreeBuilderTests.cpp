@@ -86,9 +86,9 @@ TEST(BuildTree, SourceBuildTouchesNoRegistryAndDestinationBuildCounts) {
     EXPECT_EQ(Types.EntryCount(), 5);
 }
 
-// So many names that they are registered while the reports and tables are listed: the
+// More names than the registry's table first holds, met again in other spellings: the
 // registry holds them in list order, each in its first spelling, and the reports and
-// tables are where a small build puts them.
+// tables are where a source build puts them.
 TEST(BuildTree, ABigDestinationRegistersEveryNameInListOrder) {
     Strings Text = {"0 HEAD"};
     std::vector<std::string> Expected = {"date", "text", "longtext"};
@@ -122,7 +122,7 @@ TEST(BuildTree, ABigDestinationRegistersEveryNameInListOrder) {
     EXPECT_EQ(TreeLines(Tree), TreeLines(SourceTree));
     int Reports = 0;
     for (const TTreeNode Node : NodesInOrder(Tree)) {
-        Reports += NodeDepth(Tree, Node) == 4 && Tree.Text(Node).starts_with("Rep") ? 1 : 0;
+        Reports += Tree.Kind(Node) == TNodeKind::Item && Tree.Text(Node).starts_with("Rep") ? 1 : 0;
     }
     EXPECT_EQ(Counts.ReportCount, Reports);
     EXPECT_GT(Reports, 6000) << "some are listed under two records of one name";
@@ -301,7 +301,7 @@ public:
         TTreeNode Groups = NoNode, Records = NoNode, Charts = NoNode;
         auto Category = [&](TTreeNode& Node, const char* Text) {
             if (Node == NoNode) {
-                Node = Tree.AddChild(Root, Text, 0);
+                Node = Tree.AddChild(Root, TNodeKind::Category, Text, 0);
             }
             return Node;
         };
@@ -311,11 +311,13 @@ public:
                 continue;
             }
             if (Line.Tag() == "GROUP") {
-                Element = Tree.AddChild(Category(Groups, "Groups"), Line.XRef(), Index);
+                Element = Tree.AddChild(Category(Groups, "Groups"), TNodeKind::Element, Line.XRef(),
+                                        Index);
                 AddItems(Index + 1, "Pictures", Line.XRef());
                 Register(Line.XRef());
             } else if (Line.Tag() == "RECORD") {
-                Element = Tree.AddChild(Category(Records, "Records"), Line.XRef(), Index);
+                Element = Tree.AddChild(Category(Records, "Records"), TNodeKind::Element,
+                                        Line.XRef(), Index);
                 for (const char* Name : {"Pictures", "Plan Pictures", "Reports", "Tables"}) {
                     AddItems(Index + 1, Name, Line.XRef());
                 }
@@ -325,7 +327,8 @@ public:
                 const std::string_view Text = Line.Tag() == "ACHART"   ? "Ancestor Chart"
                                               : Line.Tag() == "DCHART" ? "Descendant Chart"
                                                                        : "Trees";
-                Element = Tree.AddChild(Category(Charts, "Charts"), Text, Index);
+                Element =
+                    Tree.AddChild(Category(Charts, "Charts"), TNodeKind::Element, Text, Index);
                 AddItems(Index + 1, "Pictures", Text);
             } else if (Line.Tag() == "CHOICE") {
                 Register(Line.XRef());
@@ -368,11 +371,11 @@ private:
             }
             Line.SetOwner(Owner);
             if (CategoryNode == NoNode) {
-                CategoryNode = Tree.AddChild(Element, Category, 0);
+                CategoryNode = Tree.AddChild(Element, TNodeKind::ItemCategory, Category, 0);
             }
             const bool Script =
                 Line.Tag() == "BRIEF" || Line.Tag() == "NORMAL" || Line.Tag() == "DETAILED";
-            Tree.AddChild(CategoryNode, Script ? Line.Tag() : Line.XRef(), Index);
+            Tree.AddChild(CategoryNode, TNodeKind::Item, Script ? Line.Tag() : Line.XRef(), Index);
             if (Types && Category == "Reports") {
                 ++Counts.ReportCount;
             }
@@ -414,110 +417,108 @@ Strings RandomFile(std::mt19937& Random) {
     return Text;
 }
 
+// The kind of every node, in tree order.
+std::vector<int> KindsInOrder(const TTree& Tree) {
+    std::vector<int> Kinds;
+    for (const TTreeNode Node : NodesInOrder(Tree)) {
+        Kinds.push_back(static_cast<int>(Tree.Kind(Node)));
+    }
+    return Kinds;
+}
+
+// Builds Text with the builder and with the reference walk, and expects the same
+// tree, kinds, owners, counts and registered names.
+void ExpectTheReferenceBuild(const Strings& Text, const std::string& Case) {
+    TObjectList Fast = Lines(Text);
+    TObjectList Slow = Lines(Text);
+    TTree FastTree, SlowTree;
+    TFieldType FastTypes, SlowTypes;
+    const TDestinationCounts FastCounts = BuildTree(FastTree, "/r/D/control.ged", Fast, FastTypes);
+    const TDestinationCounts SlowCounts =
+        TReferenceBuild(SlowTree, Slow, &SlowTypes).Run("/r/D/control.ged");
+    ASSERT_EQ(TreeLines(FastTree), TreeLines(SlowTree)) << Case;
+    ASSERT_EQ(KindsInOrder(FastTree), KindsInOrder(SlowTree)) << Case;
+    // The kinds, from the root down, are those of the depths.
+    for (const TTreeNode Node : NodesInOrder(FastTree)) {
+        ASSERT_EQ(static_cast<int>(FastTree.Kind(Node)), NodeDepth(FastTree, Node)) << Case;
+    }
+    ASSERT_EQ(FastCounts.ReportCount, SlowCounts.ReportCount) << Case;
+    ASSERT_EQ(FastCounts.TableCount, SlowCounts.TableCount) << Case;
+    ASSERT_EQ(FastTypes.EntryCount(), SlowTypes.EntryCount()) << Case;
+    for (int Index = 0; Index < FastTypes.EntryCount(); ++Index) {
+        ASSERT_EQ(FastTypes.Entry(Index).Name, SlowTypes.Entry(Index).Name) << Case;
+    }
+    for (int Index = 0; Index < Fast.Count(); ++Index) {
+        ASSERT_EQ(Fast[Index].Owner(), Slow[Index].Owner()) << Case << " line " << Index;
+    }
+}
+
 TEST(BuildTree, MatchesTheReferenceWalkOnRandomFiles) {
     std::mt19937 Random(20261218);
     for (int Round = 0; Round < 400; ++Round) {
-        const Strings Text = RandomFile(Random);
-        TObjectList Fast = Lines(Text);
-        TObjectList Slow = Lines(Text);
-        TTree FastTree, SlowTree;
-        TFieldType FastTypes, SlowTypes;
-        const TDestinationCounts FastCounts =
-            BuildTree(FastTree, "/r/D/control.ged", Fast, FastTypes);
-        const TDestinationCounts SlowCounts =
-            TReferenceBuild(SlowTree, Slow, &SlowTypes).Run("/r/D/control.ged");
-        ASSERT_EQ(TreeLines(FastTree), TreeLines(SlowTree)) << "round " << Round;
-        ASSERT_EQ(FastCounts.ReportCount, SlowCounts.ReportCount) << "round " << Round;
-        ASSERT_EQ(FastCounts.TableCount, SlowCounts.TableCount) << "round " << Round;
-        ASSERT_EQ(FastTypes.EntryCount(), SlowTypes.EntryCount()) << "round " << Round;
-        for (int Index = 0; Index < Fast.Count(); ++Index) {
-            ASSERT_EQ(Fast[Index].Owner(), Slow[Index].Owner())
-                << "round " << Round << " line " << Index;
-        }
+        ExpectTheReferenceBuild(RandomFile(Random), "round " + std::to_string(Round));
     }
 }
 
-// Two trees alike node by node: the same handles, texts (below the root, whose
-// text each tree copies, the very bytes viewed), data, links and expansion.
-void ExpectSameNodes(const TTree& Left, const TTree& Right, const std::string& Case) {
-    ASSERT_EQ(Left.NodeCount(), Right.NodeCount()) << Case;
-    ASSERT_EQ(Left.Root(), Right.Root()) << Case;
-    ASSERT_EQ(Left.Text(Left.Root()), Right.Text(Right.Root())) << Case;
-    for (TTreeNode Node = 0; Node < Left.NodeCount(); ++Node) {
-        const std::string Where = Case + " node " + std::to_string(Node);
-        if (Node != Left.Root()) {
-            ASSERT_EQ(Left.Text(Node).data(), Right.Text(Node).data()) << Where;
-        }
-        ASSERT_EQ(Left.Text(Node).size(), Right.Text(Node).size()) << Where;
-        ASSERT_EQ(Left.Data(Node), Right.Data(Node)) << Where;
-        ASSERT_EQ(Left.Parent(Node), Right.Parent(Node)) << Where;
-        ASSERT_EQ(Left.FirstChild(Node), Right.FirstChild(Node)) << Where;
-        ASSERT_EQ(Left.NextSibling(Node), Right.NextSibling(Node)) << Where;
-        ASSERT_EQ(Left.IsExpanded(Node), Right.IsExpanded(Node)) << Where;
-    }
-}
-
-// A build cut into pieces makes the tree of one walk over the whole list: the same
-// nodes under the same handles, the same owners (views of the same bytes), counts
-// and names registered in the same order, wherever the pieces are cut.
-TEST(BuildTree, AnyCutIntoPiecesBuildsWhatOneWalkBuilds) {
-    std::mt19937 Random(20261219);
-    for (int Round = 0; Round < 120; ++Round) {
-        Strings Text;
-        // Some files long enough for every piece to get elements of its own.
-        for (int Part = Round % 4 == 0 ? 6 : 1; Part > 0; --Part) {
-            const Strings More = RandomFile(Random);
-            Text.insert(Text.end(), More.begin(), More.end());
-        }
-        TObjectList Whole = Lines(Text);
-        TTree WholeTree;
-        TFieldType WholeTypes;
-        const TDestinationCounts WholeCounts =
-            BuildTree(WholeTree, "/r/D/control.ged", Whole, WholeTypes, 1);
-        std::vector<std::string_view> WholeOwners;
-        for (int Index = 0; Index < Whole.Count(); ++Index) {
-            WholeOwners.push_back(Whole[Index].Owner());
-        }
-        for (const int Pieces : {2, 3, 5, 8}) {
-            const std::string Case =
-                "round " + std::to_string(Round) + ", " + std::to_string(Pieces) + " pieces";
-            TTree Tree;
-            TFieldType Types;
-            TObjectList Cut = Lines(Text);
-            // The lines of one list, so that node texts and owners view the same
-            // bytes; their owners taken away first, so that each must be set again.
-            TObjectList& Same = Pieces % 2 == 0 ? Whole : Cut;
-            for (int Index = 0; Index < Same.Count(); ++Index) {
-                Same[Index].SetOwner({});
+// A file of some thousand elements as databases have them, each kind of element
+// many times over: records of one name in several spellings, each listing the
+// reports and tables that follow it, which name records before and after them or
+// none; charts with scripts; items at other levels; a header as the last line.
+TEST(BuildTree, MatchesTheReferenceWalkOnALongFile) {
+    std::mt19937 Random(4242);
+    const auto Below = [&](int Limit) {
+        return std::uniform_int_distribution<int>(0, Limit - 1)(Random);
+    };
+    constexpr int Elements = 3000;
+    const char* const Spellings[] = {"Rec", "REC", "rec"};
+    const char* const Charts[] = {"ACHART", "DCHART", "TREE"};
+    const char* const Scripts[] = {"BRIEF", "NORMAL", "DETAILED"};
+    Strings Text = {"0 HEAD"};
+    for (int Element = 0; Element < Elements; ++Element) {
+        const std::string Name = Spellings[Below(3)] + std::to_string(Below(Elements / 3));
+        const std::string Number = std::to_string(Element);
+        switch (Below(10)) {
+        case 0:
+            Text.insert(Text.end(),
+                        {"0 @G" + Name + "@ GROUP", "1 FIELD text", "1 @Gp" + Number + "@ PICTURE",
+                         "2 CONT x", "1 @GPlan@ PLANPIC"});
+            break;
+        case 1:
+        case 2:
+        case 3:
+            Text.insert(Text.end(), {"0 @" + Name + "@ RECORD", "1 FIELD date"});
+            for (int Item = Below(4); Item > 0; --Item) {
+                Text.push_back(Below(2) == 0 ? "1 @Plan" + std::to_string(Item) + "@ PLANPIC"
+                                             : "1 @Card" + std::to_string(Item) + "@ PICTURE 1");
             }
-            const TDestinationCounts Counts =
-                BuildTree(Tree, "/r/D/control.ged", Same, Types, Pieces);
-            if (&Same == &Whole) {
-                ExpectSameNodes(Tree, WholeTree, Case);
-            } else {
-                ASSERT_EQ(TreeLines(Tree), TreeLines(WholeTree)) << Case;
+            if (Below(4) == 0) {
+                Text.insert(Text.end(), {"2 @Deep@ PICTURE", "1 BRIEF"});
             }
-            ASSERT_EQ(Counts.ReportCount, WholeCounts.ReportCount) << Case;
-            ASSERT_EQ(Counts.TableCount, WholeCounts.TableCount) << Case;
-            ASSERT_EQ(Types.EntryCount(), WholeTypes.EntryCount()) << Case;
-            for (int Index = 0; Index < Types.EntryCount(); ++Index) {
-                ASSERT_EQ(Types.Entry(Index).Name, WholeTypes.Entry(Index).Name) << Case;
+            break;
+        case 4:
+            Text.insert(Text.end(), {"0 @C" + Name + "@ CHOICE", "1 VALUE a"});
+            break;
+        case 5:
+            Text.push_back(std::string("0 ") + Charts[Below(3)]);
+            for (int Item = Below(4); Item > 0; --Item) {
+                Text.push_back(Below(2) == 0 ? std::string("1 ") + Scripts[Below(3)]
+                                             : "1 @Cp" + std::to_string(Item) + "@ PICTURE");
             }
-            for (int Index = 0; Index < Same.Count(); ++Index) {
-                const std::string_view Owner = Same[Index].Owner();
-                ASSERT_EQ(Owner, WholeOwners[static_cast<std::size_t>(Index)])
-                    << Case << " line " << Index;
-                if (&Same == &Whole) {
-                    ASSERT_EQ(Owner.data(), WholeOwners[static_cast<std::size_t>(Index)].data())
-                        << Case << " line " << Index;
-                }
-            }
-            // A source build registers nothing and lists the same tree.
-            TTree SourceTree;
-            BuildTree(SourceTree, "/r/D/control.ged", Same, Pieces);
-            ASSERT_EQ(TreeLines(SourceTree), TreeLines(WholeTree)) << Case;
+            break;
+        case 6:
+        case 7:
+            Text.insert(Text.end(), {"0 @Rep" + Number + "@ REPORT", "1 OF " + Name, "1 TITLE t"});
+            break;
+        case 8:
+            Text.insert(Text.end(), {"0 @Tbl" + Number + "@ TABLE", "1 OF " + Name});
+            break;
+        default:
+            Text.insert(Text.end(), {"0 @X" + Name + "@ OTHER", "1 @Pic@ PICTURE"});
+            break;
         }
     }
+    Text.push_back("0 @Last@ REPORT");
+    ExpectTheReferenceBuild(Text, "a long file");
 }
 
 } // namespace

@@ -69,8 +69,8 @@ TEST(Tree, RowsAndChildrenFollowTheTreeWalk) {
 
     // Roots and children added after the table was made are found as well.
     const TTreeNode Second = Tree.AddRoot("Second", 0);
-    Tree.AddChild(A, "Late", 0);
-    Tree.AddChild(Second, "Under second", 0);
+    Tree.AddChild(A, TNodeKind::ItemCategory, "Late", 0);
+    Tree.AddChild(Second, TNodeKind::Category, "Under second", 0);
     ExpectRowsFollowTheWalk(Tree);
     EXPECT_EQ(Tree.ChildAt(NoNode, 1), Second);
 
@@ -78,10 +78,10 @@ TEST(Tree, RowsAndChildrenFollowTheTreeWalk) {
     EXPECT_EQ(Tree.ChildCount(NoNode), 0);
 }
 
-// A big tree's child table is made in pieces of its nodes: runs of children that
-// start in one piece and parents whose children come in another must come out as
-// the walk has them, across every cut.
-TEST(Tree, TheRowsOfATreeBigEnoughToIndexInPiecesFollowTheWalk) {
+// Children that come to early parents late, between the children of others, and a
+// second root in the middle: the table of children comes out as the walk has it.
+// The tree keeps the kinds without reading them, so one kind does for every node.
+TEST(Tree, TheRowsOfAnIrregularTreeFollowTheWalk) {
     TTree Tree;
     const TTreeNode First = Tree.AddRoot("First", 0);
     std::vector<TTreeNode> Parents = {First};
@@ -90,14 +90,14 @@ TEST(Tree, TheRowsOfATreeBigEnoughToIndexInPiecesFollowTheWalk) {
         Random = Random * 1103515245u + 12345u;
         return Random >> 8;
     };
-    for (int Node = 0; Node < 300'000; ++Node) {
+    for (int Node = 0; Node < 30'000; ++Node) {
         // Mostly under one of the last few nodes, now and then under an early one.
         const std::size_t Back =
             Next() % 16 == 0
                 ? Next() % Parents.size()
                 : Parents.size() - 1 - Next() % std::min<std::size_t>(Parents.size(), 4);
-        Parents.push_back(Tree.AddChild(Parents[Back], "node", Node));
-        if (Node == 150'000) {
+        Parents.push_back(Tree.AddChild(Parents[Back], TNodeKind::Item, "node", Node));
+        if (Node == 15'000) {
             Parents.push_back(Tree.AddRoot("Second", 0));
         }
     }
@@ -113,7 +113,8 @@ TEST(Tree, TheExpandedNodesAreThoseWhoseFlagIsSet) {
     const TTreeNode Root = Tree.AddRoot("Db", 0);
     std::vector<TTreeNode> Nodes = {Root};
     for (int Node = 0; Node < 40; ++Node) {
-        Nodes.push_back(Tree.AddChild(Nodes[static_cast<std::size_t>(Node / 3)], "n", Node));
+        Nodes.push_back(
+            Tree.AddChild(Nodes[static_cast<std::size_t>(Node / 3)], TNodeKind::Item, "n", Node));
     }
     const auto Flagged = [&] {
         std::vector<TTreeNode> Set;
@@ -143,7 +144,7 @@ TEST(Tree, TheExpandedNodesAreThoseWhoseFlagIsSet) {
 TEST(Tree, RowsOutOfRangeAreErrors) {
     TTree Tree;
     const TTreeNode Root = Tree.AddRoot("Root", 0);
-    Tree.AddChild(Root, "Child", 0);
+    Tree.AddChild(Root, TNodeKind::Category, "Child", 0);
     struct TCase {
         TTreeNode Parent;
         int Row;
@@ -162,42 +163,44 @@ TEST(Tree, RowsOutOfRangeAreErrors) {
     }
     EXPECT_THROW((void)Tree.Row(2), std::out_of_range);
     EXPECT_THROW((void)Tree.ChildCount(2), std::out_of_range);
+    try {
+        Tree.AddChild(2, TNodeKind::Item, "Under nothing", 0);
+        ADD_FAILURE() << "a child of no node";
+    } catch (const std::out_of_range& Error) {
+        EXPECT_STREQ(Error.what(), "No tree node 2");
+    }
+    EXPECT_EQ(Tree.NodeCount(), 2);
 }
 
-// Nodes made in bulk and linked parent by parent, not in the order AddChild adds
-// them, make the tree AddChild makes: the same children in the same order.
-TEST(Tree, NodesPlacedInBulkMakeTheTreeAddChildMakes) {
-    TTree Added;
-    const TTreeNode Root = Added.AddRoot("Root", 7);
-    const TTreeNode A = Added.AddChild(Root, "A", 1);
-    const TTreeNode B = Added.AddChild(Root, "B", 2);
-    Added.AddChild(A, "A1", 3);
-    Added.AddChild(B, "B1", 4);
-    Added.AddChild(A, "A2", 5);
-
-    TTree Placed;
-    ASSERT_EQ(Placed.AddRoot("Root", 7), Root);
-    ASSERT_EQ(Placed.AddNodes(5), 1);
-    EXPECT_EQ(Placed.NodeCount(), 6);
-    const struct {
-        TTreeNode Parent;
-        const char* Text;
-    } Nodes[] = {{Root, "A"}, {Root, "B"}, {A, "A1"}, {B, "B1"}, {A, "A2"}};
-    for (TTreeNode Node = 5; Node >= 1; --Node) {
-        Placed.PlaceNode(Node, Nodes[Node - 1].Parent, Nodes[Node - 1].Text, Node);
+// A node keeps the kind it was added with beside its text and its expanded flag,
+// which share a word with it: setting one changes neither of the others.
+TEST(Tree, ANodeKeepsItsKindTextAndExpansionApart) {
+    TTree Tree;
+    const TTreeNode Root = Tree.AddRoot("Db", 0);
+    const std::string Long(100'000, 'x');
+    const TTreeNode Category = Tree.AddChild(Root, TNodeKind::Category, "Records", 0);
+    const TTreeNode Element = Tree.AddChild(Category, TNodeKind::Element, Long, 1);
+    const TTreeNode Pictures = Tree.AddChild(Element, TNodeKind::ItemCategory, "Pictures", 0);
+    const TTreeNode Item = Tree.AddChild(Pictures, TNodeKind::Item, "", 2);
+    for (const bool Expanded : {true, false}) {
+        for (const TTreeNode Node : {Root, Category, Element, Pictures, Item}) {
+            Tree.SetExpanded(Node, Expanded);
+        }
+        EXPECT_EQ(Tree.Kind(Root), TNodeKind::Root);
+        EXPECT_EQ(Tree.Kind(Category), TNodeKind::Category);
+        EXPECT_EQ(Tree.Kind(Element), TNodeKind::Element);
+        EXPECT_EQ(Tree.Kind(Pictures), TNodeKind::ItemCategory);
+        EXPECT_EQ(Tree.Kind(Item), TNodeKind::Item);
+        EXPECT_EQ(Tree.Text(Element).size(), Long.size());
+        EXPECT_EQ(Tree.Text(Item), "");
+        EXPECT_EQ(Tree.IsExpanded(Element), Expanded);
     }
-    // The children of A first, then those of the root, then those of B.
-    for (const TTreeNode Node : {3, 5, 1, 2, 4}) {
-        Placed.LinkChild(Node);
+    try {
+        (void)Tree.Kind(5);
+        ADD_FAILURE() << "no node 5";
+    } catch (const std::out_of_range& Error) {
+        EXPECT_STREQ(Error.what(), "No tree node 5");
     }
-    EXPECT_EQ(TreeLines(Placed), TreeLines(Added));
-    EXPECT_EQ(Placed.ChildAt(A, 1), Added.ChildAt(A, 1));
-    EXPECT_EQ(Placed.Row(5), 1);
-
-    EXPECT_THROW(Placed.PlaceNode(6, Root, "Beyond", 0), std::out_of_range);
-    EXPECT_THROW(Placed.PlaceNode(1, 6, "Under nothing", 0), std::out_of_range);
-    EXPECT_THROW(Placed.LinkChild(Root), std::out_of_range) << "a root has no parent";
-    EXPECT_THROW((void)Placed.AddNodes(-1), std::out_of_range);
 }
 
 TEST(Tree, ARootOwnsItsTextAChildViewsIt) {
@@ -210,7 +213,7 @@ TEST(Tree, ARootOwnsItsTextAChildViewsIt) {
     }
     EXPECT_EQ(Tree.Text(Root), "Family database");
     const std::string Kept = "A text the caller keeps";
-    const TTreeNode Child = Tree.AddChild(Root, Kept, 0);
+    const TTreeNode Child = Tree.AddChild(Root, TNodeKind::Category, Kept, 0);
     EXPECT_EQ(Tree.Text(Child).data(), Kept.data()) << "no copy of a child's text";
 }
 
