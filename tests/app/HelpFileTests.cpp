@@ -94,7 +94,7 @@ void THelpFileTests::DefaultTopic() {
     QCOMPARE(Under.Warnings(), QStringList());
     QCOMPARE(Under.PageName(), QStringLiteral("index.html"));
     QCOMPARE(Under.Help().Window()->windowTitle(), QStringLiteral("Orvinder Help"));
-    // The first page covers what the issue of help asks of it.
+    // The first page walks through a session and names every file a save touches.
     for (const char* Section :
          {"A session, step by step", "What can be copied", "Groups, records and Include",
           "Pictures, plan pictures and chart scripts", "Replace",
