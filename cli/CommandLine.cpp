@@ -110,18 +110,22 @@ std::vector<std::string> SplitNodePath(std::string_view Path) {
     return Texts;
 }
 
+void AppendNodeText(std::string& Path, std::string_view Text) {
+    for (const char Character : Text) {
+        if (Character == '/' || Character == '\\') {
+            Path += '\\';
+        }
+        Path += Character;
+    }
+}
+
 std::string JoinNodePath(const std::vector<std::string>& Texts) {
     std::string Path;
     for (std::size_t Index = 0; Index < Texts.size(); ++Index) {
         if (Index > 0) {
             Path += '/';
         }
-        for (const char Character : Texts[Index]) {
-            if (Character == '/' || Character == '\\') {
-                Path += '\\';
-            }
-            Path += Character;
-        }
+        AppendNodeText(Path, Texts[Index]);
     }
     return Path;
 }

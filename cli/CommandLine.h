@@ -55,5 +55,7 @@ std::vector<std::string> SplitNodePath(std::string_view Path);
 // The path of those node texts as SplitNodePath reads it: "/" between texts, "\/"
 // for a "/" and "\\" for a "\" inside a text.
 std::string JoinNodePath(const std::vector<std::string>& Texts);
+// Appends one node text to Path as JoinNodePath writes it.
+void AppendNodeText(std::string& Path, std::string_view Text);
 
 } // namespace Orvinder

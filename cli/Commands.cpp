@@ -118,6 +118,40 @@ std::vector<std::string> PathTexts(const TTree& Tree, TTreeNode Node) {
     return Texts;
 }
 
+// One line for each status that Printed takes: its word, a space and the node's path
+// as a NODE names it. A comparison of a big tree has hundreds of thousands of them,
+// so the lines are written a piece at a time from one buffer.
+template <typename TPrinted>
+void PrintStatuses(const TTree& Tree, const TComparison& Comparison, const TPrinted& Printed,
+                   std::ostream& Out) {
+    constexpr std::size_t Piece = std::size_t(1) << 16;
+    std::string Lines;
+    std::vector<std::string_view> Texts;
+    for (const TNodeStatus& Entry : Comparison.Statuses()) {
+        if (!Printed(Entry.Status)) {
+            continue;
+        }
+        Texts.clear();
+        for (TTreeNode Node = Entry.Node; Tree.Parent(Node) != NoNode; Node = Tree.Parent(Node)) {
+            Texts.push_back(Tree.Text(Node));
+        }
+        Lines += StatusWord(Entry.Status);
+        Lines += ' ';
+        for (auto Text = Texts.rbegin(); Text != Texts.rend(); ++Text) {
+            if (Text != Texts.rbegin()) {
+                Lines += '/';
+            }
+            AppendNodeText(Lines, *Text);
+        }
+        Lines += '\n';
+        if (Lines.size() >= Piece) {
+            Out.write(Lines.data(), static_cast<std::streamsize>(Lines.size()));
+            Lines.clear();
+        }
+    }
+    Out.write(Lines.data(), static_cast<std::streamsize>(Lines.size()));
+}
+
 // Like diff: 0 when no node is new or differs, 1 when some node is, 2 for trouble.
 int RunCompare(const TCommandLine& Line, TConsole& Console) {
     const std::string SourceFile = LocateDefinitionFile(Line.Source);
@@ -136,14 +170,13 @@ int RunCompare(const TCommandLine& Line, TConsole& Console) {
         return Line.Only.empty() ||
                std::find(Line.Only.begin(), Line.Only.end(), Status) != Line.Only.end();
     };
+    if (!Line.Json) {
+        PrintStatuses(Tree, Comparison, Printed, Console.Out);
+        return Comparison.HasDifferences() ? 1 : 0;
+    }
     nlohmann::ordered_json Nodes = nlohmann::ordered_json::array();
     for (const TNodeStatus& Entry : Comparison.Statuses()) {
         if (!Printed(Entry.Status)) {
-            continue;
-        }
-        if (!Line.Json) {
-            Console.Out << StatusWord(Entry.Status) << ' '
-                        << JoinNodePath(PathTexts(Tree, Entry.Node)) << '\n';
             continue;
         }
         Nodes.push_back(
@@ -153,9 +186,7 @@ int RunCompare(const TCommandLine& Line, TConsole& Console) {
              {"owner", IsElementKind(Entry.Kind) ? nlohmann::ordered_json(nullptr)
                                                  : nlohmann::ordered_json(Entry.Owner)}});
     }
-    if (Line.Json) {
-        PrintJson(Nodes, Console.Out);
-    }
+    PrintJson(Nodes, Console.Out);
     return Comparison.HasDifferences() ? 1 : 0;
 }
 
