@@ -14,6 +14,7 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -866,7 +867,11 @@ void TTreeFormTests::ReviewShowsWhatTheSaveWillWrite() {
                  QString("Creates FAMILY.ind, FAMILY.dat and FAMILY.spc"));
         QCOMPARE(Shown->toPlainText() + "\n", ToQ(Diff));
         QVERIFY(Shown->isReadOnly());
-        QVERIFY(QFontInfo(Shown->font()).fixedPitch());
+        // Drawn in a font of one width: QFontInfo::fixedPitch says no for some
+        // monospaced fonts (Noto Sans Mono), so the widths themselves are compared.
+        const QFontMetrics Metrics(Shown->font());
+        QCOMPARE(Metrics.horizontalAdvance(QStringLiteral("iiiiiiii")),
+                 Metrics.horizontalAdvance(QStringLiteral("MMMMMMMM")));
         // The destination's lines lack the space a save writes after a tag: its
         // header lines are removed and added, with their colours.
         const QStringList DiffLines = Shown->toPlainText().split('\n');
