@@ -51,9 +51,13 @@ bool AsksForTextOnly(int ArgumentCount, char* Arguments[]) {
     return false;
 }
 
+// Qt prints the name and the version for --version, on a terminal or, on Windows
+// without one, in a message box; the licence line goes under the version so that it
+// is printed in either place too.
 void NameApplication() {
     QCoreApplication::setApplicationName(QString::fromLatin1(Orvinder::ApplicationTitle));
-    QCoreApplication::setApplicationVersion(QStringLiteral(ORVINDER_VERSION));
+    QCoreApplication::setApplicationVersion(
+        QStringLiteral(ORVINDER_VERSION "\n" ORVINDER_LICENCE_LINE));
 }
 
 } // namespace

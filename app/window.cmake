@@ -42,6 +42,7 @@ orvinder_target_defaults(orvinder_window)
 qt_add_executable(orvinder ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 target_link_libraries(orvinder PRIVATE orvinder_window help_system)
 target_compile_definitions(orvinder PRIVATE ORVINDER_VERSION="${PROJECT_VERSION}"
+                                            ORVINDER_LICENCE_LINE="${ORVINDER_LICENCE_LINE}"
                                             ORVINDER_DESKTOP_ID="${ORVINDER_DESKTOP_ID}")
 orvinder_target_defaults(orvinder)
 

@@ -14,8 +14,8 @@
 #include <ostream>
 #include <vector>
 
-#ifndef ORVINDER_VERSION
-#error "ORVINDER_VERSION must be defined by the build"
+#if !defined(ORVINDER_VERSION) || !defined(ORVINDER_LICENCE_LINE)
+#error "ORVINDER_VERSION and ORVINDER_LICENCE_LINE must be defined by the build"
 #endif
 
 namespace Orvinder {
@@ -273,7 +273,7 @@ int RunParsed(const TCommandLine& Line, TConsole& Console) {
         Console.Out << UsageText();
         return 0;
     case TCommand::Version:
-        Console.Out << "orvinder-cli " ORVINDER_VERSION "\n";
+        Console.Out << "orvinder-cli " ORVINDER_VERSION "\n" ORVINDER_LICENCE_LINE "\n";
         return 0;
     case TCommand::Show:
         return RunShow(Line, Console);

@@ -94,12 +94,14 @@ void THelpFileTests::DefaultTopic() {
     QCOMPARE(Under.Warnings(), QStringList());
     QCOMPARE(Under.PageName(), QStringLiteral("index.html"));
     QCOMPARE(Under.Help().Window()->windowTitle(), QStringLiteral("Orvinder Help"));
-    // The first page walks through a session and names every file a save touches.
+    // The first page walks through a session, names every file a save touches, and
+    // names the licence.
     for (const char* Section :
          {"A session, step by step", "What can be copied", "Groups, records and Include",
           "Pictures, plan pictures and chart scripts", "Replace",
           "Reports, tables and the limit of 20", "Saving, the back-up and the data files",
-          "control.gbk", ".ind", ".dat", ".spc"}) {
+          "control.gbk", ".ind", ".dat", ".spc", "Licence",
+          "GNU General Public License, version 3 or any later version (GPL-3.0-or-later)"}) {
         QVERIFY2(Under.PageText().contains(QLatin1String(Section)), Section);
     }
 }

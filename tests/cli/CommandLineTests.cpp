@@ -20,10 +20,12 @@ TEST_F(CliTest, HelpPrintsTheUsageOnStandardOutput) {
               "[--replace=ask|yes|no] [--dry-run] [--diff]");
 }
 
-TEST_F(CliTest, VersionIsTheProjectVersion) {
+TEST_F(CliTest, VersionIsTheProjectVersionAndTheLicence) {
     const auto Result = Cli({"--version"});
     EXPECT_EQ(Result.Status, 0);
-    EXPECT_EQ(Result.Out, "orvinder-cli " ORVINDER_PROJECT_VERSION "\n");
+    EXPECT_EQ(Result.Out, "orvinder-cli " ORVINDER_PROJECT_VERSION "\n"
+                          "License GPL-3.0-or-later: GNU GPL version 3 or later "
+                          "<https://gnu.org/licenses/gpl.html>\n");
     EXPECT_EQ(Result.Err, "");
 }
 
