@@ -9,7 +9,8 @@
 #               that is not met is reported, never a failure
 #   make fuzz   build the fuzz targets with clang and run each for FUZZ_SECONDS
 #   make package        build build/orvinder_VERSION_ARCH.deb
-#   make package-check  build the package, run lintian on it and check what it installs
+#   make package-check  build the package, run lintian on it and check what it installs,
+#                       the hardening of its programs among it
 
 BUILD_DIR    ?= build
 SANITIZE_DIR ?= build-sanitize

@@ -12,6 +12,7 @@ packages=(
     # The installed files, the Debian package and their checks
     librsvg2-bin desktop-file-utils appstream groff-base bash-completion
     dpkg-dev file lintian
+    devscripts  # hardening-check: the installed programs carry the hardening
     g++-mingw-w64-x86-64 wine wine64 googletest  # make test-windows
     clang-14 libclang-rt-14-dev  # the fuzz targets: libFuzzer and the sanitizers
     # make bench: the peak memory of orvinder-cli show, the threads that it and

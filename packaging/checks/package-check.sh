@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Checks the built Debian package: its control fields, lintian (no errors; warnings
-# and notes are listed), and what it installs, unpacked into a scratch root.
+# Checks the built Debian package: its control fields, lintian (no errors and no
+# hardening tags; other warnings and notes are listed), and what it installs, unpacked
+# into a scratch root, the hardening of its programs among it.
 # Usage: package-check.sh BUILD_DIR
 set -euo pipefail
 
@@ -60,6 +61,10 @@ fi
 if grep -q -e '^internal error' -e 'ERROR:' <<<"$lintian_output"; then
     fail "lintian did not run through"
 fi
+# Every program is built hardened, so not even a note of lintian's on it is let pass.
+if grep -q '^[A-Z]: [^ ]*: hardening-' <<<"$lintian_output"; then
+    fail "lintian reports hardening tags"
+fi
 
 # The unpacked package: every file in its place and nothing more.
 echo "== unpacked"
@@ -77,6 +82,20 @@ bash "$checks/completion.sh" "$root/usr/share/bash-completion/completions/orvind
 if [ "$with_window" = yes ]; then
     QT_QPA_PLATFORM=offscreen bash "$checks/version.sh" "Orvinder $version" \
         "$root/usr/bin/orvinder" --version || fail "installed orvinder --version"
+fi
+
+# The installed programs carry Debian's hardening (cmake/ProjectOptions.cmake).
+echo "== hardening"
+compiler=$(cache_value CMAKE_CXX_COMPILER)
+cf_protection=$( [ "$(cache_value OrvinderHasCfProtection)" = 1 ] && echo yes || echo no)
+bash "$checks/hardening.sh" "$compiler" "$cf_protection" "$root/usr/bin/orvinder-cli" ||
+    fail "orvinder-cli is not hardened"
+if [ "$with_window" = yes ]; then
+    # The window program has no call left that glibc checks while it runs (the
+    # reason is in packaging/orvinder.lintian-overrides), so hardening-check finds
+    # none and is told not to ask for one.
+    bash "$checks/hardening.sh" "$compiler" "$cf_protection" "$root/usr/bin/orvinder" \
+        --nofortify || fail "orvinder is not hardened"
 fi
 
 if [ "$failures" -gt 0 ]; then
