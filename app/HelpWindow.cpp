@@ -29,7 +29,7 @@
 namespace Orvinder {
 namespace {
 
-constexpr int InitialPanelWidth = 220;
+constexpr int InitialPanelWidth = 260;
 constexpr int InitialPageWidth = 640;
 constexpr int InitialHeight = 560;
 
@@ -142,9 +142,6 @@ THelpWindow::THelpWindow(QHelpEngine& Engine)
     ForwardBut->setFocusPolicy(Qt::NoFocus);
 
     PanelTabs->setObjectName(QStringLiteral("HelpPanel"));
-    // Narrowed, the panel shortens the names of its tabs rather than hide some.
-    PanelTabs->setElideMode(Qt::ElideRight);
-    PanelTabs->setUsesScrollButtons(false);
     PanelTabs->addTab(CreateContentsTab(), tr("Contents"));
     PanelTabs->addTab(CreateIndexTab(), tr("Index"));
     PanelTabs->addTab(CreateSearchTab(), tr("Search"));
@@ -246,10 +243,6 @@ QWidget* THelpWindow::CreateSearchTab() {
     IndexingLabel->setObjectName(QStringLiteral("HelpSearchStatus"));
     IndexingLabel->setWordWrap(true);
     IndexingLabel->hide();
-    // The row of buttons over the results, to turn their pages, would keep the panel
-    // wider than the rest of it needs; the few pages of this help fit on one page of
-    // results, so the row may be cut when the panel is narrowed.
-    ResultWidget->setMinimumWidth(QueryWidget->minimumSizeHint().width());
     QVBoxLayout* Layout = TabLayout(*Tab);
     Layout->addWidget(QueryWidget);
     Layout->addWidget(IndexingLabel);
@@ -316,10 +309,6 @@ void THelpWindow::IndexingFinished() {
     Indexing = false;
     SearchIndexReady = true;
     IndexingLabel->hide();
-    // The row of buttons over the results, to turn their pages, would keep the panel
-    // wider than the rest of it needs; the few pages of this help fit on one page of
-    // results, so the row may be cut when the panel is narrowed.
-    ResultWidget->setMinimumWidth(QueryWidget->minimumSizeHint().width());
     if (PendingSearch) {
         const QString Input = *PendingSearch;
         PendingSearch.reset();

@@ -372,6 +372,7 @@ void THelpPanelTests::PanelKeepsItsWidth() {
     QTemporaryDir Folder;
     const QString Collection = Folder.filePath("help.qhc");
     QSize Closed;
+    int Narrowed = 0;
     {
         THelpUnderTest Under(BuiltHelpFile(), Collection);
         THelpWindow* Opened = OpenedWindow(Under);
@@ -387,8 +388,10 @@ void THelpPanelTests::PanelKeepsItsWidth() {
         QCOMPARE(Splitter.sizes().at(0), Panel);
 
         const int Total = Splitter.sizes().at(0) + Splitter.sizes().at(1);
-        Splitter.setSizes({160, Total - 160});
-        QCOMPARE(Splitter.sizes().at(0), 160);
+        Narrowed = Window.Panel().minimumSizeHint().width() + 10;
+        QVERIFY(Narrowed < Panel);
+        Splitter.setSizes({Narrowed, Total - Narrowed});
+        QCOMPARE(Splitter.sizes().at(0), Narrowed);
         Closed = Window.size();
         Under.Help().CloseAll();
     }
@@ -397,7 +400,7 @@ void THelpPanelTests::PanelKeepsItsWidth() {
     QVERIFY(Opened != nullptr);
     THelpWindow& Window = *Opened;
     QCOMPARE(Window.size(), Closed);
-    QTRY_COMPARE(Window.Splitter().sizes().at(0), 160);
+    QTRY_COMPARE(Window.Splitter().sizes().at(0), Narrowed);
     Under.Help().CloseAll();
 }
 
