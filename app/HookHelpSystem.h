@@ -24,8 +24,9 @@ class THelpWindow;
 // file is the first of its candidate paths that is a readable help file, looked
 // for again at every request; it is registered in a collection file of its own in
 // the user's data folder, where the window's search index is kept too, since the
-// program's own folder is not writable once installed. When no candidate is such a file, or the
-// help file cannot be read, it shows "Orvinder Help is not installed on this PC." and nothing else.
+// program's own folder is not writable once installed. When no candidate is such a
+// file, or the help file cannot be read, it shows "Orvinder Help is not installed on
+// this PC." and nothing else.
 // It does not route F1 (THelpKeyFilter does) and does not know which window asks.
 // Destroy it before the application.
 class THookHelpSystem final : public THelpSystem {
