@@ -1,14 +1,27 @@
-// The help window: a text browser over the help engine, with Back and Forward.
+// The help window: the contents, index and search of the help engine beside a text
+// browser over its pages, with Back and Forward.
 #include "HelpWindow.h"
 
 #include "HelpSystem.h"
 #include "dialogs/Dialogs.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QHBoxLayout>
-#include <QHelpEngineCore>
+#include <QHelpContentWidget>
+#include <QHelpEngine>
+#include <QHelpIndexWidget>
+#include <QHelpLink>
+#include <QHelpSearchEngine>
+#include <QHelpSearchQueryWidget>
+#include <QHelpSearchResultWidget>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSplitter>
 #include <QStyle>
+#include <QTabWidget>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -16,10 +29,16 @@
 namespace Orvinder {
 namespace {
 
-constexpr int InitialWidth = 640;
+constexpr int InitialPanelWidth = 260;
+constexpr int InitialPageWidth = 640;
 constexpr int InitialHeight = 560;
 
 const QString WindowCaption = QStringLiteral("Orvinder Help");
+
+// The keys under which the help collection keeps the window's layout.
+const QString WidthKey = QStringLiteral("OrvinderHelpWindowWidth");
+const QString HeightKey = QStringLiteral("OrvinderHelpWindowHeight");
+const QString SplitterKey = QStringLiteral("OrvinderHelpWindowSplitter");
 
 // Reads the pages and their style sheet from the help file, not from the disk.
 class THelpBrowser final : public QTextBrowser {
@@ -38,18 +57,79 @@ private:
     const QHelpEngineCore& Engine;
 };
 
+// Whether Word stands for itself in the query language of the full-text search: only
+// letters, digits and "_", with a "*" at the end for the words that begin so.
+bool IsBareWord(QStringView Word) {
+    if (Word.endsWith(u'*')) {
+        Word.chop(1);
+    }
+    if (Word.isEmpty()) {
+        return false;
+    }
+    for (const QChar Character : Word) {
+        if (Character.unicode() <= 127 && !Character.isLetterOrNumber() && Character != u'_') {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The search reads SQLite's full-text query language, in which a hyphen or a dot
+// outside quotes is an operator, and a query with one finds nothing. A reader who
+// types back-up or control.gbk means the words, so such a word is searched as a
+// phrase; phrases in quotes and the operators AND, OR and NOT are kept.
+QString FullTextQuery(const QString& Input) {
+    QStringList Parts;
+    qsizetype At = 0;
+    while (At < Input.size()) {
+        if (Input[At].isSpace()) {
+            ++At;
+            continue;
+        }
+        if (Input[At] == u'"') {
+            const qsizetype Close = Input.indexOf(u'"', At + 1);
+            if (Close < 0) {
+                Parts.push_back(Input.mid(At) + u'"');
+                break;
+            }
+            Parts.push_back(Input.mid(At, Close + 1 - At));
+            At = Close + 1;
+            continue;
+        }
+        qsizetype Stop = At;
+        while (Stop < Input.size() && !Input[Stop].isSpace() && Input[Stop] != u'"') {
+            ++Stop;
+        }
+        const QString Word = Input.mid(At, Stop - At);
+        Parts.push_back(IsBareWord(Word) ? Word : u'"' + Word + u'"');
+        At = Stop;
+    }
+    return Parts.join(u' ');
+}
+
+// A tab of the panel: its widgets one under the other, without margins of its own.
+QVBoxLayout* TabLayout(QWidget& Tab) {
+    auto* Layout = new QVBoxLayout(&Tab);
+    Layout->setContentsMargins(0, 0, 0, 0);
+    return Layout;
+}
+
 } // namespace
 
-THelpWindow::THelpWindow(const QHelpEngineCore& Engine)
-    : PageBrowser(new THelpBrowser(Engine, this)),
+THelpWindow::THelpWindow(QHelpEngine& Engine)
+    : HelpEngine(Engine), PageBrowser(new THelpBrowser(HelpEngine, this)),
       BackBut(new QPushButton(style()->standardIcon(QStyle::SP_ArrowBack), tr("Back"), this)),
       ForwardBut(
-          new QPushButton(style()->standardIcon(QStyle::SP_ArrowForward), tr("Forward"), this)) {
+          new QPushButton(style()->standardIcon(QStyle::SP_ArrowForward), tr("Forward"), this)),
+      PanelSplitter(new QSplitter(Qt::Horizontal, this)), PanelTabs(new QTabWidget),
+      ContentsView(HelpEngine.contentWidget()), IndexEdit(new QLineEdit),
+      IndexView(HelpEngine.indexWidget()), QueryWidget(HelpEngine.searchEngine()->queryWidget()),
+      ResultWidget(HelpEngine.searchEngine()->resultWidget()),
+      IndexingLabel(new QLabel(tr("Building the search index..."))) {
     setObjectName(QStringLiteral("HelpWindow"));
     setWindowTitle(WindowCaption);
     // F1 inside help has nothing further to explain.
     setProperty(HelpContextProperty, HelpContexts::None);
-    resize(InitialWidth, InitialHeight);
 
     PageBrowser->setObjectName(QStringLiteral("HelpBrowser"));
     PageBrowser->setOpenExternalLinks(true);
@@ -61,36 +141,221 @@ THelpWindow::THelpWindow(const QHelpEngineCore& Engine)
     BackBut->setFocusPolicy(Qt::NoFocus);
     ForwardBut->setFocusPolicy(Qt::NoFocus);
 
+    PanelTabs->setObjectName(QStringLiteral("HelpPanel"));
+    PanelTabs->addTab(CreateContentsTab(), tr("Contents"));
+    PanelTabs->addTab(CreateIndexTab(), tr("Index"));
+    PanelTabs->addTab(CreateSearchTab(), tr("Search"));
+
+    PanelSplitter->setObjectName(QStringLiteral("HelpSplitter"));
+    PanelSplitter->addWidget(PanelTabs);
+    PanelSplitter->addWidget(PageBrowser);
+    // A wider or narrower window changes the page; the panel keeps its width.
+    PanelSplitter->setStretchFactor(0, 0);
+    PanelSplitter->setStretchFactor(1, 1);
+    PanelSplitter->setCollapsible(1, false);
+
     auto* Buttons = new QHBoxLayout;
     Buttons->addWidget(BackBut);
     Buttons->addWidget(ForwardBut);
     Buttons->addStretch();
     auto* Layout = new QVBoxLayout(this);
     Layout->addLayout(Buttons);
-    Layout->addWidget(PageBrowser);
+    Layout->addWidget(PanelSplitter);
+    RestoreLayout();
     PageBrowser->setFocus();
 
     connect(BackBut, &QPushButton::clicked, PageBrowser, &QTextBrowser::backward);
     connect(ForwardBut, &QPushButton::clicked, PageBrowser, &QTextBrowser::forward);
     connect(PageBrowser, &QTextBrowser::backwardAvailable, BackBut, &QPushButton::setEnabled);
     connect(PageBrowser, &QTextBrowser::forwardAvailable, ForwardBut, &QPushButton::setEnabled);
-    connect(PageBrowser, &QTextBrowser::sourceChanged, this, [this] {
+    // The browser tells of the new page before its source() gives it.
+    connect(PageBrowser, &QTextBrowser::sourceChanged, this, [this](const QUrl& Url) {
         const QString Title = PageBrowser->documentTitle();
         setWindowTitle(Title.isEmpty() || Title == WindowCaption
                            ? WindowCaption
                            : Title + QStringLiteral(" - ") + WindowCaption);
+        SelectInContents(Url);
     });
 }
 
 THelpWindow::~THelpWindow() = default;
 
+QWidget* THelpWindow::CreateContentsTab() {
+    auto* Tab = new QWidget;
+    ContentsView->setObjectName(QStringLiteral("HelpContents"));
+    TabLayout(*Tab)->addWidget(ContentsView);
+    // The engine reads the contents in the background, and again after each setup.
+    connect(HelpEngine.contentModel(), &QHelpContentModel::contentsCreated, this, [this] {
+        ContentsView->expandToDepth(0);
+        SelectInContents(PageBrowser->source());
+    });
+    // One click opens a topic, as in the index; the widget itself asks for a double
+    // click or Enter.
+    connect(ContentsView, &QHelpContentWidget::linkActivated, this, &THelpWindow::ShowPage);
+    connect(ContentsView, &QHelpContentWidget::clicked, this, [this](const QModelIndex& Item) {
+        const QHelpContentItem* Topic = HelpEngine.contentModel()->contentItemAt(Item);
+        if (Topic != nullptr && Topic->url().isValid()) {
+            ShowPage(Topic->url());
+        }
+    });
+    return Tab;
+}
+
+QWidget* THelpWindow::CreateIndexTab() {
+    auto* Tab = new QWidget;
+    IndexEdit->setObjectName(QStringLiteral("HelpIndexField"));
+    IndexEdit->setPlaceholderText(tr("Look for a keyword"));
+    IndexEdit->setClearButtonEnabled(true);
+    IndexView->setObjectName(QStringLiteral("HelpIndex"));
+    QVBoxLayout* Layout = TabLayout(*Tab);
+    Layout->addWidget(IndexEdit);
+    Layout->addWidget(IndexView);
+    // Up, Down and the page keys in the field move through the list.
+    IndexEdit->installEventFilter(this);
+
+    connect(IndexEdit, &QLineEdit::textChanged, IndexView,
+            [this](const QString& Text) { IndexView->filterIndices(Text); });
+    connect(IndexEdit, &QLineEdit::returnPressed, IndexView,
+            &QHelpIndexWidget::activateCurrentItem);
+    // A new index shows every keyword; what the field holds still applies.
+    connect(HelpEngine.indexModel(), &QHelpIndexModel::indexCreated, this, [this] {
+        if (!IndexEdit->text().isEmpty()) {
+            IndexView->filterIndices(IndexEdit->text());
+        }
+    });
+    connect(IndexView, &QHelpIndexWidget::documentActivated, this,
+            [this](const QHelpLink& Document) { ShowPage(Document.url); });
+    // Every keyword of this help file leads to one page; should one lead to more,
+    // the first is shown.
+    connect(IndexView, &QHelpIndexWidget::documentsActivated, this,
+            [this](const QList<QHelpLink>& Documents) {
+                if (!Documents.isEmpty()) {
+                    ShowPage(Documents.first().url);
+                }
+            });
+    return Tab;
+}
+
+QWidget* THelpWindow::CreateSearchTab() {
+    auto* Tab = new QWidget;
+    QueryWidget->setObjectName(QStringLiteral("HelpSearchQuery"));
+    ResultWidget->setObjectName(QStringLiteral("HelpSearchResults"));
+    IndexingLabel->setObjectName(QStringLiteral("HelpSearchStatus"));
+    IndexingLabel->setWordWrap(true);
+    IndexingLabel->hide();
+    QVBoxLayout* Layout = TabLayout(*Tab);
+    Layout->addWidget(QueryWidget);
+    Layout->addWidget(IndexingLabel);
+    Layout->addWidget(ResultWidget, 1);
+
+    QHelpSearchEngine* SearchEngine = HelpEngine.searchEngine();
+    // The engine would index whenever the collection is set up; the index is built
+    // only when a search needs it.
+    disconnect(&HelpEngine, &QHelpEngineCore::setupFinished, SearchEngine,
+               &QHelpSearchEngine::scheduleIndexDocumentation);
+    connect(QueryWidget, &QHelpSearchQueryWidget::search, this, &THelpWindow::Search);
+    connect(SearchEngine, &QHelpSearchEngine::indexingFinished, this,
+            &THelpWindow::IndexingFinished);
+    connect(ResultWidget, &QHelpSearchResultWidget::requestShowLink, this, &THelpWindow::ShowPage);
+    return Tab;
+}
+
 void THelpWindow::ShowTopic(const QUrl& Url) {
+    PanelTabs->setCurrentIndex(PanelTabs->indexOf(ContentsView->parentWidget()));
     PageBrowser->setSource(Url);
+    SelectInContents(PageBrowser->source());
     BringToFront();
 }
 
 QUrl THelpWindow::Topic() const {
     return PageBrowser->source();
+}
+
+// The panel asks for the page in view again when its item is clicked twice; that
+// would only add the page to the history once more.
+void THelpWindow::ShowPage(const QUrl& Url) {
+    if (Url != PageBrowser->source()) {
+        PageBrowser->setSource(Url);
+    }
+}
+
+void THelpWindow::SelectInContents(const QUrl& Url) {
+    const QModelIndex Item = ContentsView->indexOf(Url);
+    if (!Item.isValid()) {
+        ContentsView->clearSelection();
+        return;
+    }
+    ContentsView->setCurrentIndex(Item);
+    ContentsView->scrollTo(Item);
+}
+
+void THelpWindow::Search() {
+    const QString Input = FullTextQuery(QueryWidget->searchInput());
+    if (SearchIndexReady) {
+        HelpEngine.searchEngine()->search(Input);
+        return;
+    }
+    PendingSearch = Input;
+    if (!Indexing) {
+        Indexing = true;
+        IndexingLabel->show();
+        // Built anew, whole: another help file may have been registered under the
+        // same namespace, which the engine's own update would take as indexed.
+        HelpEngine.searchEngine()->reindexDocumentation();
+    }
+}
+
+void THelpWindow::IndexingFinished() {
+    Indexing = false;
+    SearchIndexReady = true;
+    IndexingLabel->hide();
+    if (PendingSearch) {
+        const QString Input = *PendingSearch;
+        PendingSearch.reset();
+        HelpEngine.searchEngine()->search(Input);
+    }
+}
+
+bool THelpWindow::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Watched == IndexEdit && Event->type() == QEvent::KeyPress) {
+        switch (static_cast<const QKeyEvent*>(Event)->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            QApplication::sendEvent(IndexView, Event);
+            return true;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(Watched, Event);
+}
+
+void THelpWindow::closeEvent(QCloseEvent* Event) {
+    SaveLayout();
+    QWidget::closeEvent(Event);
+}
+
+void THelpWindow::RestoreLayout() {
+    const int Width = HelpEngine.customValue(WidthKey).toInt();
+    const int Height = HelpEngine.customValue(HeightKey).toInt();
+    if (Width > 0 && Height > 0) {
+        resize(Width, Height);
+    } else {
+        resize(InitialPanelWidth + InitialPageWidth, InitialHeight);
+    }
+    if (!PanelSplitter->restoreState(HelpEngine.customValue(SplitterKey).toByteArray())) {
+        PanelSplitter->setSizes({InitialPanelWidth, InitialPageWidth});
+    }
+}
+
+void THelpWindow::SaveLayout() {
+    // A maximised window keeps the size it will have again when restored.
+    const QSize Size = isMaximized() || isFullScreen() ? normalGeometry().size() : size();
+    HelpEngine.setCustomValue(WidthKey, Size.width());
+    HelpEngine.setCustomValue(HeightKey, Size.height());
+    HelpEngine.setCustomValue(SplitterKey, PanelSplitter->saveState());
 }
 
 void THelpWindow::BringToFront() {

@@ -8,7 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QHelpEngineCore>
+#include <QHelpEngine>
 #include <QHelpLink>
 #include <QMessageBox>
 #include <QStandardPaths>
@@ -50,7 +50,7 @@ QStringList THookHelpSystem::HelpFilesFor(const QString& ExecutablePath) {
 }
 
 QString THookHelpSystem::DefaultCollection() {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation))
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
         .filePath(QStringLiteral("orvinder-help.qhc"));
 }
 
@@ -120,7 +120,7 @@ bool THookHelpSystem::OpenHelpFile() {
         if (!QDir().mkpath(QFileInfo(CollectionFilePath).absolutePath())) {
             return false;
         }
-        auto NewEngine = std::make_unique<QHelpEngineCore>(CollectionFilePath);
+        auto NewEngine = std::make_unique<QHelpEngine>(CollectionFilePath);
         NewEngine->setReadOnly(false);
         if (!NewEngine->setupData()) {
             return false;
@@ -135,6 +135,9 @@ bool THookHelpSystem::OpenHelpFile() {
     }
     if (!Registered.isEmpty()) {
         Engine->unregisterDocumentation(Namespace);
+    }
+    if (HelpWindow != nullptr) {
+        HelpWindow->SearchIndexOutOfDate();
     }
     return Engine->registerDocumentation(HelpFile.absoluteFilePath());
 }

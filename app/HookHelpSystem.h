@@ -10,7 +10,7 @@
 #include <memory>
 #include <optional>
 
-class QHelpEngineCore;
+class QHelpEngine;
 class QMessageBox;
 
 namespace Orvinder {
@@ -23,8 +23,10 @@ class THelpWindow;
 // the context number; a context without a topic shows the default topic. The help
 // file is the first of its candidate paths that is a readable help file, looked
 // for again at every request; it is registered in a collection file of its own in
-// a per-user folder. When no candidate is such a file, or the help file cannot be
-// read, it shows "Orvinder Help is not installed on this PC." and nothing else.
+// the user's data folder, where the window's search index is kept too, since the
+// program's own folder is not writable once installed. When no candidate is such a
+// file, or the help file cannot be read, it shows "Orvinder Help is not installed on
+// this PC." and nothing else.
 // It does not route F1 (THelpKeyFilter does) and does not know which window asks.
 // Destroy it before the application.
 class THookHelpSystem final : public THelpSystem {
@@ -75,7 +77,7 @@ private:
     QStringList HelpFilePaths;
     QString CollectionFilePath;
     TShowWarning ShowWarning;
-    std::unique_ptr<QHelpEngineCore> Engine;
+    std::unique_ptr<QHelpEngine> Engine;
     std::unique_ptr<THelpWindow> HelpWindow;
 };
 

@@ -4,6 +4,8 @@
 #include "HelpWindow.h"
 
 #include <QDir>
+#include <QHelpContentWidget>
+#include <QItemSelectionModel>
 #include <QTextBrowser>
 
 namespace Orvinder::Testing {
@@ -42,6 +44,15 @@ QString THelpUnderTest::PageName() const {
 QString THelpUnderTest::PageText() const {
     const THelpWindow* Window = System->Window();
     return Window == nullptr ? QString() : Window->Browser().toPlainText();
+}
+
+QString SelectedInContents(const THelpWindow& Window) {
+    const QHelpContentWidget& Contents = Window.Contents();
+    const QModelIndex Current = Contents.currentIndex();
+    if (!Current.isValid() || !Contents.selectionModel()->isSelected(Current)) {
+        return {};
+    }
+    return Current.data().toString();
 }
 
 } // namespace Orvinder::Testing

@@ -10,6 +10,10 @@
 #include <memory>
 #include <vector>
 
+namespace Orvinder {
+class THelpWindow;
+}
+
 namespace Orvinder::Testing {
 
 // The help file that the build made for the program.
@@ -43,6 +47,9 @@ private:
     QStringList Shown;
     std::unique_ptr<THookHelpSystem> System;
 };
+
+// The title of the topic selected in the window's contents, "" when none is.
+QString SelectedInContents(const THelpWindow& Window);
 
 // Records what it is asked to show.
 class TRecordedHelpRequests final : public THelpSystem {

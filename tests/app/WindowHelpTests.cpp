@@ -12,9 +12,11 @@
 #include "support/TempFolder.h"
 
 #include <QApplication>
+#include <QHelpContentWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QTest>
 #include <QTreeView>
 #include <filesystem>
@@ -32,6 +34,7 @@ private slots:
     void HelpButtonShowsTheDefaultTopic();
     void F1InTheChooserShowsItsTopic();
     void F1InAMessageBoxShowsTheTopicOfItsContext();
+    void F1InAMessageBoxSelectsItsTopicInTheContents();
     void ChangedDefinitionFileIsAskedAboutInABox();
     void F1InTheReviewShowsItsTopic();
     void ClosingTheWindowClosesHelp();
@@ -143,6 +146,35 @@ void TWindowHelpTests::F1InAMessageBoxShowsTheTopicOfItsContext() {
     // same as Source".
     Window->OpenDatabases({QString::fromStdString(Database), QString::fromStdString(Database)});
     QCOMPARE(Shown, QStringLiteral("warnings.html"));
+}
+
+// The contents beside the page show the box's topic selected, in front of the tab the
+// reader had chosen, also when the contents are read only after the window opened.
+void TWindowHelpTests::F1InAMessageBoxSelectsItsTopicInTheContents() {
+    OpenWindow();
+    QTest::keyClick(Window.get(), Qt::Key_F1);
+    THelpWindow& HelpWindow = *Help->Help().Window();
+    QVERIFY(QTest::qWaitFor(
+        [&] { return SelectedInContents(HelpWindow) == QStringLiteral("The main window"); }));
+    HelpWindow.Panel().setCurrentIndex(1);
+
+    const std::string Database = Folder->WriteFile("Same/control.ged", FileBytes({"0 HEAD"}));
+    QString Selected;
+    int Tab = -1;
+    WhenModalOpens([&](QWidget& Box) {
+        QTest::keyClick(&Box, Qt::Key_F1);
+        // Only the comparison below reports a selection that did not come.
+        [[maybe_unused]] const bool InTime = QTest::qWaitFor(
+            [&] { return SelectedInContents(HelpWindow) == QStringLiteral("Warnings"); });
+        Selected = SelectedInContents(HelpWindow);
+        Tab = HelpWindow.Panel().currentIndex();
+        QTest::keyClick(&Box, Qt::Key_Escape);
+    });
+    Window->OpenDatabases({QString::fromStdString(Database), QString::fromStdString(Database)});
+    QCOMPARE(Help->PageName(), QStringLiteral("warnings.html"));
+    QCOMPARE(Selected, QStringLiteral("Warnings"));
+    QCOMPARE(Tab, HelpWindow.Panel().indexOf(HelpWindow.Contents().parentWidget()));
+    QCOMPARE(HelpWindow.Panel().tabText(Tab), QStringLiteral("Contents"));
 }
 
 // The question before saving over another program's change, as the user sees it:

@@ -32,7 +32,7 @@ target_compile_definitions(help_test_support PRIVATE
 add_dependencies(help_test_support orvinder_help help_test_data)
 orvinder_target_defaults(help_test_support)
 
-foreach(HelpTest HelpFileTests HelpWindowTests HelpKeyFilterTests)
+foreach(HelpTest HelpFileTests HelpWindowTests HelpKeyFilterTests HelpPanelTests)
     qt_add_executable(${HelpTest} ${CMAKE_CURRENT_LIST_DIR}/${HelpTest}.cpp)
     set_target_properties(${HelpTest} PROPERTIES AUTOMOC ON)
     target_link_libraries(${HelpTest} PRIVATE help_test_support)
