@@ -1,5 +1,5 @@
 // orvinder-cli on Windows end to end: definition files that another program holds open,
-// and the text written to a file.
+// the text written to a file, and definition files named in capitals.
 #include "CliFixture.h"
 #include "platform/WindowsText.h"
 #include "support/HeldFileWindows.h"
@@ -133,6 +133,32 @@ TEST_F(AnsiNamesTest, StandardErrorAndTheDiffToAFileAreUtf8) {
     EXPECT_EQ(LinesOf("Paroisse/control.ged"),
               (Strings{"0 HEAD ", "0 @Caf\xE9@ GROUP ", "1 FIELD text", "0 @K@ CHOICE ",
                        "0 @R@ RECORD ", "0 @INN@ RECORD ", "1 FIELD Caf\xE9", "0 TRLR "}));
+}
+
+// File names on Windows ignore case: a definition file named in capitals, as
+// Windows programs often write it, is the definition file, read and saved, and
+// the same file as the folder's control.ged.
+TEST_F(CliTest, DefinitionFileNamedInCapitalsIsTheDefinitionFile) {
+    const std::string From = Database("From", {"0 HEAD", "0 @PLACE@ RECORD", "1 FIELD text"});
+    const std::string To = Database("To", {"0 HEAD", "0 @R@ RECORD ", "0 TRLR "});
+    const std::string Capitals = Path("To/CONTROL.GED");
+
+    const auto Shown = Cli({"show", Capitals});
+    EXPECT_EQ(Shown.Status, 0) << Shown.Err;
+    EXPECT_EQ(Shown.Out, "To\n  Records\n    R\nReports 0/20\nTables 0/20\n");
+
+    const auto Same = Copy(To, Capitals, {"Records/PLACE"});
+    EXPECT_EQ(Same.Status, 1);
+    EXPECT_EQ(Same.Err, "Warning: Destination may not be same as Source\n");
+
+    const auto Copied = Copy(Path("From/Control.Ged"), Capitals, {"Records/PLACE"});
+    EXPECT_EQ(Copied.Status, 0) << Copied.Err;
+    EXPECT_EQ(Copied.Err, "");
+    EXPECT_EQ(LinesOf("To/control.ged"), (Strings{"0 HEAD ", "0 @R@ RECORD ", "0 @PLACE@ RECORD ",
+                                                  "1 FIELD text", "0 TRLR "}));
+    EXPECT_EQ(ReadWholeFile(FileSystemPath(Path("To/control.gbk"))),
+              "0 HEAD\r\n0 @R@ RECORD \r\n0 TRLR \r\n")
+        << "the back-up of the file as it stood";
 }
 
 } // namespace
