@@ -14,6 +14,7 @@ packages=(
     dpkg-dev file lintian
     g++-mingw-w64-x86-64 wine wine64 googletest  # make test-windows
     bsdutils  # script: a terminal for the console output under Wine
+    groff  # make package-windows: the manual page as HTML
     clang-14 libclang-rt-14-dev  # the fuzz targets: libFuzzer and the sanitizers
     # make bench: the peak memory of orvinder-cli show, the threads that it and
     # compare start, and GNU diff, which compare is measured against
