@@ -5,6 +5,7 @@
 #include "platform/WindowsText.h"
 
 #include <optional>
+#include <utility>
 #endif
 
 namespace Orvinder {
