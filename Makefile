@@ -2,8 +2,8 @@
 #   make run    install what is missing, build, start the window on the example databases
 #   make test   install what is missing, build, run every test, then the core tests again
 #               under AddressSanitizer and UndefinedBehaviorSanitizer, built for
-#               Windows under Wine (make test-windows), and each fuzz target for
-#               FUZZ_SMOKE_SECONDS (make test-fuzz)
+#               Windows under Wine with the zip of orvinder-cli (make test-windows),
+#               and each fuzz target for FUZZ_SMOKE_SECONDS (make test-fuzz)
 #   make bench  build and run the benchmarks, print the figures of big databases against
 #               their limits, and the window's figures too (bench-window); a figure
 #               that is not met is reported, never a failure
@@ -11,6 +11,8 @@
 #   make package        build build/orvinder_VERSION_ARCH.deb
 #   make package-check  build the package, run lintian on it and check what it installs,
 #                       the hardening of its programs among it
+#   make package-windows  build build-windows/orvinder-cli-VERSION-windows-x64.zip and
+#               check it, running the program from it under Wine
 
 BUILD_DIR    ?= build
 SANITIZE_DIR ?= build-sanitize
@@ -25,8 +27,8 @@ FUZZ_SMOKE_SECONDS ?= 20
 JOBS         ?= $(shell nproc 2>/dev/null || echo 2)
 DEMO_DIR     := $(BUILD_DIR)/demo
 
-.PHONY: all deps build run test test-main test-sanitize test-windows test-fuzz fuzz fuzz-build \
-        bench bench-window clean format
+.PHONY: all deps build run test test-main test-sanitize test-windows windows-build \
+        package-windows test-fuzz fuzz fuzz-build bench bench-window clean format
 
 all: build
 
@@ -52,13 +54,20 @@ test-sanitize: deps
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	    ctest --test-dir $(SANITIZE_DIR) --output-on-failure --parallel $(JOBS)
 
-# The core, orvinder-cli and their tests cross-built with MinGW-w64 and run under Wine.
-test-windows: deps
+# The core, orvinder-cli and their tests cross-built with MinGW-w64 and run under
+# Wine, after the zip of orvinder-cli has been made and tried.
+test-windows: package-windows
+	bash scripts/test-windows.sh $(WINDOWS_DIR) $(JOBS)
+
+windows-build: deps
 	cmake -S . -B $(WINDOWS_DIR) -G Ninja --toolchain cmake/MinGW-w64.cmake \
 	    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVINDER_BUILD_APP=OFF \
 	    -DORVINDER_GOOGLETEST_SOURCE=/usr/src/googletest
 	cmake --build $(WINDOWS_DIR) --parallel $(JOBS)
-	bash scripts/test-windows.sh $(WINDOWS_DIR) $(JOBS)
+
+package-windows: windows-build
+	cmake --build $(WINDOWS_DIR) --target package
+	bash packaging/checks/windows-zip.sh $(WINDOWS_DIR)
 
 # The fuzz targets run in parallel, at most JOBS at a time; any crash, leak,
 # sanitizer report or failed check fails the run. make test starts from the seeds

@@ -1,6 +1,7 @@
 // show, copy and compare: reading databases, finding nodes, copying them, saving, comparing.
 #include "Commands.h"
 
+#include "DisplayText.h"
 #include "copying/CopySession.h"
 #include "copying/DatabaseArgument.h"
 #include "saving/DefinitionDiff.h"
@@ -73,8 +74,9 @@ void PrintTree(const TTree& Tree, std::ostream& Out) {
     Flush();
 }
 
-// Texts are the file's bytes; bytes that are not UTF-8 become U+FFFD, as JSON
-// holds text only.
+// Texts are read as DisplayText reads them (on other systems than Windows the
+// file's bytes); bytes that are then not UTF-8 become U+FFFD, as JSON holds text
+// only.
 void PrintJson(const nlohmann::ordered_json& Document, std::ostream& Out) {
     Out << Document.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
 }
@@ -85,7 +87,7 @@ nlohmann::ordered_json TreeJson(const TTree& Tree, TTreeNode Node) {
          Child = Tree.NextSibling(Child)) {
         Children.push_back(TreeJson(Tree, Child));
     }
-    return {{"text", std::string(Tree.Text(Node))}, {"children", std::move(Children)}};
+    return {{"text", DisplayText(Tree.Text(Node))}, {"children", std::move(Children)}};
 }
 
 int RunShow(const TCommandLine& Line, TConsole& Console) {
@@ -108,11 +110,12 @@ int RunShow(const TCommandLine& Line, TConsole& Console) {
     return 0;
 }
 
-// The node's texts from a category under the root down, as a NODE names them.
+// The node's texts from a category under the root down, as a NODE names them,
+// for the JSON output.
 std::vector<std::string> PathTexts(const TTree& Tree, TTreeNode Node) {
     std::vector<std::string> Texts;
     for (; Tree.Parent(Node) != NoNode; Node = Tree.Parent(Node)) {
-        Texts.emplace_back(Tree.Text(Node));
+        Texts.push_back(DisplayText(Tree.Text(Node)));
     }
     std::reverse(Texts.begin(), Texts.end());
     return Texts;

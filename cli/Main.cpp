@@ -4,8 +4,10 @@
 #include <iostream>
 
 #ifdef _WIN32
+#include "WindowsOutput.h"
 #include "platform/WindowsText.h"
 
+#include <ostream>
 #include <windows.h>
 
 // Windows hands the arguments over as UTF-16; inside the program paths are
@@ -19,7 +21,15 @@ int wmain(int ArgumentCount, wchar_t** ArgumentValues) {
     // a pipe or the NUL device is not (the C library counts NUL as a terminal).
     DWORD Mode = 0;
     const bool Terminal = ::GetConsoleMode(::GetStdHandle(STD_INPUT_HANDLE), &Mode) != 0;
-    Orvinder::TConsole Console{std::cin, std::cout, std::cerr, Terminal};
+    // The C runtime would hand the bytes to a console in its own code page, where
+    // a path in UTF-8 and a name in the ANSI code page both show wrongly.
+    Orvinder::TWindowsOutput OutBuffer(::GetStdHandle(STD_OUTPUT_HANDLE));
+    Orvinder::TWindowsOutput ErrBuffer(::GetStdHandle(STD_ERROR_HANDLE));
+    std::ostream Out(&OutBuffer);
+    std::ostream Err(&ErrBuffer);
+    // As std::cerr: each message is written at once.
+    Err.setf(std::ios::unitbuf);
+    Orvinder::TConsole Console{std::cin, Out, Err, Terminal};
     return Orvinder::RunCommandLine(Arguments, Console);
 }
 #else

@@ -14,6 +14,8 @@ packages=(
     dpkg-dev file lintian
     devscripts  # hardening-check: the installed programs carry the hardening
     g++-mingw-w64-x86-64 wine wine64 googletest  # make test-windows
+    bsdutils  # script: a terminal for the console output under Wine
+    groff  # make package-windows: the manual page as HTML
     clang-14 libclang-rt-14-dev  # the fuzz targets: libFuzzer and the sanitizers
     # make bench: the peak memory of orvinder-cli show, the threads that it and
     # compare start, and GNU diff, which compare is measured against

@@ -235,6 +235,9 @@ TEST_F(CliTest, ShowJsonHoldsTheTreeAndTheCountsThatShowPrints) {
 }
 
 TEST_F(CliTest, JsonTextsThatAreNoUtf8ComeOutAsReplacementCharacters) {
+    if (HostPathStyle == TPathStyle::Windows) {
+        GTEST_SKIP() << "on Windows such texts are read in the ANSI code page (AnsiNamesTest)";
+    }
     // The plain output keeps the bytes; JSON holds only text.
     const std::string Db =
         Database("Bytes", {"0 HEAD", "0 @Caf\xe9@ GROUP", "0 @Caf\xc3\xa9@ GROUP"});
