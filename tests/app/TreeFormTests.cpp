@@ -400,15 +400,21 @@ void TTreeFormTests::NamesThatDifferInCaseAreTwoFilesWhereTheFileSystemKeepsThem
 void TTreeFormTests::AbandonChangesYesThenCancel() {
     TWindowRig Rig;
     Rig.OpenAndShow();
-    Rig.MakeChanges();
-    const Strings Changed = Testing::Dump(Rig.Window->Session().DestLines());
+    Rig.ChooseSource(Rig.Database("Source", ElementSource));
+    Rig.ChooseDestination(Rig.Database("Destination", ElementDestination));
+    const Strings AsRead = Testing::Dump(Rig.Window->Session().DestLines());
+    Rig.SelectSource("Groups/ADDRESS");
+    Rig.Click("CopyButton");
+    Rig.Dialogs.Forget();
     QVERIFY(Rig.Button("SaveBut").isEnabled());
     Rig.Dialogs.Answer({TAnswer::Yes});
     Rig.Choosers.Result(std::nullopt);
     Rig.Click("GetDestBut");
     QCOMPARE(Rig.Dialogs.Shown(), std::vector{Expected(Messages::AbandonChanges)});
-    QCOMPARE(Testing::Dump(Rig.Window->Session().DestLines()), Changed);
-    QVERIFY(IndexAt(*Rig.Tree("DestTree").model(), "Groups/ADDRESS").isValid());
+    // The abandoned copy is gone, though the chooser was cancelled.
+    QCOMPARE(Testing::Dump(Rig.Window->Session().DestLines()), AsRead);
+    QVERIFY(!IndexAt(*Rig.Tree("DestTree").model(), "Groups/ADDRESS").isValid());
+    QVERIFY(!Rig.Button("UndoBut").isEnabled());
     QVERIFY(!Rig.Window->Session().Modified());
     QVERIFY(!Rig.Button("SaveBut").isEnabled());
     QVERIFY(Rig.Choosers.AllResultsUsed());
@@ -600,13 +606,14 @@ void TTreeFormTests::ViewsFollowTheCoreTreesThroughEveryRebuild() {
     // Another destination, after the question; then files that cannot be read.
     Rig.Dialogs.Answer({TAnswer::Yes});
     Rig.ChooseDestination(Rig.Database("Other", {"0 HEAD", "0 @Q@ RECORD"}));
-    Check("another destination", 1, 7);
+    // The question's Yes takes the copies back (one rebuild), then the new one is read.
+    Check("another destination", 1, 8);
     const std::string Missing = PathString(Rig.Folder.Path() / "Gone" / "control.ged");
     Rig.ChooseDestination(Missing);
-    Check("destination unreadable", 1, 8);
+    Check("destination unreadable", 1, 9);
     QCOMPARE(Rig.Tree("DestTree").model()->rowCount(), 0);
     Rig.ChooseSource(Missing);
-    Check("source unreadable", 2, 8);
+    Check("source unreadable", 2, 9);
     QCOMPARE(Rig.Tree("SourceTree").model()->rowCount(), 0);
     QCOMPARE(Rig.Errors.Texts.size(), 2u);
 }
