@@ -34,7 +34,7 @@ public:
     TTreeModel& operator=(const TTreeModel&) = delete;
 
     // The index that shows Node (an invalid one for NoNode), and the node an index
-    // of this model shows (NoNode for an invalid index).
+    // of this model, or of a proxy over it, shows (NoNode for an invalid index).
     QModelIndex IndexOf(TTreeNode Node) const;
     static TTreeNode NodeOf(const QModelIndex& Index);
 

@@ -12,6 +12,7 @@
 #include "support/TreeText.h"
 
 #include <QAbstractItemModelTester>
+#include <QAbstractProxyModel>
 #include <QApplication>
 #include <QDir>
 #include <QFontMetrics>
@@ -123,9 +124,13 @@ QStringList ItemLines(QTreeView& View, const TTreeImages& Images) {
 // What the view shows, written as Testing::TreeLines writes the core tree, with the
 // view's own expanded state: equal lines mean the view shows the core tree as it is.
 Strings ViewLines(QTreeView& View, const TTree& Tree) {
+    // The source view shows its model through the filter, here with nothing hidden.
+    auto* Proxy = qobject_cast<QAbstractProxyModel*>(View.model());
     return Testing::TreeModelLines(
-        *qobject_cast<const TTreeModel*>(View.model()), Tree,
-        [&View](const QModelIndex& Index) { return View.isExpanded(Index); });
+        *qobject_cast<const TTreeModel*>(Proxy != nullptr ? Proxy->sourceModel() : View.model()),
+        Tree, [&View, Proxy](const QModelIndex& Index) {
+            return View.isExpanded(Proxy != nullptr ? Proxy->mapFromSource(Index) : Index);
+        });
 }
 
 } // namespace
@@ -230,10 +235,8 @@ void TTreeFormTests::Layout() {
         QVERIFY(Tree.isHeaderHidden());
         QCOMPARE(Tree.model()->rowCount(), 0);
     }
-    // The controls stay where they are when the window is resized.
-    Window.resize(700, 600);
-    QCOMPARE(Rig.Button("SaveBut").geometry(), QRect(424, 360, 81, 25));
-    QCOMPARE(Rig.Tree("DestTree").geometry(), QRect(304, 40, 201, 305));
+    // The least outer size is the default one.
+    QCOMPARE(Window.minimumSize() + Window.frameGeometry().size() - Window.size(), QSize(540, 480));
 }
 
 void TTreeFormTests::CaptionsFit() {
@@ -313,7 +316,8 @@ void TTreeFormTests::ClosingWritesThePositionFirst() {
     }
     Rig.Window->move(77, 88);
     QCOMPARE(Rig.Window->close(), Closes);
-    QCOMPARE(ReadWholeFile(Rig.SettingsPath), std::string("; kept\n[Form]\nLeft=77\nTop=88\n"));
+    QCOMPARE(ReadWholeFile(Rig.SettingsPath),
+             std::string("; kept\n[Form]\nLeft=77\nTop=88\nWidth=540\nHeight=480\nMaximised=0\n"));
     QCOMPARE(Rig.Dialogs.Shown(), Changes ? std::vector{Expected(Messages::AbandonChanges)}
                                           : std::vector<TShownMessage>{});
     QCOMPARE(Rig.Window->isVisible(), !Closes);
