@@ -345,6 +345,7 @@ void TTreeForm::FormCreate() {
     const int Height = IniFile->ReadInteger(SettingsKeys::Form, SettingsKeys::Height, OuterHeight);
     WantedOuterSize = QSize(std::max(Width, OuterWidth), std::max(Height, OuterHeight));
     resize(WantedOuterSize);
+    NormalOuterSize = WantedOuterSize;
     if (IniFile->ReadInteger(SettingsKeys::Form, SettingsKeys::Maximised, 0) != 0) {
         setWindowState(windowState() | Qt::WindowMaximized);
     }
@@ -369,7 +370,8 @@ void TTreeForm::BuildLayout() {
     Window->setRowMinimumHeight(2, 96);
     // The margins on the right and at the bottom give way first in a window framed
     // smaller than its outer size, as they did before the window could grow.
-    Window->addItem(new QSpacerItem(35, 39, QSizePolicy::Maximum, QSizePolicy::Maximum), 3, 5);
+    Margins = new QSpacerItem(35, 39, QSizePolicy::Maximum, QSizePolicy::Maximum);
+    Window->addItem(Margins, 3, 5);
 
     QGridLayout* SourceTop = MakeGrid({80, 57}, {8, 32});
     Place(*SourceTop, Source, 1, 0);
@@ -769,7 +771,7 @@ bool TTreeForm::FormClose() {
     IniFile->WriteInteger(SettingsKeys::Form, SettingsKeys::Left, pos().x());
     IniFile->WriteInteger(SettingsKeys::Form, SettingsKeys::Top, pos().y());
     const bool Maximised = isMaximized();
-    const QSize Outer = (Maximised ? normalGeometry().size() : size()) + Frame;
+    const QSize Outer = Maximised ? NormalOuterSize : size() + Frame;
     IniFile->WriteInteger(SettingsKeys::Form, SettingsKeys::Width, Outer.width());
     IniFile->WriteInteger(SettingsKeys::Form, SettingsKeys::Height, Outer.height());
     IniFile->WriteInteger(SettingsKeys::Form, SettingsKeys::Maximised, Maximised ? 1 : 0);
@@ -801,6 +803,13 @@ void TTreeForm::showEvent(QShowEvent* Event) {
     }
 }
 
+void TTreeForm::resizeEvent(QResizeEvent* Event) {
+    QWidget::resizeEvent(Event);
+    if ((windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) == 0) {
+        NormalOuterSize = size() + Frame;
+    }
+}
+
 void TTreeForm::FitOuterSize() {
     // Never so small that a control would be cut off.
     constexpr int SmallestWidth = 513;
@@ -810,6 +819,11 @@ void TTreeForm::FitOuterSize() {
     }
     Frame = frameGeometry().size() - size();
     if (Frame.width() > 0 || Frame.height() > 0) {
+        // The margins take the frame, so that a window of the default outer size has
+        // the controls where they always were and grows from there.
+        Margins->changeSize(std::max(35 - Frame.width(), 8), std::max(39 - Frame.height(), 8),
+                            QSizePolicy::Maximum, QSizePolicy::Maximum);
+        layout()->invalidate();
         // The least outer size is that of the first release.
         setMinimumSize(std::max(OuterWidth - Frame.width(), SmallestWidth),
                        std::max(OuterHeight - Frame.height(), SmallestHeight));

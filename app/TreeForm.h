@@ -24,6 +24,7 @@ class QLineEdit;
 class QMimeData;
 class QPushButton;
 class QShortcut;
+class QSpacerItem;
 class QModelIndex;
 class QTreeView;
 
@@ -75,6 +76,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* Event) override;
     void showEvent(QShowEvent* Event) override;
+    void resizeEvent(QResizeEvent* Event) override;
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
@@ -175,6 +177,10 @@ private:
     // The outer size to take once the window is framed, and the one it had.
     QSize WantedOuterSize{OuterWidth, OuterHeight};
     QSize Frame;
+    // The outer size of the window while neither maximised nor full screen.
+    QSize NormalOuterSize{OuterWidth, OuterHeight};
+    // The room right of the destination tree and under the controls.
+    QSpacerItem* Margins = nullptr;
     bool RevealPending = false;
     // The session's comparison generation that the marks show.
     unsigned ShownComparison = 0;
