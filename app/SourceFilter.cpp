@@ -4,10 +4,25 @@
 #include "TreeModel.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace Orvinder {
 
-TSourceFilter::TSourceFilter(QObject* Parent) : QSortFilterProxyModel(Parent) {
+namespace {
+
+bool IsAscii(std::string_view Text) {
+    return std::all_of(Text.begin(), Text.end(),
+                       [](char Byte) { return static_cast<unsigned char>(Byte) < 0x80; });
+}
+
+char Lower(char Byte) {
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(Byte)));
+}
+
+} // namespace
+
+TSourceFilter::TSourceFilter(const TTree& Tree, QObject* Parent)
+    : QSortFilterProxyModel(Parent), Tree(Tree) {
     setRecursiveFilteringEnabled(true);
     // The children of a node that passes are not shown for that alone: a record
     // that contains the text does not bring all its pictures along.
@@ -20,6 +35,11 @@ void TSourceFilter::SetFindText(const QString& Text) {
         return;
     }
     Find = Text;
+    const QByteArray Utf8 = Text.toUtf8();
+    AsciiFind.reset();
+    if (IsAscii(std::string_view(Utf8.constData(), static_cast<std::size_t>(Utf8.size())))) {
+        AsciiFind = Text.toLower().toStdString();
+    }
     invalidateRowsFilter();
 }
 
@@ -50,17 +70,29 @@ void TSourceFilter::StatusesChanged() {
     }
 }
 
+bool TSourceFilter::Contains(std::string_view Text) const {
+    if (AsciiFind && IsAscii(Text)) {
+        return std::search(Text.begin(), Text.end(), AsciiFind->begin(), AsciiFind->end(),
+                           [](char Stored, char Found) { return Lower(Stored) == Found; }) !=
+               Text.end();
+    }
+    return QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()))
+        .contains(Find, Qt::CaseInsensitive);
+}
+
 bool TSourceFilter::filterAcceptsRow(int SourceRow, const QModelIndex& SourceParent) const {
     const QModelIndex Index = sourceModel()->index(SourceRow, 0, SourceParent);
-    if (!Find.isEmpty() &&
-        !Index.data(Qt::DisplayRole).toString().contains(Find, Qt::CaseInsensitive)) {
+    const TTreeNode Node = TTreeModel::NodeOf(Index);
+    if (Node == NoNode) {
+        return false;
+    }
+    if (!Find.isEmpty() && !Contains(Tree.Text(Node))) {
         return false;
     }
     if (!StatusesFilter()) {
         return true;
     }
-    const std::optional<TCompareStatus> Status =
-        StatusOf ? StatusOf(TTreeModel::NodeOf(Index)) : std::nullopt;
+    const std::optional<TCompareStatus> Status = StatusOf ? StatusOf(Node) : std::nullopt;
     // No status: shown only for a node below it, which recursive filtering sees to.
     return Status && Shows(*Status);
 }

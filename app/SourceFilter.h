@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace Orvinder {
 
@@ -18,14 +19,15 @@ namespace Orvinder {
 // (ignoring case; any text when there is none) and, while statuses filter, when it
 // has a status whose toggle is on. While every toggle is on, statuses filter
 // nothing, and nodes without a status pass as they do without a comparison. It
-// knows nothing of the marks or of the session: the window hands it a function that
-// tells a node's status. It never sorts.
+// reads the texts from the core tree that the model shows, and knows nothing of the
+// marks or of the session: the window hands it a function that tells a node's
+// status. It never sorts.
 class TSourceFilter final : public QSortFilterProxyModel {
     Q_OBJECT
 public:
     using TStatusOf = std::function<std::optional<TCompareStatus>(TTreeNode Node)>;
 
-    explicit TSourceFilter(QObject* Parent = nullptr);
+    explicit TSourceFilter(const TTree& Tree, QObject* Parent = nullptr);
 
     void SetStatusOf(TStatusOf Function) { StatusOf = std::move(Function); }
 
@@ -49,7 +51,13 @@ protected:
     bool filterAcceptsRow(int SourceRow, const QModelIndex& SourceParent) const override;
 
 private:
+    bool Contains(std::string_view Text) const;
+
+    const TTree& Tree;
     QString Find;
+    // The find text in lower case, when it is all ASCII: the texts of a big tree are
+    // then searched as they are stored, without a QString each.
+    std::optional<std::string> AsciiFind;
     std::array<bool, 4> Shown = {true, true, true, true};
     TStatusOf StatusOf;
 };

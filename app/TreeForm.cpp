@@ -201,13 +201,13 @@ TTreeForm::TTreeForm(const std::string& SettingsPath, const TTreeFormServices& S
       PreviousKey(new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F8), this)),
       SourceModel(std::make_unique<TTreeModel>(CopySession->SourceTree(), TreeImages)),
       DestModel(std::make_unique<TTreeModel>(CopySession->DestTree(), TreeImages)),
-      SourceFilter(std::make_unique<TSourceFilter>()) {
+      SourceFilter(std::make_unique<TSourceFilter>(CopySession->SourceTree())) {
     setObjectName(QStringLiteral("TreeForm"));
     setWindowTitle(QStringLiteral("Orvinder - Copy Definitions between Databases"));
     setFont(WindowFont());
     setProperty(HelpContextProperty, HelpContexts::MainWindow);
     SourceFilter->setSourceModel(SourceModel.get());
-    SourceFilter->SetStatusOf([this](TTreeNode Node) { return MarkedStatus(Node); });
+    SourceFilter->SetStatusOf([this](TTreeNode Node) { return FilterStatus(Node); });
     BuildLayout();
     setMinimumSize(OuterWidth, OuterHeight);
     resize(OuterWidth, OuterHeight);
@@ -540,6 +540,20 @@ std::optional<TCompareStatus> TTreeForm::MarkedStatus(TTreeNode Node) {
         return std::nullopt;
     }
     return static_cast<TCompareStatus>(Status.toInt());
+}
+
+std::optional<TCompareStatus> TTreeForm::FilterStatus(TTreeNode Node) {
+    // A node the marks show keeps the status shown; for the others the filter takes
+    // the session's whole comparison, worked out once, rather than one node at a
+    // time: turning a toggle off asks for the status of every node.
+    if (!Marks.Showing() || Marks.Knows(Node)) {
+        return MarkedStatus(Node);
+    }
+    if (ShownComparison != CopySession->ComparisonGeneration() || !CopySession->ComparesNow()) {
+        return std::nullopt;
+    }
+    const TNodeStatus* Status = CopySession->Comparison().StatusOf(Node);
+    return Status != nullptr ? std::optional(Status->Status) : std::nullopt;
 }
 
 void TTreeForm::ResetToggles() {

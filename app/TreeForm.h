@@ -111,6 +111,8 @@ private:
     void StepToDifference(bool Forward);
     // The status the marks show for a source node, worked out when it may be.
     std::optional<TCompareStatus> MarkedStatus(TTreeNode Node);
+    // The status by which the toggles filter a source node.
+    std::optional<TCompareStatus> FilterStatus(TTreeNode Node);
     // The definition file of a database in Data, dropped from a file manager.
     static std::optional<std::string> DroppedDatabase(const QMimeData* Data);
     void DatabaseDropped(bool OnSource, const std::string& FileName);

@@ -302,8 +302,10 @@ int RunWorking(const QString& Source, const QString& Dest) {
     Legend->Toggle(TCompareStatus::Same).click();
     PaintNow(*Child.Window);
 
-    // The first differing record, then the next one.
+    // The first differing record, then the press that goes on to the next record,
+    // past the rows of the first one and of the records between.
     SourceView->setFocus();
+    const TTree& Tree = Child.Window->Session().SourceTree();
     const auto PressF8 = [&] {
         QKeyEvent Press(QEvent::KeyPress, Qt::Key_F8, Qt::NoModifier);
         QKeyEvent Release(QEvent::KeyRelease, Qt::Key_F8, Qt::NoModifier);
@@ -312,15 +314,41 @@ int RunWorking(const QString& Source, const QString& Dest) {
         PaintNow(*Child.Window);
     };
     PressF8();
-    const TTreeNode First = Child.Window->Session().SourceTree().Selected();
-    Start = TClock::now();
-    PressF8();
-    Figures["f8"] = SecondsSince(Start);
-    const TTreeNode Next = Child.Window->Session().SourceTree().Selected();
-    if (First == NoNode || Next == NoNode || Next == First) {
-        throw std::runtime_error("F8 found no two differences");
+    const TTreeNode First = Tree.Selected();
+    if (First == NoNode) {
+        throw std::runtime_error("F8 found no difference");
     }
-    Figures["f8-nodes-apart"] = static_cast<double>(Next - First);
+    for (int Press = 0; Press < 100; ++Press) {
+        const QModelIndex From = SourceView->currentIndex();
+        Start = TClock::now();
+        PressF8();
+        const double Seconds = SecondsSince(Start);
+        const TTreeNode Now = Tree.Selected();
+        if (Now != First && Tree.Parent(Now) == Tree.Parent(First)) {
+            Figures["f8"] = Seconds;
+            // The rows passed, open or not, in tree order.
+            const QAbstractItemModel& Model = *SourceView->model();
+            int Rows = 0;
+            for (QModelIndex Index = From; Index.isValid() && Index != SourceView->currentIndex();
+                 ++Rows) {
+                if (Model.rowCount(Index) > 0) {
+                    Index = Model.index(0, 0, Index);
+                    continue;
+                }
+                while (Index.isValid() && Index.row() + 1 >= Model.rowCount(Index.parent())) {
+                    Index = Index.parent();
+                }
+                if (Index.isValid()) {
+                    Index = Model.index(Index.row() + 1, 0, Index.parent());
+                }
+            }
+            Figures["f8-rows"] = Rows;
+            break;
+        }
+    }
+    if (Figures.count("f8") == 0) {
+        throw std::runtime_error("F8 found no second differing record");
+    }
     PrintFigures(Figures);
     return 0;
 }
@@ -604,10 +632,10 @@ int RunDriver(const std::vector<std::string>& Programs) {
         if (Works) {
             std::printf("  working scale: one more character found %.0f ms, one source tree build "
                         "%.0f ms; \"same\" off %.0f ms, the full comparison %.0f ms; F8 to the "
-                        "next differing record (%.0f nodes on) %.1f ms\n",
+                        "next differing record (%.0f rows on) %.1f ms\n",
                         Work.at("typed") * 1000, Work.at("source-build") * 1000,
                         Work.at("same-off") * 1000, Work.at("comparison") * 1000,
-                        Work.at("f8-nodes-apart"), Work.at("f8") * 1000);
+                        Work.at("f8-rows"), Work.at("f8") * 1000);
             std::printf("  1,600 x 1,000 with both shown: %.0f MiB resident\n", GrownResident);
         }
 
