@@ -640,10 +640,20 @@ void TTreeForm::StepToDifference(bool Forward) {
         QApplication::beep();
         return;
     }
-    for (QModelIndex Index = NextInTreeOrder(*SourceFilter, SourceTree->currentIndex(), Forward);
-         Index.isValid(); Index = NextInTreeOrder(*SourceFilter, Index, Forward)) {
+    // Through the filter while it hides anything; else through the model itself, so
+    // that the filter need not map the closed nodes passed on the way.
+    const bool Filtered = SourceFilter->Filters();
+    const QAbstractItemModel& Walked =
+        Filtered ? static_cast<const QAbstractItemModel&>(*SourceFilter) : *SourceModel;
+    const QModelIndex Current = SourceTree->currentIndex();
+    for (QModelIndex Index = NextInTreeOrder(
+             Walked, Filtered ? Current : SourceFilter->mapToSource(Current), Forward);
+         Index.isValid(); Index = NextInTreeOrder(Walked, Index, Forward)) {
         const std::optional<TCompareStatus> Status = MarkedStatus(TTreeModel::NodeOf(Index));
         if (Status == TCompareStatus::New || Status == TCompareStatus::Differs) {
+            if (!Filtered) {
+                Index = SourceFilter->mapFromSource(Index);
+            }
             for (QModelIndex Parent = Index.parent(); Parent.isValid(); Parent = Parent.parent()) {
                 SourceTree->setExpanded(Parent, true);
             }

@@ -305,6 +305,7 @@ int RunWorking(const QString& Source, const QString& Dest) {
     // The first differing record, then the press that goes on to the next record,
     // past the rows of the first one and of the records between.
     SourceView->setFocus();
+    SourceView->setCurrentIndex(QModelIndex());
     const TTree& Tree = Child.Window->Session().SourceTree();
     const auto PressF8 = [&] {
         QKeyEvent Press(QEvent::KeyPress, Qt::Key_F8, Qt::NoModifier);
@@ -313,10 +314,18 @@ int RunWorking(const QString& Source, const QString& Dest) {
         QApplication::sendEvent(SourceView, &Release);
         PaintNow(*Child.Window);
     };
-    PressF8();
-    const TTreeNode First = Tree.Selected();
-    if (First == NoNode) {
-        throw std::runtime_error("F8 found no difference");
+    // A record is a node of the category that holds the first record of the file.
+    const auto IsRecord = [&](TTreeNode Node) {
+        return Node != NoNode && Tree.Parent(Node) != NoNode &&
+               Tree.Text(Tree.Parent(Node)) == "Records";
+    };
+    TTreeNode First = NoNode;
+    for (int Press = 0; Press < 100 && !IsRecord(First); ++Press) {
+        PressF8();
+        First = Tree.Selected();
+    }
+    if (!IsRecord(First)) {
+        throw std::runtime_error("F8 found no differing record");
     }
     for (int Press = 0; Press < 100; ++Press) {
         const QModelIndex From = SourceView->currentIndex();
@@ -324,7 +333,7 @@ int RunWorking(const QString& Source, const QString& Dest) {
         PressF8();
         const double Seconds = SecondsSince(Start);
         const TTreeNode Now = Tree.Selected();
-        if (Now != First && Tree.Parent(Now) == Tree.Parent(First)) {
+        if (Now != First && IsRecord(Now)) {
             Figures["f8"] = Seconds;
             // The rows passed, open or not, in tree order.
             const QAbstractItemModel& Model = *SourceView->model();
