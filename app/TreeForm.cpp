@@ -607,7 +607,14 @@ void TTreeForm::FollowExpanded() {
 
 void TTreeForm::ExpandShown() {
     FoundGeneration = CopySession->SourceTree().Generation();
-    // Each open goes to the core as the user's would.
+    // Each open goes to the core as the user's would. The view opens the nodes
+    // itself, and their images are drawn once at the end: a view told of each node
+    // would lay out all its rows again for every one.
+    SourceModel->SetQuiet(true);
+    const auto Loud = qScopeGuard([this] {
+        SourceModel->SetQuiet(false);
+        SourceTree->viewport()->update();
+    });
     const std::function<void(const QModelIndex&)> Open = [&](const QModelIndex& Parent) {
         for (int Row = 0; Row < SourceFilter->rowCount(Parent); ++Row) {
             const QModelIndex Index = SourceFilter->index(Row, 0, Parent);
@@ -627,9 +634,16 @@ void TTreeForm::RestoreExpanded() {
     }
     const std::unordered_set<TTreeNode> Before(ExpandedBeforeFind.begin(),
                                                ExpandedBeforeFind.end());
+    // As the find opened them: the view closes each itself, drawn once at the end.
+    SourceModel->SetQuiet(true);
+    const auto Loud = qScopeGuard([this] {
+        SourceModel->SetQuiet(false);
+        SourceTree->viewport()->update();
+    });
     for (const TTreeNode Node : Tree.ExpandedNodes()) {
         if (!Before.contains(Node)) {
             Tree.SetExpanded(Node, false);
+            SourceTree->collapse(SourceFilter->mapFromSource(SourceModel->IndexOf(Node)));
         }
     }
     ExpandedBeforeFind.clear();

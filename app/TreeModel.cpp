@@ -126,6 +126,9 @@ void TTreeModel::TreeRebuilt() {
 }
 
 void TTreeModel::NodeExpandedChanged(TTreeNode Node) {
+    if (IsQuiet) {
+        return;
+    }
     const QModelIndex Index = IndexOf(Node);
     emit dataChanged(Index, Index, {Qt::DecorationRole});
     emit ExpandedChanged(Index, Tree.IsExpanded(Node));
