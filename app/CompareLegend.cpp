@@ -5,6 +5,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStringList>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 #include <algorithm>
 
 namespace Orvinder {
@@ -31,7 +33,43 @@ QString LegendWord(TCompareStatus Status) {
     return {};
 }
 
+// The toggle's text: the emblem's sign and the word, as a sighted user reads it.
+QString ToggleText(TCompareStatus Status) {
+    switch (Status) {
+    case TCompareStatus::New:
+        return QStringLiteral("+ new");
+    case TCompareStatus::Differs:
+        return QStringLiteral("* differs");
+    case TCompareStatus::Same:
+        return QStringLiteral("= same");
+    case TCompareStatus::NoOwner:
+        return QStringLiteral("\u2298 no owner");
+    }
+    return {};
+}
+
 } // namespace
+
+TLegendToggle::TLegendToggle(TCompareStatus Status, QWidget* Parent)
+    : QAbstractButton(Parent), Shows(Status) {
+    setObjectName(QStringLiteral("Show ") + LegendWord(Status));
+    setText(ToggleText(Status));
+    setAccessibleName(QStringLiteral("Show ") + LegendWord(Status));
+    setToolTip(QStringLiteral("Show the source entries marked ") + LegendWord(Status));
+    setCheckable(true);
+    setChecked(true);
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void TLegendToggle::paintEvent(QPaintEvent*) {
+    // The legend under it draws the entry.
+    if (hasFocus()) {
+        QStylePainter Painter(this);
+        QStyleOptionFocusRect Option;
+        Option.initFrom(this);
+        Painter.drawPrimitive(QStyle::PE_FrameFocusRect, Option);
+    }
+}
 
 TCompareLegend::TCompareLegend(QWidget* Parent)
     : QWidget(Parent),
@@ -41,7 +79,32 @@ TCompareLegend::TCompareLegend(QWidget* Parent)
         Words << LegendWord(Status);
     }
     setAccessibleName(QStringLiteral("Marks: ") + Words.join(QStringLiteral(", ")));
+    for (const TCompareStatus Status : TStatusStyle::Statuses) {
+        auto* Toggle = new TLegendToggle(Status, this);
+        Toggles[static_cast<std::size_t>(Status)] = Toggle;
+        connect(Toggle, &QAbstractButton::clicked, this, [this, Status](bool On) {
+            update();
+            emit Toggled(Status, On);
+        });
+    }
     Restyle();
+}
+
+void TCompareLegend::TurnAllOn() {
+    for (TLegendToggle* Toggle : Toggles) {
+        Toggle->setChecked(true);
+    }
+    update();
+}
+
+void TCompareLegend::PlaceToggles() {
+    const QFontMetrics Metrics(TextFont);
+    int Left = 0;
+    for (const TCompareStatus Status : TStatusStyle::Statuses) {
+        const int Width = EmblemSize + EmblemGap + Metrics.horizontalAdvance(LegendWord(Status));
+        Toggle(Status).setGeometry(Left, 0, Width, height());
+        Left += Width + Gap();
+    }
 }
 
 int TCompareLegend::WidthFor(const QFont& Font, int Space) const {
@@ -74,6 +137,7 @@ void TCompareLegend::Restyle() {
         TextFont.setStretch(Stretch);
     }
     Tight = WidthFor(TextFont, Gap()) > width();
+    PlaceToggles();
     update();
 }
 
@@ -102,6 +166,12 @@ void TCompareLegend::paintEvent(QPaintEvent*) {
         Painter.setPen(Look.Colour(Status));
         Painter.drawText(QRect(Left, 0, Metrics.horizontalAdvance(Word), height()),
                          Qt::AlignLeft | Qt::AlignVCenter, Word);
+        if (!Toggle(Status).isChecked()) {
+            // Struck through: its nodes are hidden.
+            const int Middle = height() / 2;
+            Painter.drawLine(Left - EmblemGap - EmblemSize, Middle,
+                             Left + Metrics.horizontalAdvance(Word), Middle);
+        }
         Left += Metrics.horizontalAdvance(Word) + Gap();
     }
 }

@@ -130,7 +130,8 @@ void TStatusStyle::PaintEmblem(QPainter& Painter, const QRectF& Box, TCompareSta
 }
 
 const QList<int> TCompareMarks::Roles = {Qt::ForegroundRole, Qt::ToolTipRole,
-                                         Qt::AccessibleDescriptionRole, StatusRole};
+                                         Qt::AccessibleTextRole, Qt::AccessibleDescriptionRole,
+                                         StatusRole};
 
 TCompareMarks::TCompareMarks() : Look(Qt::white, Qt::black) {}
 
@@ -171,6 +172,18 @@ QVariant TCompareMarks::Data(const TTree& SourceTree, TTreeNode Node, int Role,
     case Qt::ToolTipRole:
     case Qt::AccessibleDescriptionRole:
         return ToQString(StatusTip(*Status, DestinationText));
+    case Qt::AccessibleTextRole: {
+        // The text and the status in words, for a screen reader that reads only the
+        // row's text: "RESIDENCE, not in Parish".
+        QString Tip = ToQString(StatusTip(*Status, DestinationText));
+        // The tip's first word goes lower case, but not the destination's name that
+        // opens the tip of a missing owner; its second line follows as a sentence.
+        if (!Tip.isEmpty() && Status->Status != TCompareStatus::NoOwner) {
+            Tip[0] = Tip[0].toLower();
+        }
+        Tip.replace(QLatin1Char('\n'), QStringLiteral(". "));
+        return ToQString(SourceTree.Text(Node)) + QStringLiteral(", ") + Tip;
+    }
     case StatusRole:
         return static_cast<int>(Status->Status);
     default:

@@ -56,7 +56,8 @@ private:
 
 // What the source tree shows beside each node's text and image: the node's
 // status, as a colour of the text, a tooltip ("Not in DEST" and so on, in
-// StatusTip's words) and the status itself in StatusRole, from which
+// StatusTip's words), the text with those words for assistive technology
+// ("RESIDENCE, not in DEST") and the status itself in StatusRole, from which
 // TMarkDelegate draws the emblem. It keeps the status of each node that a view
 // asked for, as the window handed it over, because the session may change the
 // destination at any time, even while a copy waits for an answer: what was shown

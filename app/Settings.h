@@ -14,6 +14,10 @@ namespace SettingsKeys {
 inline constexpr std::string_view Form = "Form";
 inline constexpr std::string_view Left = "Left";
 inline constexpr std::string_view Top = "Top";
+// The window's outer size, and whether it was maximised (1) or not (0).
+inline constexpr std::string_view Width = "Width";
+inline constexpr std::string_view Height = "Height";
+inline constexpr std::string_view Maximised = "Maximised";
 inline constexpr std::string_view StartFolder = "StartFolder";
 } // namespace SettingsKeys
 

@@ -10,18 +10,29 @@
 #include "saving/Save.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QCloseEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QShortcut>
 #include <QStringList>
 #include <QStyle>
 #include <QTimer>
 #include <QTreeView>
+#include <QUrl>
+#include <QtGlobal>
 #include <algorithm>
+#include <unordered_set>
 
 namespace Orvinder {
 
@@ -47,6 +58,7 @@ QPushButton* MakeButton(QWidget* Parent, const char* Name, const char* Caption, 
     auto* Button = new QPushButton(QString::fromLatin1(Caption), Parent);
     Button->setObjectName(QString::fromLatin1(Name));
     Button->setGeometry(Geometry);
+    Button->setFixedSize(Geometry.size());
     Button->setAutoDefault(false);
     Button->setFont(WindowFont());
     FitCaption(*Button);
@@ -67,6 +79,9 @@ QTreeView* MakeTree(QWidget* Parent, const char* Name, QRect Geometry) {
     auto* Tree = new QTreeView(Parent);
     Tree->setObjectName(QString::fromLatin1(Name));
     Tree->setGeometry(Geometry);
+    // The size it has in a window of the smallest size, and all the room beyond.
+    Tree->setMinimumSize(Geometry.size());
+    Tree->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     Tree->setHeaderHidden(true);
     // Every row is one line of the same font beside a 16-pixel image; the view
     // need not measure each of a big tree's rows.
@@ -85,8 +100,74 @@ TCompareLegend* MakeLegend(QWidget* Parent) {
     Legend->setObjectName(QStringLiteral("CompareLegend"));
     Legend->setFont(WindowFont());
     Legend->setGeometry(24, 396, 209, 17);
+    Legend->setFixedSize(209, 17);
     Legend->hide();
     return Legend;
+}
+
+QLineEdit* MakeFindField(QWidget* Parent) {
+    auto* Field = new QLineEdit(Parent);
+    Field->setObjectName(QStringLiteral("FindField"));
+    Field->setFont(WindowFont());
+    Field->setPlaceholderText(QStringLiteral("Find in source"));
+    Field->setAccessibleName(QStringLiteral("Find in source"));
+    Field->setClearButtonEnabled(true);
+    Field->setGeometry(24, 418, 209, 23);
+    Field->setFixedSize(209, 23);
+    return Field;
+}
+
+// A grid of columns and rows of the given least widths and heights, then one that
+// takes the rest: the controls put in its cells keep their places from its top
+// left corner, as long as each fits its cell or the cells it spans.
+QGridLayout* MakeGrid(std::initializer_list<int> Widths, std::initializer_list<int> Heights) {
+    auto* Grid = new QGridLayout;
+    Grid->setContentsMargins(0, 0, 0, 0);
+    Grid->setSpacing(0);
+    int Column = 0;
+    for (const int Width : Widths) {
+        Grid->setColumnMinimumWidth(Column++, Width);
+    }
+    Grid->setColumnStretch(Column, 1);
+    int Row = 0;
+    for (const int Height : Heights) {
+        Grid->setRowMinimumHeight(Row++, Height);
+    }
+    Grid->setRowStretch(Row, 1);
+    return Grid;
+}
+
+void Place(QGridLayout& Grid, QWidget* Widget, int Row, int Column, int Columns = 1, int Rows = 1) {
+    Grid.addWidget(Widget, Row, Column, Rows, Columns, Qt::AlignLeft | Qt::AlignTop);
+}
+
+// The source node after (or before) Index in tree order, through collapsed nodes,
+// of the rows that Model shows; an invalid index past the end.
+QModelIndex NextInTreeOrder(const QAbstractItemModel& Model, QModelIndex Index, bool Forward) {
+    if (Forward) {
+        if (!Index.isValid() || Model.rowCount(Index) > 0) {
+            return Model.index(0, 0, Index);
+        }
+        for (; Index.isValid(); Index = Index.parent()) {
+            if (Index.row() + 1 < Model.rowCount(Index.parent())) {
+                return Model.index(Index.row() + 1, 0, Index.parent());
+            }
+        }
+        return {};
+    }
+    QModelIndex Last;
+    if (!Index.isValid()) {
+        Last = Model.index(Model.rowCount() - 1, 0);
+    } else if (Index.row() > 0) {
+        Last = Model.index(Index.row() - 1, 0, Index.parent());
+    } else {
+        return Index.parent();
+    }
+    // The last node of the subtree before it.
+    while (Last.isValid() && Model.rowCount(Last) > 0) {
+        Last = Model.index(Model.rowCount(Last) - 1, 0, Last);
+    }
+    return Last;
 }
 
 } // namespace
@@ -114,14 +195,25 @@ TTreeForm::TTreeForm(const std::string& SettingsPath, const TTreeFormServices& S
       UndoKey(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this)),
       RedoKey(new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), this)),
       RedoKeyY(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y), this)),
-      CompareLegend(MakeLegend(this)),
+      CompareLegend(MakeLegend(this)), FindField(MakeFindField(this)),
+      FindKey(new QShortcut(QKeySequence::Find, this)),
+      NextKey(new QShortcut(QKeySequence(Qt::Key_F8), this)),
+      PreviousKey(new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F8), this)),
       SourceModel(std::make_unique<TTreeModel>(CopySession->SourceTree(), TreeImages)),
-      DestModel(std::make_unique<TTreeModel>(CopySession->DestTree(), TreeImages)) {
+      DestModel(std::make_unique<TTreeModel>(CopySession->DestTree(), TreeImages)),
+      SourceFilter(std::make_unique<TSourceFilter>(CopySession->SourceTree())) {
     setObjectName(QStringLiteral("TreeForm"));
     setWindowTitle(QStringLiteral("Orvinder - Copy Definitions between Databases"));
     setFont(WindowFont());
     setProperty(HelpContextProperty, HelpContexts::MainWindow);
+    SourceFilter->setSourceModel(SourceModel.get());
+    SourceFilter->SetStatusOf([this](TTreeNode Node) { return FilterStatus(Node); });
+    BuildLayout();
+    setMinimumSize(OuterWidth, OuterHeight);
     resize(OuterWidth, OuterHeight);
+    CopyButton->setToolTip(
+        QStringLiteral("Copy the selected source entry into the destination (F8: next difference, "
+                       "Shift+F8: previous)"));
 
     setTabOrder(SourceTree, DestTree);
     setTabOrder(DestTree, CopyButton);
@@ -133,6 +225,12 @@ TTreeForm::TTreeForm(const std::string& SettingsPath, const TTreeFormServices& S
     setTabOrder(QuitBut, UndoBut);
     setTabOrder(UndoBut, RedoBut);
     setTabOrder(RedoBut, ReviewBut);
+    setTabOrder(ReviewBut, FindField);
+    QWidget* Previous = FindField;
+    for (const TCompareStatus Status : TStatusStyle::Statuses) {
+        setTabOrder(Previous, &CompareLegend->Toggle(Status));
+        Previous = &CompareLegend->Toggle(Status);
+    }
 
     // The source keeps its selection in view when another control has the focus,
     // also while the window is inactive.
@@ -145,6 +243,12 @@ TTreeForm::TTreeForm(const std::string& SettingsPath, const TTreeFormServices& S
     // The marks' colours follow the source tree's palette, light or dark.
     ColourMarks();
     SourceTree->installEventFilter(this);
+    // A database dropped on either tree; the views' own dragging stays off.
+    for (QTreeView* Tree : {SourceTree, DestTree}) {
+        Tree->viewport()->setAcceptDrops(true);
+        Tree->viewport()->installEventFilter(this);
+    }
+    FindField->installEventFilter(this);
     SourceTree->setItemDelegate(new TMarkDelegate(Marks, SourceTree));
     SourceModel->SetRoleProvider([this](TTreeNode Node, int Role, const QVariant& Standard) {
         return MarkData(Node, Role, Standard);
@@ -168,8 +272,26 @@ TTreeForm::TTreeForm(const std::string& SettingsPath, const TTreeFormServices& S
     connect(UndoKey, &QShortcut::activated, UndoBut, &QPushButton::click);
     connect(RedoKey, &QShortcut::activated, RedoBut, &QPushButton::click);
     connect(RedoKeyY, &QShortcut::activated, RedoBut, &QPushButton::click);
-    ConnectTree(*SourceTree, *SourceModel, CopySession->SourceTree());
-    ConnectTree(*DestTree, *DestModel, CopySession->DestTree());
+    ConnectTree(*SourceTree, *SourceFilter, *SourceModel, CopySession->SourceTree());
+    ConnectTree(*DestTree, *DestModel, *DestModel, CopySession->DestTree());
+    // Rows the filter shows again come closed; they open as the core has them.
+    connect(SourceFilter.get(), &QAbstractItemModel::rowsInserted, this, [this] {
+        if (!Filtering) {
+            RunHandler(this->Services.Errors, [&] { FollowExpanded(); });
+        }
+    });
+    connect(FindField, &QLineEdit::textChanged, this,
+            [this](const QString& Text) { Handle([&] { FindChanged(Text); }); });
+    connect(FindKey, &QShortcut::activated, this, [this] {
+        FindField->setFocus(Qt::ShortcutFocusReason);
+        FindField->selectAll();
+    });
+    connect(NextKey, &QShortcut::activated, this,
+            [this] { Handle([&] { StepToDifference(true); }); });
+    connect(PreviousKey, &QShortcut::activated, this,
+            [this] { Handle([&] { StepToDifference(false); }); });
+    connect(CompareLegend, &TCompareLegend::Toggled, this,
+            [this](TCompareStatus Status, bool On) { Handle([&] { ToggleChanged(Status, On); }); });
     connect(SourceTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& Current) {
                 Handle([&] { SourceTreeSelect(TTreeModel::NodeOf(Current)); });
@@ -187,17 +309,22 @@ TTreeForm::TTreeForm(const std::string& SettingsPath, const TTreeFormServices& S
 
 TTreeForm::~TTreeForm() = default;
 
-void TTreeForm::ConnectTree(QTreeView& View, TTreeModel& Model, TTree& Tree) {
-    View.setModel(&Model);
-    // The view opens and closes nodes as the core tree has them.
+void TTreeForm::ConnectTree(QTreeView& View, QAbstractItemModel& Shown, TTreeModel& Model,
+                            TTree& Tree) {
+    View.setModel(&Shown);
+    // The view opens and closes nodes as the core tree has them, those it shows.
     connect(&Model, &TTreeModel::ExpandedChanged, &View,
-            [&View](const QModelIndex& Index, bool Expanded) {
-                if (View.isExpanded(Index) != Expanded) {
-                    View.setExpanded(Index, Expanded);
+            [&View, &Shown](const QModelIndex& Index, bool Expanded) {
+                QModelIndex Row = Index;
+                if (auto* Proxy = qobject_cast<QAbstractProxyModel*>(&Shown)) {
+                    Row = Proxy->mapFromSource(Index);
+                }
+                if (Row.isValid() && View.isExpanded(Row) != Expanded) {
+                    View.setExpanded(Row, Expanded);
                 }
             });
     // A rebuilt tree has no current node, and taking the focus gives it none.
-    connect(&Model, &QAbstractItemModel::modelReset, &View,
+    connect(&Shown, &QAbstractItemModel::modelReset, &View,
             [&View] { View.setCurrentIndex(QModelIndex()); });
     connect(&View, &QTreeView::expanded, this,
             [this, &Tree](const QModelIndex& Index) { TreeChange(Tree, Index, true); });
@@ -213,6 +340,75 @@ void TTreeForm::FormCreate() {
     const int Top = IniFile->ReadInteger(SettingsKeys::Form, SettingsKeys::Top,
                                          (Display.height() - OuterHeight) / 2);
     move(Left, Top);
+    // The size as read, never below the smallest; the frame is taken off once known.
+    const int Width = IniFile->ReadInteger(SettingsKeys::Form, SettingsKeys::Width, OuterWidth);
+    const int Height = IniFile->ReadInteger(SettingsKeys::Form, SettingsKeys::Height, OuterHeight);
+    WantedOuterSize = QSize(std::max(Width, OuterWidth), std::max(Height, OuterHeight));
+    resize(WantedOuterSize);
+    NormalOuterSize = WantedOuterSize;
+    if (IniFile->ReadInteger(SettingsKeys::Form, SettingsKeys::Maximised, 0) != 0) {
+        setWindowState(windowState() | Qt::WindowMaximized);
+    }
+}
+
+void TTreeForm::BuildLayout() {
+    // The columns of the window: a margin, the source tree (its last 8 pixels apart,
+    // so that both trees share the extra width equally from their own widths), the
+    // gap that holds "Copy >>", the destination tree and a margin. The rows: the
+    // labels and Choose buttons, the trees, the controls under them and a margin.
+    auto* Window = new QGridLayout(this);
+    Window->setContentsMargins(0, 0, 0, 0);
+    Window->setSpacing(0);
+    Window->setSizeConstraint(QLayout::SetNoConstraint);
+    for (const auto& [Column, Width] : {std::pair{0, 24}, {2, 8}, {3, 71}}) {
+        Window->setColumnMinimumWidth(Column, Width);
+    }
+    Window->setColumnStretch(1, 1);
+    Window->setColumnStretch(4, 1);
+    Window->setRowMinimumHeight(0, 40);
+    Window->setRowStretch(1, 1);
+    Window->setRowMinimumHeight(2, 96);
+    // The margins on the right and at the bottom give way first in a window framed
+    // smaller than its outer size, as they did before the window could grow.
+    Margins = new QSpacerItem(35, 39, QSizePolicy::Maximum, QSizePolicy::Maximum);
+    Window->addItem(Margins, 3, 5);
+
+    QGridLayout* SourceTop = MakeGrid({80, 57}, {8, 32});
+    Place(*SourceTop, Source, 1, 0);
+    Place(*SourceTop, GetSrcBut, 1, 1);
+    Window->addLayout(SourceTop, 0, 1, 1, 2);
+    QGridLayout* DestTop = MakeGrid({112, 57}, {8, 32});
+    Place(*DestTop, Destination, 1, 0);
+    Place(*DestTop, GetDestBut, 1, 1);
+    Window->addLayout(DestTop, 0, 4);
+
+    Window->addWidget(SourceTree, 1, 1, 1, 2);
+    Window->addWidget(DestTree, 1, 4);
+    // "Copy >>" centred in the gap, at the same share of the trees' height.
+    auto* Middle = new QVBoxLayout;
+    Middle->setContentsMargins(7, 0, 0, 0);
+    Middle->setSpacing(0);
+    Middle->addStretch(16);
+    Middle->addWidget(CopyButton, 0, Qt::AlignLeft);
+    Middle->addStretch(19);
+    Window->addLayout(Middle, 1, 3);
+
+    QGridLayout* SourceBottom = MakeGrid({64, 64, 81}, {15, 36, 22, 23});
+    Place(*SourceBottom, UndoBut, 1, 0);
+    Place(*SourceBottom, RedoBut, 1, 1);
+    Place(*SourceBottom, ReviewBut, 1, 2);
+    Place(*SourceBottom, CompareLegend, 2, 0, 3);
+    Place(*SourceBottom, FindField, 3, 0, 3);
+    Window->addLayout(SourceBottom, 2, 1, 1, 2);
+    QGridLayout* DestBottom = MakeGrid({16, 48, 56, 81}, {15, 24, 32, 25});
+    Place(*DestBottom, Reports, 1, 1);
+    Place(*DestBottom, RepStats, 1, 2);
+    Place(*DestBottom, SaveBut, 1, 3, 1, 2);
+    Place(*DestBottom, Tables, 2, 1);
+    Place(*DestBottom, TblStats, 2, 2);
+    Place(*DestBottom, HelpBut, 3, 1, 2);
+    Place(*DestBottom, QuitBut, 3, 3);
+    Window->addLayout(DestBottom, 2, 4);
 }
 
 template <typename THandler>
@@ -237,6 +433,10 @@ void TTreeForm::ShowSession() {
     RepStats->adjustSize();
     TblStats->setText(ToQString(CopySession->TableCountText()));
     TblStats->adjustSize();
+    if (!FindField->text().isEmpty() && FoundGeneration != CopySession->SourceTree().Generation()) {
+        // A new source tree shows what contains the text, opened.
+        ExpandShown();
+    }
     if (RevealPending) {
         RevealPending = false;
         if (const QModelIndex Revealed = DestModel->IndexOf(CopySession->RevealedNode());
@@ -247,6 +447,13 @@ void TTreeForm::ShowSession() {
 }
 
 void TTreeForm::ShowComparison() {
+    // The statuses that the toggles filter by are known anew after the marks below.
+    const auto Refilter = qScopeGuard([this] {
+        Filtering = true;
+        SourceFilter->StatusesChanged();
+        Filtering = false;
+        FollowExpanded();
+    });
     // Taken first, so that marks that fail to show are reported once, not after
     // every later handler.
     ShownComparison = CopySession->ComparisonGeneration();
@@ -325,11 +532,182 @@ void TTreeForm::ColourMarks() {
     MarksChanged();
 }
 
+std::optional<TCompareStatus> TTreeForm::MarkedStatus(TTreeNode Node) {
+    LearnStatus(Node);
+    const QVariant Status =
+        Marks.Data(CopySession->SourceTree(), Node, TCompareMarks::StatusRole, QVariant());
+    if (!Status.isValid()) {
+        return std::nullopt;
+    }
+    return static_cast<TCompareStatus>(Status.toInt());
+}
+
+std::optional<TCompareStatus> TTreeForm::FilterStatus(TTreeNode Node) {
+    // A node the marks show keeps the status shown; for the others the filter takes
+    // the session's whole comparison, worked out once, rather than one node at a
+    // time: turning a toggle off asks for the status of every node.
+    if (!Marks.Showing() || Marks.Knows(Node)) {
+        return MarkedStatus(Node);
+    }
+    if (ShownComparison != CopySession->ComparisonGeneration() || !CopySession->ComparesNow()) {
+        return std::nullopt;
+    }
+    const TNodeStatus* Status = CopySession->Comparison().StatusOf(Node);
+    return Status != nullptr ? std::optional(Status->Status) : std::nullopt;
+}
+
+void TTreeForm::ResetToggles() {
+    CompareLegend->TurnAllOn();
+    Filtering = true;
+    SourceFilter->ShowEveryStatus();
+    Filtering = false;
+    FollowExpanded();
+}
+
+void TTreeForm::ToggleChanged(TCompareStatus Status, bool On) {
+    // The toggles act only while there is something to compare.
+    if (!Marks.Showing()) {
+        CompareLegend->TurnAllOn();
+        return;
+    }
+    Filtering = true;
+    SourceFilter->SetShown(Status, On);
+    Filtering = false;
+    FollowExpanded();
+}
+
+void TTreeForm::FindChanged(const QString& Text) {
+    TTree& Tree = CopySession->SourceTree();
+    if (SourceFilter->FindText().isEmpty() && !Text.isEmpty()) {
+        ExpandedBeforeFind = Tree.ExpandedNodes();
+        ExpandedBeforeFindGeneration = Tree.Generation();
+    }
+    Filtering = true;
+    SourceFilter->SetFindText(Text);
+    Filtering = false;
+    FollowExpanded();
+    if (Text.isEmpty()) {
+        RestoreExpanded();
+    } else {
+        ExpandShown();
+    }
+    if (SourceTree->currentIndex().isValid()) {
+        SourceTree->scrollTo(SourceTree->currentIndex());
+    }
+}
+
+void TTreeForm::FollowExpanded() {
+    for (const TTreeNode Node : CopySession->SourceTree().ExpandedNodes()) {
+        const QModelIndex Row = SourceFilter->mapFromSource(SourceModel->IndexOf(Node));
+        if (Row.isValid() && !SourceTree->isExpanded(Row)) {
+            SourceTree->setExpanded(Row, true);
+        }
+    }
+}
+
+void TTreeForm::ExpandShown() {
+    FoundGeneration = CopySession->SourceTree().Generation();
+    // Each open goes to the core as the user's would. The view opens the nodes
+    // itself, and their images are drawn once at the end: a view told of each node
+    // would lay out all its rows again for every one.
+    SourceModel->SetQuiet(true);
+    const auto Loud = qScopeGuard([this] {
+        SourceModel->SetQuiet(false);
+        SourceTree->viewport()->update();
+    });
+    const std::function<void(const QModelIndex&)> Open = [&](const QModelIndex& Parent) {
+        for (int Row = 0; Row < SourceFilter->rowCount(Parent); ++Row) {
+            const QModelIndex Index = SourceFilter->index(Row, 0, Parent);
+            if (SourceFilter->rowCount(Index) > 0) {
+                SourceTree->setExpanded(Index, true);
+                Open(Index);
+            }
+        }
+    };
+    Open(QModelIndex());
+}
+
+void TTreeForm::RestoreExpanded() {
+    TTree& Tree = CopySession->SourceTree();
+    if (ExpandedBeforeFindGeneration != Tree.Generation()) {
+        return;
+    }
+    const std::unordered_set<TTreeNode> Before(ExpandedBeforeFind.begin(),
+                                               ExpandedBeforeFind.end());
+    // As the find opened them: the view closes each itself, drawn once at the end.
+    SourceModel->SetQuiet(true);
+    const auto Loud = qScopeGuard([this] {
+        SourceModel->SetQuiet(false);
+        SourceTree->viewport()->update();
+    });
+    for (const TTreeNode Node : Tree.ExpandedNodes()) {
+        if (!Before.contains(Node)) {
+            Tree.SetExpanded(Node, false);
+            SourceTree->collapse(SourceFilter->mapFromSource(SourceModel->IndexOf(Node)));
+        }
+    }
+    ExpandedBeforeFind.clear();
+}
+
+void TTreeForm::StepToDifference(bool Forward) {
+    if (!Marks.Showing()) {
+        QApplication::beep();
+        return;
+    }
+    // Through the filter while it hides anything; else through the model itself, so
+    // that the filter need not map the closed nodes passed on the way.
+    const bool Filtered = SourceFilter->Filters();
+    const QAbstractItemModel& Walked =
+        Filtered ? static_cast<const QAbstractItemModel&>(*SourceFilter) : *SourceModel;
+    const QModelIndex Current = SourceTree->currentIndex();
+    for (QModelIndex Index = NextInTreeOrder(
+             Walked, Filtered ? Current : SourceFilter->mapToSource(Current), Forward);
+         Index.isValid(); Index = NextInTreeOrder(Walked, Index, Forward)) {
+        const std::optional<TCompareStatus> Status = MarkedStatus(TTreeModel::NodeOf(Index));
+        if (Status == TCompareStatus::New || Status == TCompareStatus::Differs) {
+            if (!Filtered) {
+                Index = SourceFilter->mapFromSource(Index);
+            }
+            for (QModelIndex Parent = Index.parent(); Parent.isValid(); Parent = Parent.parent()) {
+                SourceTree->setExpanded(Parent, true);
+            }
+            SourceTree->setCurrentIndex(Index);
+            SourceTree->scrollTo(Index);
+            return;
+        }
+    }
+    QApplication::beep();
+}
+
+std::optional<std::string> TTreeForm::DroppedDatabase(const QMimeData* Data) {
+    if (Data == nullptr || !Data->hasUrls() || Data->urls().size() != 1 ||
+        !Data->urls().front().isLocalFile()) {
+        return std::nullopt;
+    }
+    const QFileInfo Dropped(Data->urls().front().toLocalFile());
+    if (!Dropped.isDir() &&
+        Dropped.fileName().compare(QStringLiteral("control.ged"), Qt::CaseInsensitive) != 0) {
+        return std::nullopt;
+    }
+    return FindDefinitionFile(PathFromQString(Dropped.filePath()));
+}
+
+void TTreeForm::DatabaseDropped(bool OnSource, const std::string& FileName) {
+    if (OnSource) {
+        CopySession->SourceChosen(FileName);
+        ResetToggles();
+    } else if (CopySession->MayChooseDestination()) {
+        CopySession->DestinationChosen(FileName);
+        ResetToggles();
+    }
+}
+
 void TTreeForm::GetSrcButClick() {
     const std::unique_ptr<TDatabaseChooser> Chooser =
         Services.Choosers.CreateChooser(this, SourceRole, *IniFile);
     if (Chooser->ShowModal()) {
         CopySession->SourceChosen(Chooser->FileName());
+        ResetToggles();
     } else {
         CopySession->SourceChoiceCancelled();
     }
@@ -343,6 +721,7 @@ void TTreeForm::GetDestButClick() {
         Services.Choosers.CreateChooser(this, DestinationRole, *IniFile);
     if (Chooser->ShowModal()) {
         CopySession->DestinationChosen(Chooser->FileName());
+        ResetToggles();
     } else {
         CopySession->DestinationChoiceCancelled();
     }
@@ -352,6 +731,7 @@ void TTreeForm::OpenDatabases(const QStringList& Arguments) {
     if (!Arguments.isEmpty()) {
         Handle([&] {
             CopySession->SourceChosen(LocateDefinitionFile(PathFromQString(Arguments[0])));
+            ResetToggles();
         });
     }
     if (Arguments.size() > 1) {
@@ -424,9 +804,15 @@ void TTreeForm::TreeChange(TTree& Tree, const QModelIndex& Index, bool Expanded)
 }
 
 bool TTreeForm::FormClose() {
-    // The position is kept even when the close is refused below.
+    // The position and size are kept even when the close is refused below; of a
+    // maximised window, the size it goes back to.
     IniFile->WriteInteger(SettingsKeys::Form, SettingsKeys::Left, pos().x());
     IniFile->WriteInteger(SettingsKeys::Form, SettingsKeys::Top, pos().y());
+    const bool Maximised = isMaximized();
+    const QSize Outer = Maximised ? NormalOuterSize : size() + Frame;
+    IniFile->WriteInteger(SettingsKeys::Form, SettingsKeys::Width, Outer.width());
+    IniFile->WriteInteger(SettingsKeys::Form, SettingsKeys::Height, Outer.height());
+    IniFile->WriteInteger(SettingsKeys::Form, SettingsKeys::Maximised, Maximised ? 1 : 0);
     if (!CopySession->MayClose()) {
         return false;
     }
@@ -455,14 +841,32 @@ void TTreeForm::showEvent(QShowEvent* Event) {
     }
 }
 
+void TTreeForm::resizeEvent(QResizeEvent* Event) {
+    QWidget::resizeEvent(Event);
+    if ((windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) == 0) {
+        NormalOuterSize = size() + Frame;
+    }
+}
+
 void TTreeForm::FitOuterSize() {
     // Never so small that a control would be cut off.
     constexpr int SmallestWidth = 513;
     constexpr int SmallestHeight = 449;
-    const QSize Frame = frameGeometry().size() - size();
+    if (isMaximized()) {
+        return;
+    }
+    Frame = frameGeometry().size() - size();
     if (Frame.width() > 0 || Frame.height() > 0) {
-        resize(std::max(OuterWidth - Frame.width(), SmallestWidth),
-               std::max(OuterHeight - Frame.height(), SmallestHeight));
+        // The margins take the frame, so that a window of the default outer size has
+        // the controls where they always were and grows from there.
+        Margins->changeSize(std::max(35 - Frame.width(), 8), std::max(39 - Frame.height(), 8),
+                            QSizePolicy::Maximum, QSizePolicy::Maximum);
+        layout()->invalidate();
+        // The least outer size is that of the first release.
+        setMinimumSize(std::max(OuterWidth - Frame.width(), SmallestWidth),
+                       std::max(OuterHeight - Frame.height(), SmallestHeight));
+        resize(std::max(WantedOuterSize.width() - Frame.width(), SmallestWidth),
+               std::max(WantedOuterSize.height() - Frame.height(), SmallestHeight));
     }
 }
 
@@ -481,6 +885,38 @@ void TTreeForm::ShowDestinationSelection(bool Visible) {
 }
 
 bool TTreeForm::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Watched == FindField && Event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Escape && !FindField->text().isEmpty()) {
+        FindField->clear();
+        return true;
+    }
+    const bool OnSource = Watched == SourceTree->viewport();
+    if (OnSource || Watched == DestTree->viewport()) {
+        switch (Event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* Drag = static_cast<QDragMoveEvent*>(Event);
+            if (DroppedDatabase(Drag->mimeData())) {
+                Drag->acceptProposedAction();
+            } else {
+                Drag->ignore();
+            }
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* Drop = static_cast<QDropEvent*>(Event);
+            if (const std::optional<std::string> File = DroppedDatabase(Drop->mimeData())) {
+                Drop->acceptProposedAction();
+                Handle([&] { DatabaseDropped(OnSource, *File); });
+            } else {
+                Drop->ignore();
+            }
+            return true;
+        }
+        default:
+            break;
+        }
+    }
     if (Watched == SourceTree && Event->type() == QEvent::PaletteChange) {
         RunHandler(Services.Errors, [&] { ColourMarks(); });
     }

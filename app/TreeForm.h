@@ -6,6 +6,7 @@
 #include "ErrorReport.h"
 #include "HelpSystem.h"
 #include "Settings.h"
+#include "SourceFilter.h"
 #include "TreeImages.h"
 #include "TreeModel.h"
 #include "copying/CopySession.h"
@@ -19,8 +20,11 @@
 #include <vector>
 
 class QLabel;
+class QLineEdit;
+class QMimeData;
 class QPushButton;
 class QShortcut;
+class QSpacerItem;
 class QModelIndex;
 class QTreeView;
 
@@ -47,7 +51,13 @@ struct TTreeFormServices {
 // While a source and a destination are chosen, the source tree shows each node's
 // status against the destination (TCompareMarks, from the session's comparison,
 // taken anew whenever the session says it may have changed) and a legend of the
-// marks lies under it.
+// marks lies under it, whose entries are toggles. The source view shows the tree
+// through one TSourceFilter, for the find field and the toggles; every index the
+// view hands over is mapped to the core's node. F8 and Shift+F8 step from
+// difference to difference. Qt's layouts place the controls: at the outer size of
+// 540 x 480 each stands where the first release put it, and in a larger window the
+// trees take the room, the controls keeping their place beside their trees. A
+// database dropped on a tree chooses it for that side.
 class TTreeForm final : public QWidget {
     Q_OBJECT
 public:
@@ -66,6 +76,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* Event) override;
     void showEvent(QShowEvent* Event) override;
+    void resizeEvent(QResizeEvent* Event) override;
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
@@ -83,7 +94,28 @@ private:
     void RedoButClick();
     void ReviewButClick();
     void TreeChange(TTree& Tree, const QModelIndex& Index, bool Expanded);
-    void ConnectTree(QTreeView& View, TTreeModel& Model, TTree& Tree);
+    void ConnectTree(QTreeView& View, QAbstractItemModel& Shown, TTreeModel& Model, TTree& Tree);
+    void BuildLayout();
+    // The find field's text changed: the source shows only what contains it.
+    void FindChanged(const QString& Text);
+    void ToggleChanged(TCompareStatus Status, bool On);
+    // Every toggle on again, as after a choice of either database.
+    void ResetToggles();
+    // The view opens the shown nodes that the core has open, after the filter changed.
+    void FollowExpanded();
+    // Opens every shown node that has shown children (while a text is found).
+    void ExpandShown();
+    // Closes what the find opened, once it is cleared.
+    void RestoreExpanded();
+    // F8 (Forward) and Shift+F8: the next or previous node marked new or differs.
+    void StepToDifference(bool Forward);
+    // The status the marks show for a source node, worked out when it may be.
+    std::optional<TCompareStatus> MarkedStatus(TTreeNode Node);
+    // The status by which the toggles filter a source node.
+    std::optional<TCompareStatus> FilterStatus(TTreeNode Node);
+    // The definition file of a database in Data, dropped from a file manager.
+    static std::optional<std::string> DroppedDatabase(const QMimeData* Data);
+    void DatabaseDropped(bool OnSource, const std::string& FileName);
 
     // Runs Handler inside the error report, then shows the session's state.
     template <typename THandler>
@@ -129,10 +161,28 @@ private:
     QShortcut* RedoKey;
     QShortcut* RedoKeyY;
     TCompareLegend* CompareLegend;
+    QLineEdit* FindField;
+    QShortcut* FindKey;
+    QShortcut* NextKey;
+    QShortcut* PreviousKey;
 
     // After the session, which holds their trees, and after the images.
     std::unique_ptr<TTreeModel> SourceModel;
     std::unique_ptr<TTreeModel> DestModel;
+    std::unique_ptr<TSourceFilter> SourceFilter;
+    // The source nodes open before the find began, in the tree of that generation.
+    std::vector<TTreeNode> ExpandedBeforeFind;
+    unsigned ExpandedBeforeFindGeneration = 0;
+    // The source tree's generation the find last opened nodes of.
+    unsigned FoundGeneration = 0;
+    bool Filtering = false;
+    // The outer size to take once the window is framed, and the one it had.
+    QSize WantedOuterSize{OuterWidth, OuterHeight};
+    QSize Frame;
+    // The outer size of the window while neither maximised nor full screen.
+    QSize NormalOuterSize{OuterWidth, OuterHeight};
+    // The room right of the destination tree and under the controls.
+    QSpacerItem* Margins = nullptr;
     bool RevealPending = false;
     // The session's comparison generation that the marks show.
     unsigned ShownComparison = 0;

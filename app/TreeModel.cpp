@@ -3,6 +3,7 @@
 
 #include "Text.h"
 
+#include <QAbstractProxyModel>
 #include <vector>
 
 namespace Orvinder {
@@ -32,7 +33,13 @@ QModelIndex TTreeModel::IndexOf(TTreeNode Node) const {
 }
 
 TTreeNode TTreeModel::NodeOf(const QModelIndex& Index) {
-    return Index.isValid() ? static_cast<TTreeNode>(Index.internalId()) : NoNode;
+    // An index of a proxy over the model (the source tree's filter) stands for the
+    // index it shows.
+    QModelIndex Shown = Index;
+    while (const auto* Proxy = qobject_cast<const QAbstractProxyModel*>(Shown.model())) {
+        Shown = Proxy->mapToSource(Shown);
+    }
+    return Shown.isValid() ? static_cast<TTreeNode>(Shown.internalId()) : NoNode;
 }
 
 void TTreeModel::SetRoleProvider(TRoleProvider Provider) {
@@ -119,6 +126,9 @@ void TTreeModel::TreeRebuilt() {
 }
 
 void TTreeModel::NodeExpandedChanged(TTreeNode Node) {
+    if (IsQuiet) {
+        return;
+    }
     const QModelIndex Index = IndexOf(Node);
     emit dataChanged(Index, Index, {Qt::DecorationRole});
     emit ExpandedChanged(Index, Tree.IsExpanded(Node));

@@ -34,11 +34,15 @@ public:
     TTreeModel& operator=(const TTreeModel&) = delete;
 
     // The index that shows Node (an invalid one for NoNode), and the node an index
-    // of this model shows (NoNode for an invalid index).
+    // of this model, or of a proxy over it, shows (NoNode for an invalid index).
     QModelIndex IndexOf(TTreeNode Node) const;
     static TTreeNode NodeOf(const QModelIndex& Index);
 
     void SetRoleProvider(TRoleProvider Provider);
+    // While quiet, a change of the core's expanded flags is not told to the views:
+    // for a caller that opens or closes many nodes at once, has the view follow
+    // itself and then draws it anew, rather than a view asked to follow each node.
+    void SetQuiet(bool Quiet) { IsQuiet = Quiet; }
     // The provider's values for Node have changed (those of Roles; all of them for
     // none): the views draw it again.
     void NodeChanged(TTreeNode Node, const QList<int>& Roles = {});
@@ -65,6 +69,7 @@ private:
     TTree& Tree;
     const TTreeImages& Images;
     TRoleProvider RoleProvider;
+    bool IsQuiet = false;
 };
 
 } // namespace Orvinder

@@ -17,6 +17,8 @@ qt_add_library(orvinder_window STATIC
     ${CMAKE_CURRENT_LIST_DIR}/ReviewDialog.h
     ${CMAKE_CURRENT_LIST_DIR}/Settings.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Settings.h
+    ${CMAKE_CURRENT_LIST_DIR}/SourceFilter.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SourceFilter.h
     ${CMAKE_CURRENT_LIST_DIR}/Text.h
     ${CMAKE_CURRENT_LIST_DIR}/TreeForm.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TreeForm.h

@@ -48,7 +48,29 @@ void TCopySession::SourceChoiceCancelled() {
 }
 
 bool TCopySession::MayChooseDestination() {
-    return !Modified() || UserDialogs.Show(Messages::AbandonChanges) != TAnswer::No;
+    if (!Modified()) {
+        return true;
+    }
+    if (UserDialogs.Show(Messages::AbandonChanges) == TAnswer::No) {
+        return false;
+    }
+    AbandonChanges();
+    return true;
+}
+
+void TCopySession::AbandonChanges() {
+    // Whatever the chooser does next, the abandoned copies must never reach a save:
+    // every step is taken back at once and the tree built once from the lines as read.
+    while (History.CanUndo()) {
+        TCopyStep& Step = History.NextToUndo();
+        Step.Edits.Undo(Dest);
+        Step.NewRecordTypesChanges.TakeBack(*NewRecords);
+        Step.DestTypesChanges.TakeBack(*DestinationTypes);
+        History.Undone();
+    }
+    History.Clear();
+    RebuildDestTree();
+    JudgeSelectedSource();
 }
 
 void TCopySession::DestinationChosen(const std::string& FileName) {
@@ -91,8 +113,8 @@ void TCopySession::DestinationChosen(const std::string& FileName) {
 }
 
 void TCopySession::DestinationChoiceCancelled() {
-    // The changes were abandoned but stay in the lines: from here on they count
-    // as unchanged, and only what is undone or copied after this is a change.
+    // Abandoned changes were taken back before the chooser opened; the destination
+    // stays as it was then.
     History.MarkClean();
     IsBackedUp = false;
 }

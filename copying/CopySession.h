@@ -69,7 +69,9 @@ public:
     void SourceChoiceCancelled();
 
     // Before the destination chooser opens: asks "Abandon changes?" when there are
-    // unsaved changes; false when the user answered No (no chooser then).
+    // unsaved changes; false when the user answered No (no chooser then). On Yes the
+    // destination goes back to its file as read, every step undone and the history
+    // emptied, whether the chooser then returns a folder or is cancelled.
     bool MayChooseDestination();
     // The destination chooser returned OK with FileName, or was cancelled. A file
     // that cannot be read leaves no destination and throws TInputOutputError.
@@ -190,6 +192,8 @@ private:
                    const TObjectList::TReadBytes& Seen = {});
     void RebuildDestTree();
     void JudgeSelectedSource();
+    // Takes back every applied step and empties the history.
+    void AbandonChanges();
     // The lookup over the destination tree as it is built now, shared by the copy
     // and the comparison; made when first asked for after a change.
     TDestLookup& DestLookup();

@@ -7,18 +7,26 @@
 // its own: a fresh process for each start-up and each memory reading. Each build's
 // figures are printed against their limits: the memory resident with two 1M-line
 // databases shown, a copy into the 1M-line destination against one tree build, and
-// the threads of the program's own once it has shown both and copied. A figure not
-// met is reported, never a failure.
+// the threads of the program's own once it has shown both and copied. The window
+// at working scale too: typing into the find field against a tree build, turning
+// off "same" against the full comparison, F8 across about 10,000 rows against a
+// tree build, and the memory of a window of 1,600 x 1,000 against one of the
+// default size. A figure not met is reported, never a failure.
 #include "ChildProcess.h"
+#include "CompareLegend.h"
 #include "FigureLines.h"
 #include "GeneratedFiles.h"
 #include "TreeForm.h"
+#include "comparing/Comparison.h"
+#include "copying/CopySession.h"
 #include "definitions/ObjectList.h"
 #include "saving/HostFileSystem.h"
 #include "trees/TreeBuilder.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTreeView>
 #include <QWindow>
@@ -229,6 +237,131 @@ int RunWindow(const QStringList& Databases) {
     return 0;
 }
 
+// Both databases shown in a window of 1,600 x 1,000.
+int RunGrown(const QStringList& Databases) {
+    TChildWindow Child;
+    Child.Open(Databases);
+    Child.Window->resize(1600, 1000);
+    PaintNow(*Child.Window);
+    PrintFigures(Memory());
+    return 0;
+}
+
+// The window at working scale, each figure with the one it is held against, made
+// in the same process: one more character typed into the find field (the source
+// filtered anew and drawn) and a build of the source tree; "same" turned off (every
+// source node's status worked out, the source filtered anew and drawn) and the full
+// comparison of the two trees as the command line's compare makes it; F8 from the
+// first differing record to the next (Dest differs about every 10,000 rows).
+int RunWorking(const QString& Source, const QString& Dest) {
+    TFigures Figures;
+    {
+        TYesDialogs Yes;
+        TCopySession Session(Yes);
+        Session.SourceChosen((Source + "/control.ged").toStdString());
+        Session.DestinationChosen((Dest + "/control.ged").toStdString());
+        TObjectList Lines;
+        ReadDefinitionFile(Session.SourceFile(), Lines);
+        std::vector<double> Builds;
+        std::vector<double> Comparisons;
+        for (int Round = 0; Round < 3; ++Round) {
+            TTree Tree;
+            auto Start = TClock::now();
+            BuildTree(Tree, Session.SourceFile(), Lines);
+            Builds.push_back(SecondsSince(Start));
+            Start = TClock::now();
+            const TComparison Compared = Compare(Session.SourceTree(), Session.SourceLines(),
+                                                 Session.DestTree(), Session.DestLines());
+            Comparisons.push_back(SecondsSince(Start));
+            if (!Compared.HasDifferences()) {
+                throw std::runtime_error("the destination does not differ");
+            }
+        }
+        Figures["source-build"] = Median(Builds);
+        Figures["comparison"] = Median(Comparisons);
+    }
+    TChildWindow Child;
+    Child.Open({Source, Dest});
+    auto* Find = Child.Window->findChild<QLineEdit*>("FindField");
+    auto* Legend = Child.Window->findChild<TCompareLegend*>("CompareLegend");
+    auto* SourceView = Child.Window->findChild<QTreeView*>("SourceTree");
+
+    Find->setText("REC2500");
+    PaintNow(*Child.Window);
+    auto Start = TClock::now();
+    Find->insert("0");
+    PaintNow(*Child.Window);
+    Figures["typed"] = SecondsSince(Start);
+    Find->clear();
+    PaintNow(*Child.Window);
+
+    Start = TClock::now();
+    Legend->Toggle(TCompareStatus::Same).click();
+    PaintNow(*Child.Window);
+    Figures["same-off"] = SecondsSince(Start);
+    Legend->Toggle(TCompareStatus::Same).click();
+    PaintNow(*Child.Window);
+
+    // The first differing record, then the press that goes on to the next record,
+    // past the rows of the first one and of the records between.
+    SourceView->setFocus();
+    SourceView->setCurrentIndex(QModelIndex());
+    const TTree& Tree = Child.Window->Session().SourceTree();
+    const auto PressF8 = [&] {
+        QKeyEvent Press(QEvent::KeyPress, Qt::Key_F8, Qt::NoModifier);
+        QKeyEvent Release(QEvent::KeyRelease, Qt::Key_F8, Qt::NoModifier);
+        QApplication::sendEvent(SourceView, &Press);
+        QApplication::sendEvent(SourceView, &Release);
+        PaintNow(*Child.Window);
+    };
+    // A record is a node of the category that holds the first record of the file.
+    const auto IsRecord = [&](TTreeNode Node) {
+        return Node != NoNode && Tree.Parent(Node) != NoNode &&
+               Tree.Text(Tree.Parent(Node)) == "Records";
+    };
+    TTreeNode First = NoNode;
+    for (int Press = 0; Press < 100 && !IsRecord(First); ++Press) {
+        PressF8();
+        First = Tree.Selected();
+    }
+    if (!IsRecord(First)) {
+        throw std::runtime_error("F8 found no differing record");
+    }
+    for (int Press = 0; Press < 100; ++Press) {
+        const QModelIndex From = SourceView->currentIndex();
+        Start = TClock::now();
+        PressF8();
+        const double Seconds = SecondsSince(Start);
+        const TTreeNode Now = Tree.Selected();
+        if (Now != First && IsRecord(Now)) {
+            Figures["f8"] = Seconds;
+            // The rows passed, open or not, in tree order.
+            const QAbstractItemModel& Model = *SourceView->model();
+            int Rows = 0;
+            for (QModelIndex Index = From; Index.isValid() && Index != SourceView->currentIndex();
+                 ++Rows) {
+                if (Model.rowCount(Index) > 0) {
+                    Index = Model.index(0, 0, Index);
+                    continue;
+                }
+                while (Index.isValid() && Index.row() + 1 >= Model.rowCount(Index.parent())) {
+                    Index = Index.parent();
+                }
+                if (Index.isValid()) {
+                    Index = Model.index(Index.row() + 1, 0, Index.parent());
+                }
+            }
+            Figures["f8-rows"] = Rows;
+            break;
+        }
+    }
+    if (Figures.count("f8") == 0) {
+        throw std::runtime_error("F8 found no second differing record");
+    }
+    PrintFigures(Figures);
+    return 0;
+}
+
 // Tree builds of the destination alone, and copies of one source node into the
 // shown destination: each a click on "Copy >>" until the window has handled what
 // the copy posted, its new paint above all. A picture of the whole window after
@@ -318,6 +451,12 @@ int RunChild(int ArgumentCount, char* Arguments[]) {
         if (Mode == "window") {
             return RunWindow(Words.mid(1));
         }
+        if (Mode == "grown") {
+            return RunGrown(Words.mid(1));
+        }
+        if (Mode == "working" && Words.size() == 3) {
+            return RunWorking(Words[1], Words[2]);
+        }
         if (Mode == "copy" && Words.size() == 5) {
             return RunCopy(Words[1], Words[2], Words[3], Words[4].toInt());
         }
@@ -381,6 +520,17 @@ std::string Database(int LineCount, const std::string& Name) {
     return Folder.string();
 }
 
+// A database folder holding the generated file of that many lines with one value
+// changed about every 22,000 lines: one record in some 1,100.
+std::string SparseDatabase(int LineCount) {
+    const std::filesystem::path File = ChangedFile(LineCount, 22'000).Path;
+    const std::filesystem::path Folder = File.parent_path() / "Sparse";
+    std::filesystem::create_directories(Folder);
+    std::filesystem::copy_file(File, Folder / "control.ged",
+                               std::filesystem::copy_options::overwrite_existing);
+    return Folder.string();
+}
+
 int RunDriver(const std::vector<std::string>& Programs) {
     constexpr int Lines = 1'000'000;
     const std::string Source = Database(Lines, "Source");
@@ -411,13 +561,20 @@ int RunDriver(const std::vector<std::string>& Programs) {
             Starts[Program].push_back(Child(Program, {"window", Heritage, Parish}));
         }
     }
-    std::map<std::string, std::vector<TChildRun>> SourceOnly, Both;
+    std::map<std::string, std::vector<TChildRun>> SourceOnly, Both, Grown;
     std::map<std::string, TChildRun> Copies;
     for (int Round = 0; Round < 3; ++Round) {
         for (const std::string& Program : Programs) {
             SourceOnly[Program].push_back(Child(Program, {"window", Source}));
             Both[Program].push_back(Child(Program, {"window", Source, Dest}));
+            Grown[Program].push_back(Child(Program, {"grown", Source, Dest}));
         }
+    }
+    // About one record in 1,100 differs: some 10,000 rows from one to the next.
+    const std::string Sparse = SparseDatabase(Lines);
+    std::map<std::string, TChildRun> Working;
+    for (const std::string& Program : Programs) {
+        Working[Program] = Child(Program, {"working", Source, Sparse});
     }
     for (const std::string& Program : Programs) {
         Copies[Program] =
@@ -478,7 +635,32 @@ int RunDriver(const std::vector<std::string>& Programs) {
                         NameCounts(Threads.Named).c_str());
         }
 
+        const TFigures& Work = Working[Program].Figures;
+        const double GrownResident = MedianOf(Grown[Program], "VmRSS");
+        const bool Works = Work.count("typed") != 0;
+        if (Works) {
+            std::printf("  working scale: one more character found %.0f ms, one source tree build "
+                        "%.0f ms; \"same\" off %.0f ms, the full comparison %.0f ms; F8 to the "
+                        "next differing record (%.0f rows on) %.1f ms\n",
+                        Work.at("typed") * 1000, Work.at("source-build") * 1000,
+                        Work.at("same-off") * 1000, Work.at("comparison") * 1000,
+                        Work.at("f8-rows"), Work.at("f8") * 1000);
+            std::printf("  1,600 x 1,000 with both shown: %.0f MiB resident\n", GrownResident);
+        }
+
         TFigureLines Report;
+        if (Works) {
+            Report.Add("one more character found / one source tree build",
+                       Work.at("typed") / Work.at("source-build"), 2, 2);
+            Report.Add("\"same\" off / the full comparison",
+                       Work.at("same-off") / Work.at("comparison"), 2, 2);
+            Report.Add("F8 across 10,000 rows / one source tree build",
+                       Work.at("f8") / Work.at("source-build"), 1, 2);
+            Report.Add("resident at 1,600 x 1,000 / at 540 x 480", GrownResident / BothResident,
+                       1.1, 2);
+        } else {
+            std::printf("  working scale not measured: this build has no find field\n");
+        }
         // In MB of 1,000,000 bytes, as the limit is set.
         Report.Add("resident with both 1M databases shown, MB", BothResident * 1.048576, 200, 0);
         Report.Add("copy into the 1M destination / one tree build", CopyRatio, 2.5, 2);

@@ -12,11 +12,14 @@
 #include "support/TreeText.h"
 
 #include <QAbstractItemModelTester>
+#include <QAbstractProxyModel>
 #include <QApplication>
 #include <QDir>
+#include <QDropEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -25,6 +28,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTreeView>
+#include <QUrl>
 #include <filesystem>
 
 namespace Orvinder {
@@ -123,9 +127,13 @@ QStringList ItemLines(QTreeView& View, const TTreeImages& Images) {
 // What the view shows, written as Testing::TreeLines writes the core tree, with the
 // view's own expanded state: equal lines mean the view shows the core tree as it is.
 Strings ViewLines(QTreeView& View, const TTree& Tree) {
+    // The source view shows its model through the filter, here with nothing hidden.
+    auto* Proxy = qobject_cast<QAbstractProxyModel*>(View.model());
     return Testing::TreeModelLines(
-        *qobject_cast<const TTreeModel*>(View.model()), Tree,
-        [&View](const QModelIndex& Index) { return View.isExpanded(Index); });
+        *qobject_cast<const TTreeModel*>(Proxy != nullptr ? Proxy->sourceModel() : View.model()),
+        Tree, [&View, Proxy](const QModelIndex& Index) {
+            return View.isExpanded(Proxy != nullptr ? Proxy->mapFromSource(Index) : Index);
+        });
 }
 
 } // namespace
@@ -134,6 +142,13 @@ class TTreeFormTests : public QObject {
     Q_OBJECT
 private slots:
     void Layout();
+    void LayoutOfAGrownWindow();
+    void SizeAndMaximisedThroughTheSettingsFile_data();
+    void SizeAndMaximisedThroughTheSettingsFile();
+    void ClosingWritesTheSizeOfAGrownOrMaximisedWindow();
+    void DatabasesDroppedOnTheTrees_data();
+    void DatabasesDroppedOnTheTrees();
+    void DestinationDroppedAfterChangesAsksFirst();
     void CaptionsFit();
     void Placement_data();
     void Placement();
@@ -230,10 +245,237 @@ void TTreeFormTests::Layout() {
         QVERIFY(Tree.isHeaderHidden());
         QCOMPARE(Tree.model()->rowCount(), 0);
     }
-    // The controls stay where they are when the window is resized.
-    Window.resize(700, 600);
-    QCOMPARE(Rig.Button("SaveBut").geometry(), QRect(424, 360, 81, 25));
+    // The least outer size is the default one.
+    QCOMPARE(Window.minimumSize() + Window.frameGeometry().size() - Window.size(), QSize(540, 480));
+}
+
+void TTreeFormTests::LayoutOfAGrownWindow() {
+    TWindowRig Rig;
+    Rig.OpenAndShow();
+    TTreeForm& Window = *Rig.Window;
+    // Each tree 200 pixels wider and 150 higher than in a window of the default size.
+    constexpr int Wider = 200;
+    constexpr int Higher = 150;
+    const QSize Frame = Window.frameGeometry().size() - Window.size();
+    // The legend shows, and is placed, while both databases are chosen.
+    Rig.ChooseSource(Rig.Database("Source", ElementSource));
+    Rig.ChooseDestination(Rig.Database("Destination", ElementDestination));
+    Window.resize(QSize(540 + 2 * Wider, 480 + Higher) - Frame);
+    QCOMPARE(Window.frameGeometry().size(), QSize(940, 630));
+
+    // Today's place, then how far it moves right and down, and how much it grows:
+    // what lies beside the destination moves with its left edge, what lies under a
+    // tree with its bottom.
+    struct TComponent {
+        const char* Name;
+        QRect Default; // an empty size for labels, which size themselves
+        int Right;
+        int Down;
+        int Grows;
+    };
+    const TComponent Components[] = {
+        {"SourceTree", {24, 40, 209, 305}, 0, 0, 1},
+        {"DestTree", {304, 40, 201, 305}, Wider, 0, 1},
+        {"GetSrcBut", {104, 8, 57, 25}, 0, 0, 0},
+        {"GetDestBut", {416, 8, 57, 25}, Wider, 0, 0},
+        {"Source", {24, 8, 0, 0}, 0, 0, 0},
+        {"Destination", {304, 8, 0, 0}, Wider, 0, 0},
+        {"UndoBut", {24, 360, 57, 25}, 0, Higher, 0},
+        {"RedoBut", {88, 360, 57, 25}, 0, Higher, 0},
+        {"ReviewBut", {152, 360, 81, 25}, 0, Higher, 0},
+        {"CompareLegend", {24, 396, 209, 17}, 0, Higher, 0},
+        {"FindField", {24, 418, 209, 23}, 0, Higher, 0},
+        {"SaveBut", {424, 360, 81, 25}, Wider, Higher, 0},
+        {"HelpBut", {320, 416, 81, 25}, Wider, Higher, 0},
+        {"QuitBut", {424, 416, 75, 25}, Wider, Higher, 0},
+        {"Reports", {320, 360, 0, 0}, Wider, Higher, 0},
+        {"Tables", {320, 384, 0, 0}, Wider, Higher, 0},
+        {"RepStats", {368, 360, 0, 0}, Wider, Higher, 0},
+        {"TblStats", {368, 384, 0, 0}, Wider, Higher, 0},
+    };
+    for (const TComponent& Component : Components) {
+        const QWidget& Widget = Rig.Find(Component.Name);
+        const QRect Expected = Component.Default.translated(Component.Right, Component.Down);
+        if (Component.Default.isEmpty()) {
+            QCOMPARE(Widget.pos(), Expected.topLeft());
+        } else {
+            QCOMPARE(Widget.geometry(),
+                     Expected.adjusted(0, 0, Component.Grows * Wider, Component.Grows * Higher));
+        }
+    }
+    // "Copy >>" in the middle of the gap, at the same share of the trees' height.
+    const QRect Copy = Rig.Button("CopyButton").geometry();
+    QCOMPARE(Copy.size(), QSize(57, 25));
+    const QRect Source = Rig.Tree("SourceTree").geometry();
+    const QRect Dest = Rig.Tree("DestTree").geometry();
+    QCOMPARE(Copy.left() - Source.right(), Dest.left() - Copy.right());
+    const double Share = (168.0 - 40) / (305 - 25);
+    QVERIFY2(std::abs(Copy.top() - Source.top() - Share * (Source.height() - 25)) <= 1,
+             qPrintable(QString::number(Copy.top())));
+
+    // Made smaller again: today's places.
+    Window.resize(QSize(540, 480) - Frame);
     QCOMPARE(Rig.Tree("DestTree").geometry(), QRect(304, 40, 201, 305));
+    QCOMPARE(Rig.Button("CopyButton").geometry(), QRect(240, 168, 57, 25));
+    QCOMPARE(Rig.Button("QuitBut").geometry(), QRect(424, 416, 75, 25));
+}
+
+void TTreeFormTests::SizeAndMaximisedThroughTheSettingsFile_data() {
+    QTest::addColumn<QByteArray>("Settings");
+    QTest::addColumn<QSize>("Size");
+    QTest::addColumn<bool>("Maximised");
+    QTest::newRow("no settings file: the default") << QByteArray() << QSize(540, 480) << false;
+    QTest::newRow("decimal") << QByteArray("[Form]\nWidth=800\nHeight=600\nMaximised=0\n")
+                             << QSize(800, 600) << false;
+    QTest::newRow("hexadecimal, as the position")
+        << QByteArray("[form]\nwidth=0x320\nHEIGHT=$258\n") << QSize(800, 600) << false;
+    QTest::newRow("not a number: the default")
+        << QByteArray("[Form]\nWidth=wide\nHeight=600\n") << QSize(540, 600) << false;
+    QTest::newRow("below the least size: the least")
+        << QByteArray("[Form]\nWidth=100\nHeight=-5\n") << QSize(540, 480) << false;
+    QTest::newRow("maximised") << QByteArray("[Form]\nWidth=800\nHeight=600\nMaximised=1\n")
+                               << QSize(800, 600) << true;
+    QTest::newRow("maximised not a number: not maximised")
+        << QByteArray("[Form]\nMaximised=yes\n") << QSize(540, 480) << false;
+}
+
+void TTreeFormTests::SizeAndMaximisedThroughTheSettingsFile() {
+    QFETCH(QByteArray, Settings);
+    QFETCH(QSize, Size);
+    QFETCH(bool, Maximised);
+    TWindowRig Rig;
+    if (!Settings.isEmpty()) {
+        Rig.Folder.WriteFile("orvinder.INI", Settings.toStdString());
+    }
+    Rig.OpenAndShow();
+    QCOMPARE(Rig.Window->isMaximized(), Maximised);
+    if (!Maximised) {
+        QTRY_COMPARE(Rig.Window->frameGeometry().size(), Size);
+    }
+    // Written back as read, of a maximised window the size it goes back to.
+    QVERIFY(Rig.Window->close());
+    const QString Written = ToQ(ReadWholeFile(Rig.SettingsPath)).toLower();
+    for (const QString& Line :
+         {QString("width=%1\n").arg(Size.width()), QString("height=%1\n").arg(Size.height()),
+          QString("maximised=%1\n").arg(Maximised ? 1 : 0)}) {
+        QVERIFY2(Written.contains(Line), qPrintable(Written));
+    }
+    QVERIFY(Rig.Errors.Texts.empty());
+}
+
+void TTreeFormTests::ClosingWritesTheSizeOfAGrownOrMaximisedWindow() {
+    TWindowRig Rig;
+    Rig.OpenAndShow();
+    Rig.Window->move(10, 20);
+    Rig.Window->resize(Rig.Window->size() + QSize(100, 50));
+    QVERIFY(Rig.Window->close());
+    QCOMPARE(ReadWholeFile(Rig.SettingsPath),
+             std::string("[Form]\nLeft=10\nTop=20\nWidth=640\nHeight=530\nMaximised=0\n"));
+
+    TWindowRig Again;
+    Again.SettingsPath = Rig.SettingsPath;
+    Again.OpenAndShow();
+    QTRY_COMPARE(Again.Window->frameGeometry().size(), QSize(640, 530));
+    Again.Window->showMaximized();
+    QTRY_VERIFY(Again.Window->isMaximized());
+    QVERIFY(Again.Window->close());
+    QVERIFY(ReadWholeFile(Rig.SettingsPath).ends_with("Width=640\nHeight=530\nMaximised=1\n"));
+}
+
+void TTreeFormTests::DatabasesDroppedOnTheTrees_data() {
+    QTest::addColumn<bool>("OnSource");
+    QTest::addColumn<QString>("Dropped");
+    QTest::addColumn<bool>("Accepted");
+    QTest::addColumn<QString>("Chosen");
+    QTest::addColumn<QStringList>("Messages");
+    for (const bool OnSource : {true, false}) {
+        const QString Side = OnSource ? "source: " : "destination: ";
+        QTest::newRow(qPrintable(Side + "a database folder"))
+            << OnSource << "Other" << true << "Other/control.ged" << QStringList();
+        QTest::newRow(qPrintable(Side + "its control.ged"))
+            << OnSource << "Other/control.ged" << true << "Other/control.ged" << QStringList();
+        QTest::newRow(qPrintable(Side + "a plain file"))
+            << OnSource << "Other/notes.txt" << false << "" << QStringList();
+        QTest::newRow(qPrintable(Side + "a folder without a database"))
+            << OnSource << "Empty" << false << "" << QStringList();
+    }
+    QTest::newRow("destination: the source's own folder")
+        << false << "Source" << true << "" << QStringList{"Destination may not be same as Source"};
+    QTest::newRow("source: the destination's own folder")
+        << true << "Destination" << true << ""
+        << QStringList{"Source may not be same as Destination"};
+}
+
+void TTreeFormTests::DatabasesDroppedOnTheTrees() {
+    QFETCH(bool, OnSource);
+    QFETCH(QString, Dropped);
+    QFETCH(bool, Accepted);
+    QFETCH(QString, Chosen);
+    QFETCH(QStringList, Messages);
+    TWindowRig Rig;
+    Rig.OpenAndShow();
+    Rig.ChooseSource(Rig.Database("Source", ElementSource));
+    Rig.ChooseDestination(Rig.Database("Destination", ElementDestination));
+    Rig.Database("Other", {"0 HEAD", "0 @OTHER@ RECORD"});
+    Rig.Folder.WriteFile("Other/notes.txt", "0 HEAD\n");
+    std::filesystem::create_directories(Rig.Folder.Path() / "Empty");
+    const TCopySession& Session = Rig.Window->Session();
+    const std::string SourceBefore = Session.SourceFile();
+    const std::string DestBefore = Session.DestFile();
+
+    QWidget* Target = Rig.Tree(OnSource ? "SourceTree" : "DestTree").viewport();
+    QMimeData Data;
+    Data.setUrls({QUrl::fromLocalFile(ToQ(PathString(Rig.Folder.Path() / FromQ(Dropped))))});
+    QDragEnterEvent Enter(QPoint(10, 10), Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Target, &Enter);
+    QCOMPARE(Enter.isAccepted(), Accepted);
+    QDropEvent Drop(QPointF(10, 10), Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Target, &Drop);
+
+    QStringList Shown;
+    for (const std::string& Text : Rig.Dialogs.Texts()) {
+        Shown << ToQ(Text);
+    }
+    QCOMPARE(Shown, Messages);
+    const std::string Expected =
+        Chosen.isEmpty() ? std::string() : PathString(Rig.Folder.Path() / FromQ(Chosen));
+    if (!Accepted) {
+        QCOMPARE(Session.SourceFile(), SourceBefore);
+        QCOMPARE(Session.DestFile(), DestBefore);
+    } else if (OnSource) {
+        QCOMPARE(Session.SourceFile(), Expected);
+        QCOMPARE(Session.DestFile(), DestBefore);
+    } else {
+        QCOMPARE(Session.SourceFile(), SourceBefore);
+        QCOMPARE(Session.DestFile(), Expected);
+    }
+    QVERIFY(Rig.Errors.Texts.empty());
+}
+
+void TTreeFormTests::DestinationDroppedAfterChangesAsksFirst() {
+    TWindowRig Rig;
+    Rig.OpenAndShow();
+    Rig.MakeChanges();
+    const std::string Other = Rig.Database("Other", {"0 HEAD", "0 @OTHER@ RECORD"});
+    const auto DropOther = [&] {
+        QMimeData Data;
+        Data.setUrls({QUrl::fromLocalFile(ToQ(Other))});
+        // As a file manager's drag does, it enters the tree before it drops.
+        QDragEnterEvent Enter(QPoint(10, 10), Qt::CopyAction, &Data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(Rig.Tree("DestTree").viewport(), &Enter);
+        QDropEvent Drop(QPointF(10, 10), Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Rig.Tree("DestTree").viewport(), &Drop);
+    };
+    Rig.Dialogs.Answer({TAnswer::No});
+    DropOther();
+    QCOMPARE(Rig.Dialogs.Shown(), std::vector{Expected(Messages::AbandonChanges)});
+    QVERIFY(Rig.Window->Session().Modified());
+    QVERIFY(Rig.Window->Session().DestFile() != Other);
+    Rig.Dialogs.Answer({TAnswer::Yes});
+    DropOther();
+    QCOMPARE(Rig.Window->Session().DestFile(), Other);
+    QVERIFY(!Rig.Window->Session().Modified());
 }
 
 void TTreeFormTests::CaptionsFit() {
@@ -313,7 +555,8 @@ void TTreeFormTests::ClosingWritesThePositionFirst() {
     }
     Rig.Window->move(77, 88);
     QCOMPARE(Rig.Window->close(), Closes);
-    QCOMPARE(ReadWholeFile(Rig.SettingsPath), std::string("; kept\n[Form]\nLeft=77\nTop=88\n"));
+    QCOMPARE(ReadWholeFile(Rig.SettingsPath),
+             std::string("; kept\n[Form]\nLeft=77\nTop=88\nWidth=540\nHeight=480\nMaximised=0\n"));
     QCOMPARE(Rig.Dialogs.Shown(), Changes ? std::vector{Expected(Messages::AbandonChanges)}
                                           : std::vector<TShownMessage>{});
     QCOMPARE(Rig.Window->isVisible(), !Closes);
@@ -400,15 +643,21 @@ void TTreeFormTests::NamesThatDifferInCaseAreTwoFilesWhereTheFileSystemKeepsThem
 void TTreeFormTests::AbandonChangesYesThenCancel() {
     TWindowRig Rig;
     Rig.OpenAndShow();
-    Rig.MakeChanges();
-    const Strings Changed = Testing::Dump(Rig.Window->Session().DestLines());
+    Rig.ChooseSource(Rig.Database("Source", ElementSource));
+    Rig.ChooseDestination(Rig.Database("Destination", ElementDestination));
+    const Strings AsRead = Testing::Dump(Rig.Window->Session().DestLines());
+    Rig.SelectSource("Groups/ADDRESS");
+    Rig.Click("CopyButton");
+    Rig.Dialogs.Forget();
     QVERIFY(Rig.Button("SaveBut").isEnabled());
     Rig.Dialogs.Answer({TAnswer::Yes});
     Rig.Choosers.Result(std::nullopt);
     Rig.Click("GetDestBut");
     QCOMPARE(Rig.Dialogs.Shown(), std::vector{Expected(Messages::AbandonChanges)});
-    QCOMPARE(Testing::Dump(Rig.Window->Session().DestLines()), Changed);
-    QVERIFY(IndexAt(*Rig.Tree("DestTree").model(), "Groups/ADDRESS").isValid());
+    // The abandoned copy is gone, though the chooser was cancelled.
+    QCOMPARE(Testing::Dump(Rig.Window->Session().DestLines()), AsRead);
+    QVERIFY(!IndexAt(*Rig.Tree("DestTree").model(), "Groups/ADDRESS").isValid());
+    QVERIFY(!Rig.Button("UndoBut").isEnabled());
     QVERIFY(!Rig.Window->Session().Modified());
     QVERIFY(!Rig.Button("SaveBut").isEnabled());
     QVERIFY(Rig.Choosers.AllResultsUsed());
@@ -600,13 +849,14 @@ void TTreeFormTests::ViewsFollowTheCoreTreesThroughEveryRebuild() {
     // Another destination, after the question; then files that cannot be read.
     Rig.Dialogs.Answer({TAnswer::Yes});
     Rig.ChooseDestination(Rig.Database("Other", {"0 HEAD", "0 @Q@ RECORD"}));
-    Check("another destination", 1, 7);
+    // The question's Yes takes the copies back (one rebuild), then the new one is read.
+    Check("another destination", 1, 8);
     const std::string Missing = PathString(Rig.Folder.Path() / "Gone" / "control.ged");
     Rig.ChooseDestination(Missing);
-    Check("destination unreadable", 1, 8);
+    Check("destination unreadable", 1, 9);
     QCOMPARE(Rig.Tree("DestTree").model()->rowCount(), 0);
     Rig.ChooseSource(Missing);
-    Check("source unreadable", 2, 8);
+    Check("source unreadable", 2, 9);
     QCOMPARE(Rig.Tree("SourceTree").model()->rowCount(), 0);
     QCOMPARE(Rig.Errors.Texts.size(), 2u);
 }

@@ -26,3 +26,4 @@ orvinder_window_test(window_chooser_tests ${CMAKE_CURRENT_LIST_DIR}/ChooseDBTest
 orvinder_window_test(window_form_tests ${CMAKE_CURRENT_LIST_DIR}/TreeFormTests.cpp)
 orvinder_window_test(window_tree_model_tests ${CMAKE_CURRENT_LIST_DIR}/TreeModelTests.cpp)
 orvinder_window_test(window_compare_marks_tests ${CMAKE_CURRENT_LIST_DIR}/CompareMarksTests.cpp)
+orvinder_window_test(window_source_filter_tests ${CMAKE_CURRENT_LIST_DIR}/SourceFilterTests.cpp)

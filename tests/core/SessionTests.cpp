@@ -161,27 +161,45 @@ TEST_F(CopyFixture, DestinationStateIsOfTheFileAsItStandsNotAsParsed) {
 
 TEST_F(CopyFixture, UnsavedChangesAreAbandonedOnlyOnYes) {
     Load(SessionSource, SessionDest);
+    const Strings AsRead = Dest();
+    const Strings TreeAsRead = TreeLines(Session.DestTree());
     Copy("Records/NEW");
     const Strings Changed = Dest();
+    ASSERT_NE(Changed, AsRead);
     ASSERT_TRUE(Session.Modified());
 
     Dialogs.Answer({TAnswer::No});
     EXPECT_FALSE(Session.MayChooseDestination());
+    EXPECT_EQ(Dest(), Changed) << "No keeps the changes";
     EXPECT_TRUE(Session.Modified());
     EXPECT_TRUE(Session.CanSave());
 
+    // Yes takes the changes back before the chooser opens, so that whatever it then
+    // does, they are gone.
     Dialogs.Answer({TAnswer::Yes});
     ASSERT_TRUE(Session.MayChooseDestination());
+    EXPECT_EQ(Dest(), AsRead);
+    EXPECT_EQ(TreeLines(Session.DestTree()), TreeAsRead);
+    EXPECT_FALSE(Session.CanUndo());
+    EXPECT_FALSE(Session.CanRedo());
+    EXPECT_TRUE(Session.ChangeSummary().empty());
+    EXPECT_EQ(Session.NewRecordTypes().GetState("NEW"), ftUnknown)
+        << "no data files for an abandoned record";
     Session.DestinationChoiceCancelled();
-    EXPECT_EQ(Dest(), Changed) << "a cancelled chooser keeps the lines";
+    EXPECT_EQ(Dest(), AsRead) << "a cancelled chooser keeps the file as read";
     EXPECT_FALSE(Session.Modified());
     EXPECT_FALSE(Session.CanSave());
     EXPECT_FALSE(Session.BackedUp());
-    EXPECT_EQ(Session.NewRecordTypes().GetState("NEW"), ftNewRecord)
-        << "the copies are still there, so their data files still come with a save";
     EXPECT_TRUE(Session.MayClose());
     EXPECT_EQ(Dialogs.Texts(), (Strings{"Abandon changes?", "Abandon changes?"}));
     EXPECT_EQ(Dialogs.Shown()[0], Shown("Abandon changes?", Confirmation, YesNo, 100));
+
+    // The node can be copied again, as into the file as read.
+    ASSERT_TRUE(Click("Records/NEW"));
+    EXPECT_TRUE(Session.CanCopy());
+    Copy("Records/NEW");
+    EXPECT_EQ(Dest(), Changed);
+    EXPECT_TRUE(Session.Modified());
 }
 
 TEST_F(CopyFixture, ClosingWithUnsavedChangesAsks) {

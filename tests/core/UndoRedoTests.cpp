@@ -369,25 +369,27 @@ TEST_F(UndoRedo, ReadingADestinationForgetsTheSteps) {
     EXPECT_FALSE(Session.CanUndo()) << "a destination refused as the source leaves none";
 }
 
-// "Abandon changes?" answered Yes and the chooser cancelled: the lines stay, and
-// count from then on as unchanged. Undoing one of them is then a change.
-TEST_F(UndoRedo, AbandonedChangesThatStayCountAsTheUnchangedState) {
-    LoadWarm();
+// "Abandon changes?" answered Yes and the chooser cancelled: every step is taken
+// back, also one undone before, and nothing is left to undo or redo.
+TEST_F(UndoRedo, AbandonedChangesAreTakenBackWhateverTheChooserDoes) {
+    Load(UndoSource, UndoDest);
+    const Strings AsRead = Dest();
+    Copy("Groups/WARM");
+    Copy("Groups/LONE");
+    Session.Undo();
+    ASSERT_TRUE(Session.CanRedo());
     Dialogs.Answer({TAnswer::Yes});
     ASSERT_TRUE(Session.MayChooseDestination());
     Session.DestinationChoiceCancelled();
+    EXPECT_EQ(Dest(), AsRead);
     EXPECT_FALSE(Session.Modified());
-    ASSERT_TRUE(Session.CanUndo());
-    Session.Undo();
-    EXPECT_TRUE(Session.Modified());
-    EXPECT_TRUE(Session.CanSave());
-    Session.Redo();
-    EXPECT_FALSE(Session.Modified());
-    Session.Undo();
+    EXPECT_FALSE(Session.CanUndo());
+    EXPECT_FALSE(Session.CanRedo());
     Copy("Groups/LONE");
-    EXPECT_TRUE(Session.Modified());
+    EXPECT_EQ(Session.ChangeSummary(), Strings{"Copied group LONE"});
     Session.Undo();
-    EXPECT_TRUE(Session.Modified()) << "the unchanged state went with the step dropped";
+    EXPECT_EQ(Dest(), AsRead);
+    EXPECT_FALSE(Session.Modified());
 }
 
 TEST_F(UndoRedo, RedoRevealsWhatThePressRevealedAndKeepsCopyDisabled) {

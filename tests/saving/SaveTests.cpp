@@ -132,7 +132,7 @@ TEST_F(SaveFixture, ChoosingTheDestinationAgainMakesTheNextSaveBackUpAnew) {
     EXPECT_TRUE(Session.BackedUp());
 }
 
-TEST_F(SaveFixture, CancelledChooserKeepsTheCopiesForTheSaveAfterTheNextCopy) {
+TEST_F(SaveFixture, CopiesAbandonedBeforeACancelledChooserAreNeverSaved) {
     Load();
     Copy("Records/ALPHA");
     Dialogs.Answer({TAnswer::Yes});
@@ -145,8 +145,12 @@ TEST_F(SaveFixture, CancelledChooserKeepsTheCopiesForTheSaveAfterTheNextCopy) {
 
     Copy("Groups/GAMMA");
     Save();
-    EXPECT_EQ(ReadDest("ALPHA.dat"), DataBytes)
-        << "the record copied before the cancelled choice still gets its files";
+    EXPECT_EQ(ReadDest("control.ged"),
+              FileBytes({"0 HEAD ", "0 @OLD@ RECORD ", "1 FIELD text", "0 @GAMMA@ GROUP ",
+                         "1 FIELD text", "0 @SEX@ CHOICE "}))
+        << "the later copy alone";
+    EXPECT_EQ(DestNames(), (Strings{"control.gbk", "control.ged"}))
+        << "no data files for the abandoned record";
     EXPECT_EQ(ReadDest("control.gbk"), FileBytes(SaveDest));
 }
 
