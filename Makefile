@@ -90,6 +90,7 @@ bench: deps
 	cmake --build $(BENCH_DIR) --parallel $(JOBS)
 	$(BENCH_DIR)/benchmarks/orvinder_benchmarks
 	$(BENCH_DIR)/benchmarks/orvinder_figures $(BENCH_DIR)/cli/orvinder-cli
+	$(BENCH_DIR)/benchmarks/orvinder_many_figures $(BENCH_DIR)/cli/orvinder-cli
 
 # The window's figures: start-up on the examples, memory and a copy on 1M-line files.
 # Built as the program is (RelWithDebInfo); on the display when there is one

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
+#include <sched.h>
 #include <spawn.h>
 #include <stdexcept>
 #include <sys/wait.h>
@@ -121,6 +123,42 @@ TProgramRun RunProgram(const std::vector<std::string>& Arguments, TOutput Output
     }
     Run.ExitStatus = WEXITSTATUS(Status);
     return Run;
+}
+
+int PinToOneProcessor() {
+    cpu_set_t Allowed;
+    CPU_ZERO(&Allowed);
+    if (sched_getaffinity(0, sizeof Allowed, &Allowed) != 0) {
+        throw std::runtime_error("cannot tell which processors this process may run on");
+    }
+    int Chosen = -1;
+    for (int Processor = 0; Processor < CPU_SETSIZE; ++Processor) {
+        if (CPU_ISSET(Processor, &Allowed)) {
+            Chosen = Processor;
+        }
+    }
+    if (Chosen < 0) {
+        throw std::runtime_error("this process may run on no processor it can name");
+    }
+    cpu_set_t One;
+    CPU_ZERO(&One);
+    CPU_SET(Chosen, &One);
+    if (sched_setaffinity(0, sizeof One, &One) != 0) {
+        throw std::runtime_error("cannot pin this process to one processor");
+    }
+    return Chosen;
+}
+
+double PeakMemory(const std::vector<std::string>& Arguments, const std::string& Scratch) {
+    std::vector<std::string> Timed = {"/usr/bin/time", "-f", "%M", "-o", Scratch};
+    Timed.insert(Timed.end(), Arguments.begin(), Arguments.end());
+    RunProgram(Timed, TOutput::Discarded);
+    std::ifstream Report(Scratch);
+    long KiB = 0;
+    if (!(Report >> KiB)) {
+        throw std::runtime_error("no figure from /usr/bin/time");
+    }
+    return static_cast<double>(KiB) / 1024;
 }
 
 } // namespace Orvinder::Benchmarks

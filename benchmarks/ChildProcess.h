@@ -31,4 +31,14 @@ struct TProgramRun {
 TProgramRun RunProgram(const std::vector<std::string>& Arguments, TOutput Output,
                        int HighestStatus = 0);
 
+// Pins this process, and so every program it starts from now on, to the last of
+// the processors it may run on; that processor's number.
+int PinToOneProcessor();
+
+// The peak memory of the program in MiB, as /usr/bin/time measures it, with Scratch
+// the file for its figure. (A child started from this process would count this
+// process's own peak: a spawned child shares its memory until it starts the
+// program.)
+double PeakMemory(const std::vector<std::string>& Arguments, const std::string& Scratch);
+
 } // namespace Orvinder::Benchmarks

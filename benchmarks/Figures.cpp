@@ -30,7 +30,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sched.h>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -48,47 +47,6 @@ constexpr int ChangeEvery = 500;
 
 double Seconds(TClock::duration Duration) {
     return std::chrono::duration<double>(Duration).count();
-}
-
-// Pins this process, and so every program it starts from now on, to the last of
-// the processors it may run on; that processor's number.
-int PinToOneProcessor() {
-    cpu_set_t Allowed;
-    CPU_ZERO(&Allowed);
-    if (sched_getaffinity(0, sizeof Allowed, &Allowed) != 0) {
-        throw std::runtime_error("cannot tell which processors this process may run on");
-    }
-    int Chosen = -1;
-    for (int Processor = 0; Processor < CPU_SETSIZE; ++Processor) {
-        if (CPU_ISSET(Processor, &Allowed)) {
-            Chosen = Processor;
-        }
-    }
-    if (Chosen < 0) {
-        throw std::runtime_error("this process may run on no processor it can name");
-    }
-    cpu_set_t One;
-    CPU_ZERO(&One);
-    CPU_SET(Chosen, &One);
-    if (sched_setaffinity(0, sizeof One, &One) != 0) {
-        throw std::runtime_error("cannot pin this process to one processor");
-    }
-    return Chosen;
-}
-
-// The peak memory of the program in MiB, as /usr/bin/time measures it. (A child
-// started from this process would count this process's own peak: a spawned child
-// shares its memory until it starts the program.)
-double PeakMemory(const std::vector<std::string>& Arguments, const std::string& Scratch) {
-    std::vector<std::string> Timed = {"/usr/bin/time", "-f", "%M", "-o", Scratch};
-    Timed.insert(Timed.end(), Arguments.begin(), Arguments.end());
-    RunProgram(Timed, TOutput::Discarded);
-    std::ifstream Report(Scratch);
-    long KiB = 0;
-    if (!(Report >> KiB)) {
-        throw std::runtime_error("no figure from /usr/bin/time");
-    }
-    return static_cast<double>(KiB) / 1024;
 }
 
 // How many threads the program starts, as strace sees its clone calls; a call

@@ -12,7 +12,7 @@ constexpr std::string_view Usage =
     "  orvinder-cli show DATABASE [--json]\n"
     "  orvinder-cli copy SOURCE DESTINATION NODE... [--include=ask|yes|no] "
     "[--replace=ask|yes|no] [--dry-run] [--diff]\n"
-    "  orvinder-cli compare SOURCE DESTINATION [--only=STATUS[,STATUS...]] [--json]\n"
+    "  orvinder-cli compare SOURCE DESTINATION... [--only=STATUS[,STATUS...]] [--json]\n"
     "  orvinder-cli --help | --version\n"
     "\n"
     "A DATABASE, SOURCE or DESTINATION is a database folder or the path of its control.ged.\n"
@@ -28,21 +28,26 @@ constexpr std::string_view Usage =
     "        copy: its status, a space and its NODE path as copy takes it. The status is\n"
     "        new (the destination lacks it), same (the destination holds the same\n"
     "        lines), differs (it holds other lines) or no-owner (it lacks the group,\n"
-    "        record or chart that holds the node).\n"
+    "        record or chart that holds the node). With more than one DESTINATION it\n"
+    "        prints a table instead, its columns separated by tabs: a line of \"NODE\"\n"
+    "        and the folder name of each DESTINATION, then for each of those source\n"
+    "        nodes its NODE path and its status in each DESTINATION.\n"
     "\n"
     "  --include=ask|yes|no  answer to \"Include Group/Record ...\" (default: ask)\n"
     "  --replace=ask|yes|no  answer to \"... already exists: replace it?\" (default: ask)\n"
     "  --dry-run             copy and answer everything, but write nothing\n"
     "  --diff                copy: first print the unified diff of DESTINATION's control.ged\n"
     "                        as the save writes it (nothing when it would not change)\n"
-    "  --only=STATUS,...     compare: print only the nodes of these statuses\n"
+    "  --only=STATUS,...     compare: print only the nodes of these statuses (with more\n"
+    "                        than one DESTINATION, of one of them in some DESTINATION)\n"
     "  --json                print one JSON document instead: for show the tree and its\n"
-    "                        counts, for compare an array of nodes\n"
+    "                        counts, for compare an array of nodes (with more than one\n"
+    "                        DESTINATION, the destinations and each node's statuses)\n"
     "\n"
     "\"ask\" asks on the terminal; without one, a question is an error.\n"
     "Exit status: 0 done, 1 failed or refused, 2 usage error. compare, as diff does:\n"
-    "0 no node is new or differs, 1 some node is, 2 a usage error or a database that\n"
-    "cannot be read.\n";
+    "0 no node is new or differs (in any DESTINATION), 1 some node is, 2 a usage error\n"
+    "or a database that cannot be read.\n";
 
 std::optional<std::string_view> OptionValue(std::string_view Argument, std::string_view Name) {
     if (Argument.size() > Name.size() && Argument.substr(0, Name.size()) == Name &&
@@ -180,12 +185,12 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
     }
 
     if (IsCompare) {
-        if (Operands.size() != 2) {
+        if (Operands.size() < 2) {
             throw TUsageError("compare takes SOURCE and DESTINATION");
         }
         Line.Command = TCommand::Compare;
         Line.Source = Operands[0];
-        Line.Destination = Operands[1];
+        Line.Destinations.assign(Operands.begin() + 1, Operands.end());
         return Line;
     }
     if (!IsCopy) {

@@ -30,9 +30,10 @@ struct TNodeArgument {
 // reads no file.
 struct TCommandLine {
     TCommand Command = TCommand::Help;
-    std::string Database;    // show
-    std::string Source;      // copy, compare
-    std::string Destination; // copy, compare
+    std::string Database;                  // show
+    std::string Source;                    // copy, compare
+    std::string Destination;               // copy
+    std::vector<std::string> Destinations; // compare: one or more, in the order given
     std::vector<TNodeArgument> Nodes;
     TAnswerPolicy Include = TAnswerPolicy::Ask;
     TAnswerPolicy Replace = TAnswerPolicy::Ask;

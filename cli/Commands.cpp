@@ -4,6 +4,7 @@
 #include "DisplayText.h"
 #include "copying/CopySession.h"
 #include "copying/DatabaseArgument.h"
+#include "paths/PathRules.h"
 #include "saving/DefinitionDiff.h"
 #include "saving/HostFileSystem.h"
 #include "saving/Review.h"
@@ -13,6 +14,8 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <span>
+#include <stdexcept>
 #include <vector>
 
 #if !defined(ORVINDER_VERSION) || !defined(ORVINDER_LICENCE_LINE)
@@ -121,44 +124,185 @@ std::vector<std::string> PathTexts(const TTree& Tree, TTreeNode Node) {
     return Texts;
 }
 
+// Appends the node's path as a NODE names it, from a category under the root down.
+// Texts is scratch room, kept by the caller so that a path costs no allocation.
+void AppendPath(std::string& Lines, const TTree& Tree, TTreeNode Node,
+                std::vector<std::string_view>& Texts) {
+    Texts.clear();
+    for (; Tree.Parent(Node) != NoNode; Node = Tree.Parent(Node)) {
+        Texts.push_back(Tree.Text(Node));
+    }
+    for (auto Text = Texts.rbegin(); Text != Texts.rend(); ++Text) {
+        if (Text != Texts.rbegin()) {
+            Lines += '/';
+        }
+        AppendNodeText(Lines, *Text);
+    }
+}
+
+// Writes Lines out once they fill a piece, or at the end with All.
+void WritePiece(std::string& Lines, std::ostream& Out, bool All) {
+    constexpr std::size_t Piece = std::size_t(1) << 16;
+    if (All || Lines.size() >= Piece) {
+        Out.write(Lines.data(), static_cast<std::streamsize>(Lines.size()));
+        Lines.clear();
+    }
+}
+
 // One line for each status that Printed takes: its word, a space and the node's path
 // as a NODE names it. A comparison of a big tree has hundreds of thousands of them,
 // so the lines are written a piece at a time from one buffer.
 template <typename TPrinted>
 void PrintStatuses(const TTree& Tree, const TComparison& Comparison, const TPrinted& Printed,
                    std::ostream& Out) {
-    constexpr std::size_t Piece = std::size_t(1) << 16;
     std::string Lines;
     std::vector<std::string_view> Texts;
     for (const TNodeStatus& Entry : Comparison.Statuses()) {
         if (!Printed(Entry.Status)) {
             continue;
         }
-        Texts.clear();
-        for (TTreeNode Node = Entry.Node; Tree.Parent(Node) != NoNode; Node = Tree.Parent(Node)) {
-            Texts.push_back(Tree.Text(Node));
-        }
         Lines += StatusWord(Entry.Status);
         Lines += ' ';
-        for (auto Text = Texts.rbegin(); Text != Texts.rend(); ++Text) {
-            if (Text != Texts.rbegin()) {
-                Lines += '/';
-            }
-            AppendNodeText(Lines, *Text);
-        }
+        AppendPath(Lines, Tree, Entry.Node, Texts);
         Lines += '\n';
-        if (Lines.size() >= Piece) {
-            Out.write(Lines.data(), static_cast<std::streamsize>(Lines.size()));
-            Lines.clear();
+        WritePiece(Lines, Out, false);
+    }
+    WritePiece(Lines, Out, true);
+}
+
+// The statuses of the source's nodes in several destinations: the nodes in source
+// tree order, and for each node its status in each destination, in the order the
+// destinations were given.
+struct TStatusTable {
+    std::vector<std::string> Destinations; // their folder names
+    std::vector<TNodeStatus> Nodes;        // as the first destination's comparison has them
+    std::vector<TCompareStatus> Statuses;  // a row of Destinations.size() for each node
+    bool HasDifferences = false;
+
+    std::span<const TCompareStatus> Row(std::size_t Node) const {
+        return std::span(Statuses).subspan(Node * Destinations.size(), Destinations.size());
+    }
+};
+
+// Compares the session's source with each destination file in turn. The source is
+// read once: choosing another destination leaves the source and its tree as they
+// are, so the node handles of every comparison are those of the first. Each
+// destination's lines go when the next is read. False when a destination was
+// refused as the source itself (the warning has been printed).
+bool CompareEach(TCopySession& Session, const std::vector<std::string>& DestFiles,
+                 TStatusTable& Table) {
+    const std::size_t Count = DestFiles.size();
+    for (std::size_t Column = 0; Column < Count; ++Column) {
+        Session.DestinationChosen(DestFiles[Column]);
+        if (Session.DestFile().empty()) {
+            return false;
+        }
+        Table.Destinations.push_back(RootText(DestFiles[Column]));
+        const TComparison& Comparison = Session.Comparison();
+        Table.HasDifferences = Table.HasDifferences || Comparison.HasDifferences();
+        const std::vector<TNodeStatus>& Entries = Comparison.Statuses();
+        if (Column == 0) {
+            Table.Nodes = Entries;
+            Table.Statuses.resize(Entries.size() * Count);
+        } else if (Entries.size() != Table.Nodes.size()) {
+            // The statuses are of the source's nodes, whatever the destination.
+            throw std::logic_error("a comparison of the same source has other nodes");
+        }
+        for (std::size_t Node = 0; Node < Entries.size(); ++Node) {
+            if (Entries[Node].Node != Table.Nodes[Node].Node) {
+                throw std::logic_error("a comparison of the same source has other nodes");
+            }
+            Table.Statuses[Node * Count + Column] = Entries[Node].Status;
         }
     }
-    Out.write(Lines.data(), static_cast<std::streamsize>(Lines.size()));
+    return true;
+}
+
+// The table of statuses: a header of "NODE" and the destinations' folder names, then
+// for each node that Kept takes its path and its status in each destination, the
+// columns separated by tabs.
+template <typename TKept>
+void PrintStatusTable(const TTree& Tree, const TStatusTable& Table, const TKept& Kept,
+                      std::ostream& Out) {
+    std::string Lines = "NODE";
+    for (const std::string& Destination : Table.Destinations) {
+        Lines += '\t';
+        Lines += Destination;
+    }
+    Lines += '\n';
+    std::vector<std::string_view> Texts;
+    for (std::size_t Node = 0; Node < Table.Nodes.size(); ++Node) {
+        const std::span<const TCompareStatus> Row = Table.Row(Node);
+        if (!Kept(Row)) {
+            continue;
+        }
+        AppendPath(Lines, Tree, Table.Nodes[Node].Node, Texts);
+        for (const TCompareStatus Status : Row) {
+            Lines += '\t';
+            Lines += StatusWord(Status);
+        }
+        Lines += '\n';
+        WritePiece(Lines, Out, false);
+    }
+    WritePiece(Lines, Out, true);
+}
+
+// compare with more than one destination: the table of statuses, or its JSON. The
+// exit status is as for one destination, over all of them.
+int RunCompareAcross(const TCommandLine& Line, TConsole& Console) {
+    // Every argument names a file before any is read, as with one destination.
+    const std::string SourceFile = LocateDefinitionFile(Line.Source);
+    std::vector<std::string> DestFiles;
+    for (const std::string& Destination : Line.Destinations) {
+        DestFiles.push_back(LocateDefinitionFile(Destination));
+    }
+    TConsoleDialogs Dialogs(Console, TAnswerPolicy::Ask, TAnswerPolicy::Ask);
+    TCopySession Session(Dialogs);
+    Session.SourceChosen(SourceFile);
+    TStatusTable Table;
+    if (!CompareEach(Session, DestFiles, Table)) {
+        return 2;
+    }
+    const TTree& Tree = Session.SourceTree();
+    const auto Kept = [&](std::span<const TCompareStatus> Row) {
+        return Line.Only.empty() || std::any_of(Row.begin(), Row.end(), [&](TCompareStatus Status) {
+                   return std::find(Line.Only.begin(), Line.Only.end(), Status) != Line.Only.end();
+               });
+    };
+    if (!Line.Json) {
+        PrintStatusTable(Tree, Table, Kept, Console.Out);
+        return Table.HasDifferences ? 1 : 0;
+    }
+    nlohmann::ordered_json Destinations = nlohmann::ordered_json::array();
+    for (const std::string& Destination : Table.Destinations) {
+        Destinations.push_back(DisplayText(Destination));
+    }
+    nlohmann::ordered_json Nodes = nlohmann::ordered_json::array();
+    for (std::size_t Node = 0; Node < Table.Nodes.size(); ++Node) {
+        const std::span<const TCompareStatus> Row = Table.Row(Node);
+        if (!Kept(Row)) {
+            continue;
+        }
+        nlohmann::ordered_json Statuses = nlohmann::ordered_json::array();
+        for (const TCompareStatus Status : Row) {
+            Statuses.push_back(StatusWord(Status));
+        }
+        Nodes.push_back({{"path", PathTexts(Tree, Table.Nodes[Node].Node)},
+                         {"kind", KindWord(Table.Nodes[Node].Kind)},
+                         {"statuses", std::move(Statuses)}});
+    }
+    PrintJson({{"destinations", std::move(Destinations)}, {"nodes", std::move(Nodes)}},
+              Console.Out);
+    return Table.HasDifferences ? 1 : 0;
 }
 
 // Like diff: 0 when no node is new or differs, 1 when some node is, 2 for trouble.
 int RunCompare(const TCommandLine& Line, TConsole& Console) {
+    if (Line.Destinations.size() > 1) {
+        return RunCompareAcross(Line, Console);
+    }
     const std::string SourceFile = LocateDefinitionFile(Line.Source);
-    const std::string DestFile = LocateDefinitionFile(Line.Destination);
+    const std::string DestFile = LocateDefinitionFile(Line.Destinations.front());
     TConsoleDialogs Dialogs(Console, TAnswerPolicy::Ask, TAnswerPolicy::Ask);
     TCopySession Session(Dialogs);
     Session.SourceChosen(SourceFile);

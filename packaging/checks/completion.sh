@@ -107,11 +107,14 @@ expect "orvinder-cli copy --replace=" ask yes no
 expect "orvinder-cli copy a b Records/PERSON --replace=y" yes
 expect "orvinder-cli copy a b Records/PERSON --include=n" no
 expect "orvinder-cli copy a b Records/PERSON --dry-run=" 
-# compare: two database folders, --only with a list of statuses, and --json.
+# compare: a source and one destination folder or more, --only with a list of statuses,
+# and --json.
 expect "orvinder-cli compare $scratch/H" "$scratch/Heritage"
 expect "orvinder-cli compare $scratch/Heritage $scratch/P" "$scratch/Parish"
 expect "orvinder-cli compare --json $scratch/Heritage $scratch/P" "$scratch/Parish"
-expect "orvinder-cli compare $scratch/Heritage $scratch/Parish "
+expect "orvinder-cli compare $scratch/Heritage $scratch/Parish $scratch/H" "$scratch/Heritage"
+expect "orvinder-cli compare $scratch/Heritage $scratch/Parish --json $scratch/M" \
+    "$scratch/My Databases"
 expect "orvinder-cli compare -" --only= --json --
 expect "orvinder-cli compare a b --o" --only=
 expect_option "--o" "-o nospace"

@@ -58,7 +58,7 @@ TEST_F(CliTest, UsageErrorsExitWithTwoAndTheUsageOnStandardError) {
         {{"copy", "a", "b", "Records/X", "--json"}, "unknown option --json"},
         {{"show", "a", "--only=new"}, "show takes no option --only=new"},
         {{"compare", "a"}, "compare takes SOURCE and DESTINATION"},
-        {{"compare", "a", "b", "Records/X"}, "compare takes SOURCE and DESTINATION"},
+        {{"compare", "--json", "a"}, "compare takes SOURCE and DESTINATION"},
         {{"compare", "a", "b", "--only=bogus"},
          "--only takes new, same, differs or no-owner, not \"bogus\""},
         {{"compare", "a", "b", "--only=new,"},
