@@ -1,7 +1,6 @@
 // The source tree's filter: the find text and the status toggles, through one proxy.
 #include "SourceFilter.h"
 
-#include "TreeModel.h"
 
 #include <algorithm>
 #include <cctype>
@@ -15,8 +14,9 @@ bool IsAscii(std::string_view Text) {
                        [](char Byte) { return static_cast<unsigned char>(Byte) < 0x80; });
 }
 
+// ASCII letters only, without the locale: the text is known to be ASCII.
 char Lower(char Byte) {
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(Byte)));
+    return Byte >= 'A' && Byte <= 'Z' ? static_cast<char>(Byte - 'A' + 'a') : Byte;
 }
 
 } // namespace
@@ -81,11 +81,14 @@ bool TSourceFilter::Contains(std::string_view Text) const {
 }
 
 bool TSourceFilter::filterAcceptsRow(int SourceRow, const QModelIndex& SourceParent) const {
-    const QModelIndex Index = sourceModel()->index(SourceRow, 0, SourceParent);
-    const TTreeNode Node = TTreeModel::NodeOf(Index);
-    if (Node == NoNode) {
+    // The source model is the tree's own model, whose indexes hold their nodes: the
+    // row's node straight from the tree, without an index made for it.
+    const TTreeNode Parent =
+        SourceParent.isValid() ? static_cast<TTreeNode>(SourceParent.internalId()) : NoNode;
+    if (SourceRow < 0 || SourceRow >= Tree.ChildCount(Parent)) {
         return false;
     }
+    const TTreeNode Node = Tree.ChildAt(Parent, SourceRow);
     if (!Find.isEmpty() && !Contains(Tree.Text(Node))) {
         return false;
     }

@@ -15,6 +15,13 @@ bool IsNodeOf(const TTree& Tree, TTreeNode Node) {
     return Node >= 0 && Node < Tree.NodeCount();
 }
 
+// The node of an index of this model itself, as the model's own functions are given:
+// Qt asks them for every row it lays out or filters, so they skip NodeOf's look for
+// a proxy.
+TTreeNode OwnNode(const QModelIndex& Index) {
+    return Index.isValid() ? static_cast<TTreeNode>(Index.internalId()) : NoNode;
+}
+
 } // namespace
 
 TTreeModel::TTreeModel(TTree& Tree, const TTreeImages& Images) : Tree(Tree), Images(Images) {
@@ -53,7 +60,7 @@ void TTreeModel::NodeChanged(TTreeNode Node, const QList<int>& Roles) {
 }
 
 QModelIndex TTreeModel::index(int Row, int Column, const QModelIndex& Parent) const {
-    const TTreeNode ParentNode = NodeOf(Parent);
+    const TTreeNode ParentNode = OwnNode(Parent);
     if (Row < 0 || Column != 0 || Parent.column() > 0 ||
         (ParentNode != NoNode && !IsNodeOf(Tree, ParentNode)) ||
         Row >= Tree.ChildCount(ParentNode)) {
@@ -63,7 +70,7 @@ QModelIndex TTreeModel::index(int Row, int Column, const QModelIndex& Parent) co
 }
 
 QModelIndex TTreeModel::parent(const QModelIndex& Index) const {
-    const TTreeNode Node = NodeOf(Index);
+    const TTreeNode Node = OwnNode(Index);
     if (!IsNodeOf(Tree, Node)) {
         return {};
     }
@@ -71,7 +78,7 @@ QModelIndex TTreeModel::parent(const QModelIndex& Index) const {
 }
 
 int TTreeModel::rowCount(const QModelIndex& Parent) const {
-    const TTreeNode ParentNode = NodeOf(Parent);
+    const TTreeNode ParentNode = OwnNode(Parent);
     if (Parent.column() > 0 || (ParentNode != NoNode && !IsNodeOf(Tree, ParentNode))) {
         return 0;
     }
@@ -79,7 +86,7 @@ int TTreeModel::rowCount(const QModelIndex& Parent) const {
 }
 
 bool TTreeModel::hasChildren(const QModelIndex& Parent) const {
-    const TTreeNode ParentNode = NodeOf(Parent);
+    const TTreeNode ParentNode = OwnNode(Parent);
     if (ParentNode == NoNode) {
         return Parent.column() <= 0 && Tree.Root() != NoNode;
     }
@@ -91,7 +98,7 @@ int TTreeModel::columnCount(const QModelIndex&) const {
 }
 
 QVariant TTreeModel::data(const QModelIndex& Index, int Role) const {
-    const TTreeNode Node = NodeOf(Index);
+    const TTreeNode Node = OwnNode(Index);
     if (!IsNodeOf(Tree, Node)) {
         return {};
     }
@@ -105,7 +112,7 @@ QVariant TTreeModel::data(const QModelIndex& Index, int Role) const {
 }
 
 Qt::ItemFlags TTreeModel::flags(const QModelIndex& Index) const {
-    if (!IsNodeOf(Tree, NodeOf(Index))) {
+    if (!IsNodeOf(Tree, OwnNode(Index))) {
         return Qt::NoItemFlags;
     }
     // A node with no children may still be expanded, as the core expands every
