@@ -1,6 +1,7 @@
 // Splitting and checking the arguments of orvinder-cli.
 #include "CommandLine.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace Orvinder {
@@ -86,48 +87,69 @@ std::vector<TCompareStatus> ParseStatuses(std::string_view Value) {
     }
 }
 
+// --include=ask|yes|no, or the names of the groups and records to include. One
+// word in small letters alone is taken for a mistyped answer: names are compared
+// without regard to case, so such a group is named in capitals.
+void ParseInclude(std::string_view Value, TCommandLine& Line) {
+    Line.IncludeNames.clear();
+    if (Value.empty() || std::all_of(Value.begin(), Value.end(), [](char Character) {
+            return Character >= 'a' && Character <= 'z';
+        })) {
+        Line.Include = ParsePolicy("--include", Value);
+        return;
+    }
+    Line.Include = TAnswerPolicy::No;
+    std::size_t Start = 0;
+    while (true) {
+        const std::size_t End = Value.find(',', Start);
+        const std::string_view Name = Value.substr(
+            Start, End == std::string_view::npos ? std::string_view::npos : End - Start);
+        if (Name.empty()) {
+            throw TUsageError("--include takes ask, yes, no or TYPE[,TYPE...], not \"" +
+                              std::string(Value) + "\"");
+        }
+        Line.IncludeNames.emplace_back(Name);
+        if (End == std::string_view::npos) {
+            return;
+        }
+        Start = End + 1;
+    }
+}
+
+// apply PLAN DESTINATION... [--dry-run] [--diff] [--json]
+TCommandLine ParseApply(const std::vector<std::string>& Arguments) {
+    TCommandLine Line;
+    Line.Command = TCommand::Apply;
+    std::vector<std::string> Operands;
+    bool OptionsEnded = false;
+    for (std::size_t Index = 1; Index < Arguments.size(); ++Index) {
+        const std::string_view Argument = Arguments[Index];
+        if (OptionsEnded || Argument.substr(0, 2) != "--") {
+            Operands.emplace_back(Argument);
+        } else if (Argument == "--") {
+            OptionsEnded = true;
+        } else if (Argument == "--dry-run") {
+            Line.DryRun = true;
+        } else if (Argument == "--diff") {
+            Line.Diff = true;
+        } else if (Argument == "--json") {
+            Line.Json = true;
+        } else {
+            throw TUsageError("apply takes no option " + std::string(Argument));
+        }
+    }
+    if (Operands.size() < 2) {
+        throw TUsageError("apply takes PLAN and at least one DESTINATION");
+    }
+    Line.PlanFile = Operands[0];
+    Line.Destinations.assign(Operands.begin() + 1, Operands.end());
+    return Line;
+}
+
 } // namespace
 
 std::string_view UsageText() {
     return Usage;
-}
-
-std::vector<std::string> SplitNodePath(std::string_view Path) {
-    std::vector<std::string> Texts(1);
-    for (std::size_t Index = 0; Index < Path.size(); ++Index) {
-        const char Character = Path[Index];
-        if (Character == '/') {
-            Texts.emplace_back();
-        } else if (Character != '\\') {
-            Texts.back() += Character;
-        } else if (Index + 1 < Path.size() && (Path[Index + 1] == '/' || Path[Index + 1] == '\\')) {
-            Texts.back() += Path[++Index];
-        } else {
-            throw TUsageError("NODE " + std::string(Path) +
-                              ": a \"\\\" must be followed by \"/\" or \"\\\"");
-        }
-    }
-    return Texts;
-}
-
-void AppendNodeText(std::string& Path, std::string_view Text) {
-    for (const char Character : Text) {
-        if (Character == '/' || Character == '\\') {
-            Path += '\\';
-        }
-        Path += Character;
-    }
-}
-
-std::string JoinNodePath(const std::vector<std::string>& Texts) {
-    std::string Path;
-    for (std::size_t Index = 0; Index < Texts.size(); ++Index) {
-        if (Index > 0) {
-            Path += '/';
-        }
-        AppendNodeText(Path, Texts[Index]);
-    }
-    return Path;
 }
 
 TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
@@ -142,6 +164,9 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
         }
         Line.Command = Command == "--help" ? TCommand::Help : TCommand::Version;
         return Line;
+    }
+    if (Command == "apply") {
+        return ParseApply(Arguments);
     }
     if (Command != "show" && Command != "copy" && Command != "compare") {
         throw TUsageError("unknown command \"" + Command + "\"");
@@ -159,7 +184,9 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
             OptionsEnded = true;
         } else if (IsCopy) {
             if (const auto Include = OptionValue(Argument, "--include")) {
-                Line.Include = ParsePolicy("--include", *Include);
+                ParseInclude(*Include, Line);
+            } else if (const auto Plan = OptionValue(Argument, "--plan")) {
+                Line.PlanFile = *Plan;
             } else if (const auto Replace = OptionValue(Argument, "--replace")) {
                 Line.Replace = ParsePolicy("--replace", *Replace);
             } else if (Argument == "--dry-run") {
@@ -203,7 +230,16 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
     Line.Source = Operands[0];
     Line.Destination = Operands[1];
     for (std::size_t Index = 2; Index < Operands.size(); ++Index) {
-        Line.Nodes.push_back({Operands[Index], SplitNodePath(Operands[Index])});
+        try {
+            Line.Nodes.push_back({Operands[Index], SplitNodePath(Operands[Index])});
+        } catch (const TNodePathError& Error) {
+            throw TUsageError(Error.what());
+        }
+    }
+    if (!Line.PlanFile.empty() &&
+        (Line.Include == TAnswerPolicy::Ask || Line.Replace == TAnswerPolicy::Ask)) {
+        throw TUsageError("--plan needs the answers it writes: --include and --replace other "
+                          "than ask");
     }
     return Line;
 }
