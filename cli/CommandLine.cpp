@@ -141,6 +141,9 @@ TCommandLine ParseApply(const std::vector<std::string>& Arguments) {
     if (Operands.size() < 2) {
         throw TUsageError("apply takes PLAN and at least one DESTINATION");
     }
+    if (Line.Diff && Line.Json) {
+        throw TUsageError("apply takes --diff or --json, not both");
+    }
     Line.PlanFile = Operands[0];
     Line.Destinations.assign(Operands.begin() + 1, Operands.end());
     return Line;

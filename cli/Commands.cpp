@@ -310,9 +310,6 @@ std::string FolderName(const std::string& Destination) {
 // reaches the next. Trouble with the plan or the source is an exception, which
 // RunCommandLine turns into exit status 2 before any destination is read.
 int RunApply(const TCommandLine& Line, TConsole& Console) {
-    if (Line.Diff && Line.Json) {
-        throw TUsageError("apply takes --diff or --json, not both");
-    }
     const TPlan Plan = ReadPlan(Line.PlanFile);
     const std::string SourceFile = LocateDefinitionFile(SourceOfPlan(Plan, Line.PlanFile));
     TConsoleDialogs SourceDialogs(Console, TAnswerPolicy::Ask, TAnswerPolicy::Ask);
