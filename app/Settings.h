@@ -15,6 +15,8 @@ inline constexpr std::string_view Form = "Form";
 inline constexpr std::string_view Left = "Left";
 inline constexpr std::string_view Top = "Top";
 inline constexpr std::string_view StartFolder = "StartFolder";
+// The key of the folder last chosen for a plan file, beside the choosers' roles.
+inline constexpr std::string_view PlanRole = "Plan";
 } // namespace SettingsKeys
 
 // The settings file as the window and the chooser use it. Reads come from the

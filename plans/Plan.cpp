@@ -82,6 +82,10 @@ TPlan ParsePlan(std::string_view Text, const std::string& PlanName) {
         Document = TJson::parse(Text);
     } catch (const TJson::parse_error& Error) {
         Fail(PlanName, "not JSON at " + LineAndColumn(Text, Error.byte));
+    } catch (const TJson::out_of_range&) {
+        // Well-formed, but beyond what a number here can hold; the reader says
+        // not where.
+        Fail(PlanName, "a number too large to read");
     }
     if (!Document.is_object()) {
         Fail(PlanName, "expected a JSON object with the keys orvinder-plan, source, nodes, "

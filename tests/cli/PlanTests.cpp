@@ -50,6 +50,7 @@ TEST(PlanFile, EachPlanThatIsNotOneIsNamedWithItsKeyAndWhatWasExpected) {
     const std::vector<std::pair<std::string, std::string>> Cases = {
         {"{\"orvinder-plan\": 1,\n  \"source\": x}", "plan p.json: not JSON at line 2, column 13"},
         {"", "plan p.json: not JSON at line 1, column 1"},
+        {"{\"orvinder-plan\": 1e999}", "plan p.json: a number too large to read"},
         {"[1]", "plan p.json: expected a JSON object with the keys orvinder-plan, source, nodes, "
                 "include and replace"},
         {"{\"orvinder-plan\": 2, " + Good + "}",
