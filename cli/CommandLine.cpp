@@ -11,8 +11,8 @@ namespace {
 constexpr std::string_view Usage =
     "Usage:\n"
     "  orvinder-cli show DATABASE [--json]\n"
-    "  orvinder-cli copy SOURCE DESTINATION NODE... [--include=ask|yes|no|TYPE[,TYPE...]] "
-    "[--replace=ask|yes|no] [--dry-run] [--diff] [--plan=FILE]\n"
+    "  orvinder-cli copy SOURCE DESTINATION NODE... [--include=ask|yes|no] "
+    "[--replace=ask|yes|no] [--dry-run] [--diff]\n"
     "  orvinder-cli compare SOURCE DESTINATION [--only=STATUS[,STATUS...]] [--json]\n"
     "  orvinder-cli apply PLAN DESTINATION... [--dry-run] [--diff] [--json]\n"
     "  orvinder-cli --help | --version\n"
