@@ -7,7 +7,11 @@
 #include "platform/Platform.h"
 #include "saving/HostFileSystem.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
 #include <nlohmann/json.hpp>
+#include <system_error>
 
 namespace Orvinder {
 
@@ -154,8 +158,28 @@ TPlan ParsePlan(std::string_view Text, const std::string& PlanName) {
 }
 
 TPlan ReadPlan(const std::string& PlanName) {
-    THostFileSystem Files;
-    return ParsePlan(Files.ReadAll(PlanName), PlanName);
+    // In the words the definition files are refused with, on every system.
+    std::error_code Ignored;
+    if (std::filesystem::is_directory(FileSystemPath(PlanName), Ignored)) {
+        throw TInputOutputError::FromErrno("Cannot open", PlanName, EISDIR);
+    }
+    std::FILE* File = OpenForReading(PlanName);
+    if (File == nullptr) {
+        throw TInputOutputError::FromErrno("Cannot open", PlanName, errno);
+    }
+    std::string Text;
+    char Buffer[4096];
+    std::size_t Read = 0;
+    while ((Read = std::fread(Buffer, 1, sizeof Buffer, File)) > 0) {
+        Text.append(Buffer, Read);
+    }
+    const bool Failed = std::ferror(File) != 0;
+    const int Reason = errno;
+    std::fclose(File);
+    if (Failed) {
+        throw TInputOutputError::FromErrno("Cannot read", PlanName, Reason);
+    }
+    return ParsePlan(Text, PlanName);
 }
 
 std::string PlanText(const TPlan& Plan) {

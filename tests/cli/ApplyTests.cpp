@@ -137,7 +137,7 @@ TEST_F(ApplyTest, TroubleWithThePlanOrItsSourceReadsAndWritesNothing) {
                       " has no node Groups/NOWHERE\n"},
         {NoSource, "Error: Cannot open file " + Path("Gone") + ": No such file or directory\n"},
         {Version, "Error: plan " + Version + ": key \"orvinder-plan\": expected the number 1\n"},
-        {Path("plans"), "Error: Read file " + Path("plans") + ": Is a directory\n"},
+        {Path("plans"), "Error: Cannot open file " + Path("plans") + ": Is a directory\n"},
     };
     for (const auto& [Plan, Err] : Cases) {
         const auto Result = Cli({"apply", Plan, New});

@@ -108,10 +108,12 @@ TEST(PlanFile, RelativeSourcesAreInThePlansFolder) {
 
 TEST_F(CliTest, APlanThatIsAFolderOrMissingCannotBeRead) {
     const std::string Missing = Path("missing.json");
-    ExpectError([&] { ReadPlan(Missing); }, "Open file " + Missing + ": No such file or directory");
+    ExpectError([&] { ReadPlan(Missing); },
+                "Cannot open file " + Missing + ": No such file or directory");
     const std::string FolderPlan = Path("folder.json");
     std::filesystem::create_directories(FileSystemPath(FolderPlan));
-    ExpectError([&] { ReadPlan(FolderPlan); }, "Read file " + FolderPlan + ": Is a directory");
+    ExpectError([&] { ReadPlan(FolderPlan); },
+                "Cannot open file " + FolderPlan + ": Is a directory");
 }
 
 // copy --plan writes what it was given, and copies as usual; with --dry-run it
