@@ -217,47 +217,31 @@ TPlan PlanOfCopy(const TCommandLine& Line, const std::string& SourceFile) {
 int RunCopy(const TCommandLine& Line, TConsole& Console) {
     const std::string SourceFile = LocateDefinitionFile(Line.Source);
     const std::string DestFile = LocateDefinitionFile(Line.Destination);
+    const TPlan Plan = PlanOfCopy(Line, SourceFile);
     if (!Line.PlanFile.empty()) {
-        WritePlan(PlanOfCopy(Line, SourceFile), Line.PlanFile);
+        WritePlan(Plan, Line.PlanFile);
         if (Line.DryRun) {
             return 0;
         }
     }
     TConsoleDialogs Dialogs(Console, Line.Include, Line.Replace, Line.IncludeNames);
-    TCopySession Session(Dialogs);
-    Session.SourceChosen(SourceFile);
-    Session.DestinationChosen(DestFile);
-    if (Session.DestFile().empty()) {
-        // Refused as the source itself; the warning has been printed.
+    TCopySession Source(Dialogs);
+    Source.SourceChosen(SourceFile);
+    // The copy into one destination that apply makes into each, except that a
+    // node already the same there is refused rather than skipped.
+    TApplyOptions Options;
+    Options.DryRun = Line.DryRun;
+    Options.Diff = Line.Diff ? &Console.Out : nullptr;
+    Options.SkipSame = false;
+    if (ApplyPlanTo(Source, Plan, DestFile, Dialogs, Console.Err, Options).Result ==
+        TApplyResult::Failed) {
         return 1;
-    }
-    for (const TNodeArgument& Node : Line.Nodes) {
-        if (CopyNode(Session, Node.Path, Console.Err)) {
-            return 1;
-        }
-    }
-    if (Line.Diff) {
-        try {
-            Console.Out << DefinitionFileDiff(Session);
-        } catch (const TChangedOnDisk& Error) {
-            ShowNothingWritten(Session, Error.Removed());
-            return 1;
-        }
     }
     if (Line.DryRun) {
         // With a diff, standard output holds the diff alone, ready for a file.
         (Line.Diff ? Console.Err : Console.Out) << "Dry run: nothing was written\n";
-        return 0;
     }
-    const int ProblemsBefore = Dialogs.ProblemCount();
-    THostFileSystem Files;
-    // Nobody is there to weigh another program's change to the destination: it is
-    // never saved over.
-    SaveChanges(Session, Files, TOutsideChange::Refuse);
-    // A message of the save (another program's change, no back-up, data files that
-    // exist, a record-type name that is no file name) means that not all was
-    // written as asked.
-    return Dialogs.ProblemCount() == ProblemsBefore ? 0 : 1;
+    return 0;
 }
 
 std::string_view ResultWord(TApplyResult Result) {

@@ -61,7 +61,7 @@ TDestinationOutcome Apply(TCopySession& Session, const TPlan& Plan, const std::s
         const TTreeNode Node = FindNodeByPath(Session.SourceTree(), SplitNodePath(Path));
         const std::optional<TNodeStatus> Status =
             Node == NoNode ? std::nullopt : Session.StatusOf(Node);
-        if (Status && Status->Status == TCompareStatus::Same) {
+        if (Options.SkipSame && Status && Status->Status == TCompareStatus::Same) {
             continue;
         }
         if (const std::optional<std::string> Reason = CopyNode(Session, Path, Err)) {

@@ -41,13 +41,17 @@ struct TApplyOptions {
     // Where the unified diff of the destination's definition file goes before the
     // save, as copy --diff prints it; none when null.
     std::ostream* Diff = nullptr;
+    // Whether a node that is already the same in the destination is skipped (apply)
+    // rather than pressed, and so refused as an existing element is (copy).
+    bool SkipSame = true;
 };
 
 // Applies the plan to the database Destination, over the source that Source has
 // read (shared, not read again): reads the destination, copies the plan's nodes
-// in order as CopyNode does, except that a node that is already the same there is
-// skipped, and saves the destination as copy does, all or nothing, refusing to
-// save over another program's change. Questions go to Dialogs, which must answer
+// in order as CopyNode does (a node that is already the same there skipped, with
+// SkipSame), and saves the destination, all or nothing, refusing to save over
+// another program's change. orvinder-cli copy is this, for one destination and
+// without SkipSame. Questions go to Dialogs, which must answer
 // them as the plan says; errors that end it are on Err as copy prints them. It
 // never throws for the destination's own trouble, which is its Failed outcome;
 // the session and its lines are gone when it returns.
