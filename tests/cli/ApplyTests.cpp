@@ -103,20 +103,26 @@ TEST_F(ApplyTest, DryRunAndDiffWriteNothing) {
 TEST_F(ApplyTest, JsonGivesOneDocument) {
     const auto Result = Apply({New, Full, Path("Nowhere"), "--json"});
     EXPECT_EQ(Result.Status, 1);
-    const nlohmann::json Expected = nlohmann::json::parse(R"([
-        {"destination": ")" + New + R"(", "result": "saved", "copied": 2, "replaced": 1,
-         "messages": ["Confirm: Include Group/Record PLACE [Yes]",
-                      "Confirm: Include Group/Record COORDINATES [Yes]",
-                      "Confirm: PERSON REPORT Birthdays already exists: replace it? [OK]"]},
-        {"destination": ")" + Full + R"(", "result": "failed", "copied": 0, "replaced": 0,
-         "messages": ["Confirm: Include Group/Record PLACE [Yes]",
-                      "Confirm: Include Group/Record COORDINATES [Yes]",
-                      "Warning: Too many Reports",
-                      "Error: Records/PERSON/Reports/Longevity failed; nothing was written"]},
-        {"destination": ")" + Path("Nowhere") + R"(", "result": "failed", "copied": 0,
-         "replaced": 0, "messages": ["Error: Cannot open file )" +
-                                                          Path("Nowhere") +
-                                                          R"(: No such file or directory"]}])");
+    const auto Entry = [](const std::string& Destination, const char* Outcome, int Copied,
+                          int Replaced, const Strings& Messages) {
+        return nlohmann::json{{"destination", Destination},
+                              {"result", Outcome},
+                              {"copied", Copied},
+                              {"replaced", Replaced},
+                              {"messages", Messages}};
+    };
+    const Strings Included = {"Confirm: Include Group/Record PLACE [Yes]",
+                              "Confirm: Include Group/Record COORDINATES [Yes]"};
+    Strings NewMessages = Included;
+    NewMessages.push_back("Confirm: PERSON REPORT Birthdays already exists: replace it? [OK]");
+    Strings FullMessages = Included;
+    FullMessages.insert(FullMessages.end(),
+                        {"Warning: Too many Reports",
+                         "Error: Records/PERSON/Reports/Longevity failed; nothing was written"});
+    const nlohmann::json Expected = {
+        Entry(New, "saved", 2, 1, NewMessages), Entry(Full, "failed", 0, 0, FullMessages),
+        Entry(Path("Nowhere"), "failed", 0, 0,
+              {"Error: Cannot open file " + Path("Nowhere") + ": No such file or directory"})};
     EXPECT_EQ(nlohmann::json::parse(Result.Out), Expected) << Result.Out;
 }
 
