@@ -6,6 +6,8 @@
 #include "WindowFont.h"
 
 #include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -73,8 +75,10 @@ QString Lines(const std::vector<std::string>& Texts) {
 
 } // namespace
 
-TReviewDialog::TReviewDialog(QWidget* Owner, const TReview& Review, std::function<bool()> Save)
-    : QDialog(Owner), Save(std::move(Save)) {
+TReviewDialog::TReviewDialog(QWidget* Owner, const TReview& Review, TPlan Plan, TSettings& Settings,
+                             TErrorReport& Errors, std::function<bool()> Save)
+    : QDialog(Owner), Save(std::move(Save)), Plan(std::move(Plan)), Settings(Settings),
+      Errors(Errors) {
     setObjectName(QStringLiteral("ReviewDialog"));
     setWindowTitle(QStringLiteral("Review Changes"));
     setFont(WindowFont());
@@ -121,6 +125,9 @@ TReviewDialog::TReviewDialog(QWidget* Owner, const TReview& Review, std::functio
     auto* SaveBut =
         Buttons->addButton(QStringLiteral("Save Changes"), QDialogButtonBox::AcceptRole);
     SaveBut->setObjectName(QStringLiteral("SaveBut"));
+    auto* SavePlanBut =
+        Buttons->addButton(QStringLiteral("Save Plan..."), QDialogButtonBox::ActionRole);
+    SavePlanBut->setObjectName(QStringLiteral("SavePlanBut"));
     auto* CloseBut = Buttons->addButton(QStringLiteral("Close"), QDialogButtonBox::RejectRole);
     CloseBut->setObjectName(QStringLiteral("CloseBut"));
     CloseBut->setDefault(true);
@@ -130,7 +137,28 @@ TReviewDialog::TReviewDialog(QWidget* Owner, const TReview& Review, std::functio
             accept();
         }
     });
+    connect(SavePlanBut, &QPushButton::clicked, this, &TReviewDialog::SavePlan);
     connect(CloseBut, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TReviewDialog::SavePlan() {
+    // Qt's own chooser rather than the system's, so that it looks and behaves the
+    // same wherever the program runs.
+    QFileDialog Chooser(
+        this, QStringLiteral("Save Plan"),
+        PathToQString(Settings.ReadString(SettingsKeys::StartFolder, SettingsKeys::PlanRole, "")),
+        QStringLiteral("Plans (*.json)"));
+    Chooser.setObjectName(QStringLiteral("PlanChooser"));
+    Chooser.setOption(QFileDialog::DontUseNativeDialog);
+    Chooser.setAcceptMode(QFileDialog::AcceptSave);
+    Chooser.setDefaultSuffix(QStringLiteral("json"));
+    if (Chooser.exec() != QDialog::Accepted || Chooser.selectedFiles().isEmpty()) {
+        return;
+    }
+    const QString File = Chooser.selectedFiles().constFirst();
+    Settings.WriteString(SettingsKeys::StartFolder, SettingsKeys::PlanRole,
+                         PathFromQString(QFileInfo(File).absolutePath()));
+    RunHandler(Errors, [&] { WritePlan(Plan, PathFromQString(File)); });
 }
 
 } // namespace Orvinder

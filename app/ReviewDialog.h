@@ -1,6 +1,9 @@
 // TReviewDialog: "Review Changes", what "Save Changes" is about to write, shown before it does.
 #pragma once
 
+#include "ErrorReport.h"
+#include "Settings.h"
+#include "plans/Plan.h"
 #include "saving/Review.h"
 
 #include <QDialog>
@@ -17,15 +20,26 @@ namespace Orvinder {
 // and the diff of the definition file in a fixed-width font, added and removed
 // lines coloured as well as marked by their sign. "Save Changes" calls the save the
 // caller gives (the main window's own handler) and closes the dialog once nothing
-// is left unsaved; "Close" and Esc close it. It reads and changes nothing itself.
+// is left unsaved; "Close" and Esc close it. "Save Plan..." writes the plan of the
+// presses under review to a file chosen in a file chooser, which starts in the
+// folder last chosen for a plan (kept in the settings file); a plan file that
+// cannot be written is shown by the error report. It reads and changes no
+// database itself.
 class TReviewDialog final : public QDialog {
     Q_OBJECT
 public:
     // Save runs the main window's "Save Changes" and tells whether changes remain.
-    TReviewDialog(QWidget* Owner, const TReview& Review, std::function<bool()> Save);
+    // Plan is what "Save Plan..." writes.
+    TReviewDialog(QWidget* Owner, const TReview& Review, TPlan Plan, TSettings& Settings,
+                  TErrorReport& Errors, std::function<bool()> Save);
 
 private:
+    void SavePlan();
+
     std::function<bool()> Save;
+    TPlan Plan;
+    TSettings& Settings;
+    TErrorReport& Errors;
 };
 
 } // namespace Orvinder

@@ -19,6 +19,8 @@ inline constexpr std::string_view Width = "Width";
 inline constexpr std::string_view Height = "Height";
 inline constexpr std::string_view Maximised = "Maximised";
 inline constexpr std::string_view StartFolder = "StartFolder";
+// The key of the folder last chosen for a plan file, beside the choosers' roles.
+inline constexpr std::string_view PlanRole = "Plan";
 } // namespace SettingsKeys
 
 // The settings file as the window and the chooser use it. Reads come from the

@@ -776,11 +776,12 @@ void TTreeForm::ReviewButClick() {
     if (!CopySession->Modified()) {
         return;
     }
-    TReviewDialog Dialog(this, ReviewChanges(*CopySession, Services.Files), [this] {
-        // The main window's own button, with its error report and its update.
-        Handle([&] { SaveButClick(); });
-        return CopySession->Modified();
-    });
+    TReviewDialog Dialog(this, ReviewChanges(*CopySession, Services.Files),
+                         PlanOfSession(*CopySession), *IniFile, Services.Errors, [this] {
+                             // The main window's own button, with its error report and its update.
+                             Handle([&] { SaveButClick(); });
+                             return CopySession->Modified();
+                         });
     Dialog.exec();
 }
 

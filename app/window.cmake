@@ -29,7 +29,7 @@ qt_add_library(orvinder_window STATIC
     ${CMAKE_CURRENT_LIST_DIR}/WindowFont.h
 )
 target_include_directories(orvinder_window PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(orvinder_window PUBLIC saving copying Qt6::Widgets Qt6::Svg)
+target_link_libraries(orvinder_window PUBLIC plans saving copying Qt6::Widgets Qt6::Svg)
 qt_add_resources(orvinder_window orvinder_images
     PREFIX /orvinder
     BASE ${CMAKE_CURRENT_LIST_DIR}

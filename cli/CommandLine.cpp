@@ -1,6 +1,7 @@
 // Splitting and checking the arguments of orvinder-cli.
 #include "CommandLine.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace Orvinder {
@@ -13,6 +14,7 @@ constexpr std::string_view Usage =
     "  orvinder-cli copy SOURCE DESTINATION NODE... [--include=ask|yes|no] "
     "[--replace=ask|yes|no] [--dry-run] [--diff]\n"
     "  orvinder-cli compare SOURCE DESTINATION... [--only=STATUS[,STATUS...]] [--json]\n"
+    "  orvinder-cli apply PLAN DESTINATION... [--dry-run] [--diff] [--json]\n"
     "  orvinder-cli --help | --version\n"
     "\n"
     "A DATABASE, SOURCE or DESTINATION is a database folder or the path of its control.ged.\n"
@@ -32,22 +34,37 @@ constexpr std::string_view Usage =
     "        prints a table instead, its columns separated by tabs: a line of \"NODE\"\n"
     "        and the folder name of each DESTINATION, then for each of those source\n"
     "        nodes its NODE path and its status in each DESTINATION.\n"
+    "apply   reads the PLAN (a JSON file: its source, NODEs and answers) and its source\n"
+    "        once, then copies the NODEs into each DESTINATION in turn and saves it as\n"
+    "        copy does, skipping a NODE that is already the same there. It prints one\n"
+    "        line per destination: \"saved DEST: N copied, M replaced\", \"unchanged\n"
+    "        DEST\" or \"failed DEST: MESSAGE\"; a failure writes nothing there and\n"
+    "        does not stop the next. Messages go to the error stream after \"DEST: \".\n"
+    "        --dry-run and --diff act as for copy, for each destination.\n"
     "\n"
     "  --include=ask|yes|no  answer to \"Include Group/Record ...\" (default: ask)\n"
+    "  --include=TYPE,...    copy: Yes to \"Include Group/Record ...\" for those groups\n"
+    "                        and records (a TYPE alone in small letters is written in\n"
+    "                        capitals), No for every other\n"
     "  --replace=ask|yes|no  answer to \"... already exists: replace it?\" (default: ask)\n"
     "  --dry-run             copy and answer everything, but write nothing\n"
     "  --diff                copy: first print the unified diff of DESTINATION's control.ged\n"
     "                        as the save writes it (nothing when it would not change)\n"
+    "  --plan=FILE           copy: also write the plan of this copy to FILE (needs\n"
+    "                        --include and --replace other than ask); with --dry-run,\n"
+    "                        write only the plan\n"
     "  --only=STATUS,...     compare: print only the nodes of these statuses (with more\n"
     "                        than one DESTINATION, of one of them in some DESTINATION)\n"
     "  --json                print one JSON document instead: for show the tree and its\n"
     "                        counts, for compare an array of nodes (with more than one\n"
-    "                        DESTINATION, the destinations and each node's statuses)\n"
+    "                        DESTINATION, the destinations and each node's statuses),\n"
+    "                        for apply an array of destinations\n"
     "\n"
     "\"ask\" asks on the terminal; without one, a question is an error.\n"
     "Exit status: 0 done, 1 failed or refused, 2 usage error. compare, as diff does:\n"
     "0 no node is new or differs (in any DESTINATION), 1 some node is, 2 a usage error\n"
-    "or a database that cannot be read.\n";
+    "or a database that cannot be read. apply: 0 no destination failed, 1 some did, 2 a\n"
+    "usage error or a plan or source that cannot be read.\n";
 
 std::optional<std::string_view> OptionValue(std::string_view Argument, std::string_view Name) {
     if (Argument.size() > Name.size() && Argument.substr(0, Name.size()) == Name &&
@@ -91,48 +108,72 @@ std::vector<TCompareStatus> ParseStatuses(std::string_view Value) {
     }
 }
 
+// --include=ask|yes|no, or the names of the groups and records to include. One
+// word in small letters alone is taken for a mistyped answer: names are compared
+// without regard to case, so such a group is named in capitals.
+void ParseInclude(std::string_view Value, TCommandLine& Line) {
+    Line.IncludeNames.clear();
+    if (Value.empty() || std::all_of(Value.begin(), Value.end(), [](char Character) {
+            return Character >= 'a' && Character <= 'z';
+        })) {
+        Line.Include = ParsePolicy("--include", Value);
+        return;
+    }
+    Line.Include = TAnswerPolicy::No;
+    std::size_t Start = 0;
+    while (true) {
+        const std::size_t End = Value.find(',', Start);
+        const std::string_view Name = Value.substr(
+            Start, End == std::string_view::npos ? std::string_view::npos : End - Start);
+        if (Name.empty()) {
+            throw TUsageError("--include takes ask, yes, no or TYPE[,TYPE...], not \"" +
+                              std::string(Value) + "\"");
+        }
+        Line.IncludeNames.emplace_back(Name);
+        if (End == std::string_view::npos) {
+            return;
+        }
+        Start = End + 1;
+    }
+}
+
+// apply PLAN DESTINATION... [--dry-run] [--diff] [--json]
+TCommandLine ParseApply(const std::vector<std::string>& Arguments) {
+    TCommandLine Line;
+    Line.Command = TCommand::Apply;
+    std::vector<std::string> Operands;
+    bool OptionsEnded = false;
+    for (std::size_t Index = 1; Index < Arguments.size(); ++Index) {
+        const std::string_view Argument = Arguments[Index];
+        if (OptionsEnded || Argument.substr(0, 2) != "--") {
+            Operands.emplace_back(Argument);
+        } else if (Argument == "--") {
+            OptionsEnded = true;
+        } else if (Argument == "--dry-run") {
+            Line.DryRun = true;
+        } else if (Argument == "--diff") {
+            Line.Diff = true;
+        } else if (Argument == "--json") {
+            Line.Json = true;
+        } else {
+            throw TUsageError("apply takes no option " + std::string(Argument));
+        }
+    }
+    if (Operands.size() < 2) {
+        throw TUsageError("apply takes PLAN and at least one DESTINATION");
+    }
+    if (Line.Diff && Line.Json) {
+        throw TUsageError("apply takes --diff or --json, not both");
+    }
+    Line.PlanFile = Operands[0];
+    Line.Destinations.assign(Operands.begin() + 1, Operands.end());
+    return Line;
+}
+
 } // namespace
 
 std::string_view UsageText() {
     return Usage;
-}
-
-std::vector<std::string> SplitNodePath(std::string_view Path) {
-    std::vector<std::string> Texts(1);
-    for (std::size_t Index = 0; Index < Path.size(); ++Index) {
-        const char Character = Path[Index];
-        if (Character == '/') {
-            Texts.emplace_back();
-        } else if (Character != '\\') {
-            Texts.back() += Character;
-        } else if (Index + 1 < Path.size() && (Path[Index + 1] == '/' || Path[Index + 1] == '\\')) {
-            Texts.back() += Path[++Index];
-        } else {
-            throw TUsageError("NODE " + std::string(Path) +
-                              ": a \"\\\" must be followed by \"/\" or \"\\\"");
-        }
-    }
-    return Texts;
-}
-
-void AppendNodeText(std::string& Path, std::string_view Text) {
-    for (const char Character : Text) {
-        if (Character == '/' || Character == '\\') {
-            Path += '\\';
-        }
-        Path += Character;
-    }
-}
-
-std::string JoinNodePath(const std::vector<std::string>& Texts) {
-    std::string Path;
-    for (std::size_t Index = 0; Index < Texts.size(); ++Index) {
-        if (Index > 0) {
-            Path += '/';
-        }
-        AppendNodeText(Path, Texts[Index]);
-    }
-    return Path;
 }
 
 TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
@@ -147,6 +188,9 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
         }
         Line.Command = Command == "--help" ? TCommand::Help : TCommand::Version;
         return Line;
+    }
+    if (Command == "apply") {
+        return ParseApply(Arguments);
     }
     if (Command != "show" && Command != "copy" && Command != "compare") {
         throw TUsageError("unknown command \"" + Command + "\"");
@@ -164,7 +208,9 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
             OptionsEnded = true;
         } else if (IsCopy) {
             if (const auto Include = OptionValue(Argument, "--include")) {
-                Line.Include = ParsePolicy("--include", *Include);
+                ParseInclude(*Include, Line);
+            } else if (const auto Plan = OptionValue(Argument, "--plan")) {
+                Line.PlanFile = *Plan;
             } else if (const auto Replace = OptionValue(Argument, "--replace")) {
                 Line.Replace = ParsePolicy("--replace", *Replace);
             } else if (Argument == "--dry-run") {
@@ -208,7 +254,16 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
     Line.Source = Operands[0];
     Line.Destination = Operands[1];
     for (std::size_t Index = 2; Index < Operands.size(); ++Index) {
-        Line.Nodes.push_back({Operands[Index], SplitNodePath(Operands[Index])});
+        try {
+            Line.Nodes.push_back({Operands[Index], SplitNodePath(Operands[Index])});
+        } catch (const TNodePathError& Error) {
+            throw TUsageError(Error.what());
+        }
+    }
+    if (!Line.PlanFile.empty() &&
+        (Line.Include == TAnswerPolicy::Ask || Line.Replace == TAnswerPolicy::Ask)) {
+        throw TUsageError("--plan needs the answers it writes: --include and --replace other "
+                          "than ask");
     }
     return Line;
 }

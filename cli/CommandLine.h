@@ -3,6 +3,7 @@
 
 #include "ConsoleDialogs.h"
 #include "comparing/Comparison.h"
+#include "plans/NodePath.h"
 
 #include <stdexcept>
 #include <string>
@@ -17,7 +18,7 @@ public:
     using std::invalid_argument::invalid_argument;
 };
 
-enum class TCommand { Help, Version, Show, Copy, Compare };
+enum class TCommand { Help, Version, Show, Copy, Compare, Apply };
 
 // A node of the source tree as given on the command line, and the node texts it
 // names from a category under the root down.
@@ -33,14 +34,18 @@ struct TCommandLine {
     std::string Database;                  // show
     std::string Source;                    // copy, compare
     std::string Destination;               // copy
-    std::vector<std::string> Destinations; // compare: one or more, in the order given
+    std::vector<std::string> Destinations; // compare, apply: one or more, in the order given
     std::vector<TNodeArgument> Nodes;
     TAnswerPolicy Include = TAnswerPolicy::Ask;
+    // copy: the groups and records --include names, answered Yes (Include is then No
+    // for every other).
+    std::vector<std::string> IncludeNames;
     TAnswerPolicy Replace = TAnswerPolicy::Ask;
     bool DryRun = false;
     bool Json = false;                // show, compare
     std::vector<TCompareStatus> Only; // compare: the statuses printed; empty for all
-    bool Diff = false;                // copy
+    bool Diff = false;                // copy, apply
+    std::string PlanFile;             // copy: the plan to write; apply: the plan to apply
 };
 
 // The usage text, ended by a line end.
@@ -48,15 +53,5 @@ std::string_view UsageText();
 
 // Throws TUsageError for anything that is not one of the forms of the usage.
 TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments);
-
-// The node texts of a path written with "/" between texts, "\/" for a "/" and
-// "\\" for a "\" inside a text. Throws TUsageError for any other "\".
-std::vector<std::string> SplitNodePath(std::string_view Path);
-
-// The path of those node texts as SplitNodePath reads it: "/" between texts, "\/"
-// for a "/" and "\\" for a "\" inside a text.
-std::string JoinNodePath(const std::vector<std::string>& Texts);
-// Appends one node text to Path as JoinNodePath writes it.
-void AppendNodeText(std::string& Path, std::string_view Text);
 
 } // namespace Orvinder

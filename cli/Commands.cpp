@@ -4,7 +4,11 @@
 #include "DisplayText.h"
 #include "copying/CopySession.h"
 #include "copying/DatabaseArgument.h"
+#include "copying/FileState.h"
 #include "paths/PathRules.h"
+#include "plans/ApplyPlan.h"
+#include "plans/Plan.h"
+#include "platform/Platform.h"
 #include "saving/DefinitionDiff.h"
 #include "saving/HostFileSystem.h"
 #include "saving/Review.h"
@@ -12,9 +16,12 @@
 #include "trees/TreeBuilder.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <ostream>
 #include <span>
+#include <sstream>
 #include <stdexcept>
 #include <vector>
 
@@ -337,81 +344,183 @@ int RunCompare(const TCommandLine& Line, TConsole& Console) {
     return Comparison.HasDifferences() ? 1 : 0;
 }
 
-// Selects the node and presses "Copy >>". False, with the reason on the error
-// stream, when the node is missing or cannot be copied, or when the press did not
-// copy it and every type it brought along (its own message is on the error stream
-// already).
-bool CopyNode(TCopySession& Session, const TNodeArgument& Node, TConsole& Console) {
-    const TTreeNode Found = FindNodeByPath(Session.SourceTree(), Node.Texts);
-    if (Found == NoNode) {
-        Console.Err << "Error: no such node: " << Node.Path << '\n';
-        return false;
+// The plan of a copy as its arguments give it, from the source's definition file
+// (absolute, so that the plan reads the same wherever it is put).
+TPlan PlanOfCopy(const TCommandLine& Line, const std::string& SourceFile) {
+    TPlan Plan;
+    Plan.Source = SourceFile;
+    for (const TNodeArgument& Node : Line.Nodes) {
+        Plan.Nodes.push_back(Node.Path);
     }
-    Session.SourceTree().Select(Found);
-    Session.SourceSelected();
-    switch (Session.Copy().Outcome) {
-    case TCopyOutcome::Copied:
-        return true;
-    case TCopyOutcome::NotCopyable:
-        Console.Err << "Error: cannot copy " << Node.Path << '\n';
-        return false;
-    case TCopyOutcome::Refused:
-    case TCopyOutcome::Cancelled:
-    case TCopyOutcome::Failed:
-        break;
-    }
-    Console.Err << "Error: " << Node.Path << " failed; nothing was written\n";
-    return false;
+    Plan.IncludeAll = Line.Include == TAnswerPolicy::Yes;
+    Plan.IncludeNames = Line.IncludeNames;
+    Plan.Replace = Line.Replace == TAnswerPolicy::Yes;
+    return Plan;
 }
 
 int RunCopy(const TCommandLine& Line, TConsole& Console) {
     const std::string SourceFile = LocateDefinitionFile(Line.Source);
     const std::string DestFile = LocateDefinitionFile(Line.Destination);
-    TConsoleDialogs Dialogs(Console, Line.Include, Line.Replace);
-    TCopySession Session(Dialogs);
-    Session.SourceChosen(SourceFile);
-    Session.DestinationChosen(DestFile);
-    if (Session.DestFile().empty()) {
-        // Refused as the source itself; the warning has been printed.
+    const TPlan Plan = PlanOfCopy(Line, SourceFile);
+    if (!Line.PlanFile.empty()) {
+        WritePlan(Plan, Line.PlanFile);
+        if (Line.DryRun) {
+            return 0;
+        }
+    }
+    TConsoleDialogs Dialogs(Console, Line.Include, Line.Replace, Line.IncludeNames);
+    TCopySession Source(Dialogs);
+    Source.SourceChosen(SourceFile);
+    // The copy into one destination that apply makes into each, except that a
+    // node already the same there is refused rather than skipped.
+    TApplyOptions Options;
+    Options.DryRun = Line.DryRun;
+    Options.Diff = Line.Diff ? &Console.Out : nullptr;
+    Options.SkipSame = false;
+    if (ApplyPlanTo(Source, Plan, DestFile, Dialogs, Console.Err, Options).Result ==
+        TApplyResult::Failed) {
         return 1;
-    }
-    for (const TNodeArgument& Node : Line.Nodes) {
-        if (!CopyNode(Session, Node, Console)) {
-            return 1;
-        }
-    }
-    if (Line.Diff) {
-        try {
-            Console.Out << DefinitionFileDiff(Session);
-        } catch (const TChangedOnDisk& Error) {
-            ShowNothingWritten(Session, Error.Removed());
-            return 1;
-        }
     }
     if (Line.DryRun) {
         // With a diff, standard output holds the diff alone, ready for a file.
         (Line.Diff ? Console.Err : Console.Out) << "Dry run: nothing was written\n";
-        return 0;
     }
-    const int ProblemsBefore = Dialogs.ProblemCount();
-    THostFileSystem Files;
-    // Nobody is there to weigh another program's change to the destination: it is
-    // never saved over.
-    SaveChanges(Session, Files, TOutsideChange::Refuse);
-    // A message of the save (another program's change, no back-up, data files that
-    // exist, a record-type name that is no file name) means that not all was
-    // written as asked.
-    return Dialogs.ProblemCount() == ProblemsBefore ? 0 : 1;
+    return 0;
 }
 
-bool HasPath(const TTree& Tree, TTreeNode Node, const std::vector<std::string>& Texts) {
-    for (auto Text = Texts.rbegin(); Text != Texts.rend(); ++Text) {
-        if (Tree.Parent(Node) == NoNode || Tree.Text(Node) != *Text) {
-            return false;
-        }
-        Node = Tree.Parent(Node);
+std::string_view ResultWord(TApplyResult Result) {
+    switch (Result) {
+    case TApplyResult::Saved:
+        return "saved";
+    case TApplyResult::Unchanged:
+        return "unchanged";
+    case TApplyResult::Failed:
+        break;
     }
-    return Tree.Parent(Node) == NoNode;
+    return "failed";
+}
+
+// The destinations in the order given, each database once: a later name of a
+// definition file named before (by the file's identity) is dropped, and so is a
+// name that locates no file but was given before in the same words.
+std::vector<std::string> DistinctDestinations(const std::vector<std::string>& Arguments) {
+    std::vector<std::string> Kept;
+    std::vector<std::string> KeptFiles;
+    for (const std::string& Argument : Arguments) {
+        const std::optional<std::string> File = FindDefinitionFile(Argument);
+        const bool Again =
+            File ? std::any_of(KeptFiles.begin(), KeptFiles.end(),
+                               [&](const std::string& Other) { return SameFile(Other, *File); })
+                 : std::find(Kept.begin(), Kept.end(), Argument) != Kept.end();
+        if (Again) {
+            continue;
+        }
+        Kept.push_back(Argument);
+        if (File) {
+            KeptFiles.push_back(*File);
+        }
+    }
+    return Kept;
+}
+
+// The folder name the progress line shows for a destination.
+std::string FolderName(const std::string& Destination) {
+    const std::optional<std::string> File = FindDefinitionFile(Destination);
+    std::filesystem::path Path = FileSystemPath(File ? *File : Destination);
+    if (File) {
+        Path = Path.parent_path();
+    }
+    return PathString(Path.lexically_normal().filename());
+}
+
+// Reads the plan and its source once, then applies it to each destination in
+// turn with a session of its own, so that one destination's trouble never
+// reaches the next. Trouble with the plan or the source is an exception, which
+// RunCommandLine turns into exit status 2 before any destination is read.
+int RunApply(const TCommandLine& Line, TConsole& Console) {
+    const TPlan Plan = ReadPlan(Line.PlanFile);
+    const std::string SourceFile = LocateDefinitionFile(SourceOfPlan(Plan, Line.PlanFile));
+    TConsoleDialogs SourceDialogs(Console, TAnswerPolicy::Ask, TAnswerPolicy::Ask);
+    TCopySession Source(SourceDialogs);
+    Source.SourceChosen(SourceFile);
+    for (const std::string& Node : Plan.Nodes) {
+        if (FindNodeByPath(Source.SourceTree(), SplitNodePath(Node)) == NoNode) {
+            throw TPlanError("plan " + Line.PlanFile + ": key \"nodes\": the source " + SourceFile +
+                             " has no node " + Node);
+        }
+    }
+
+    const std::vector<std::string> Destinations = DistinctDestinations(Line.Destinations);
+    const TAnswerPolicy Include = Plan.IncludeAll ? TAnswerPolicy::Yes : TAnswerPolicy::No;
+    const TAnswerPolicy Replace = Plan.Replace ? TAnswerPolicy::Yes : TAnswerPolicy::No;
+    nlohmann::ordered_json Results = nlohmann::ordered_json::array();
+    bool AnyFailed = false;
+    for (std::size_t Index = 0; Index < Destinations.size(); ++Index) {
+        const std::string& Destination = Destinations[Index];
+        if (Console.ErrorIsTerminal) {
+            // One line rewritten in place; "\x1b[K" clears what a longer name left.
+            Console.Err << "\rapply: " << Index + 1 << '/' << Destinations.size() << ' '
+                        << FolderName(Destination) << "\x1b[K" << std::flush;
+        }
+        // The destination's messages are kept apart, to be printed with its name.
+        std::ostringstream Messages;
+        TConsole DestConsole{Console.In, Console.Out, Messages, false};
+        TConsoleDialogs Dialogs(DestConsole, Include, Replace, Plan.IncludeNames);
+        std::ostringstream Diff;
+        TApplyOptions Options;
+        Options.DryRun = Line.DryRun;
+        Options.Diff = Line.Diff ? &Diff : nullptr;
+        const TDestinationOutcome Outcome =
+            ApplyPlanTo(Source, Plan, Destination, Dialogs, Messages, Options);
+        AnyFailed = AnyFailed || Outcome.Result == TApplyResult::Failed;
+        if (Console.ErrorIsTerminal) {
+            Console.Err << "\r\x1b[K";
+        }
+        const std::string MessageText = Messages.str();
+        std::vector<std::string> MessageLines;
+        for (std::size_t Start = 0, End; Start < MessageText.size(); Start = End + 1) {
+            End = MessageText.find('\n', Start);
+            if (End == std::string::npos) {
+                End = MessageText.size();
+            }
+            MessageLines.push_back(MessageText.substr(Start, End - Start));
+            Console.Err << Destination << ": " << MessageLines.back() << '\n';
+        }
+        if (Line.Json) {
+            nlohmann::ordered_json Texts = nlohmann::ordered_json::array();
+            for (const std::string& Text : MessageLines) {
+                Texts.push_back(DisplayText(Text));
+            }
+            Results.push_back({{"destination", Destination},
+                               {"result", ResultWord(Outcome.Result)},
+                               {"copied", Outcome.Copied},
+                               {"replaced", Outcome.Replaced},
+                               {"messages", std::move(Texts)}});
+            continue;
+        }
+        Console.Out << Diff.str();
+        switch (Outcome.Result) {
+        case TApplyResult::Saved:
+            Console.Out << "saved " << Destination << ": " << Outcome.Copied << " copied, "
+                        << Outcome.Replaced << " replaced\n";
+            break;
+        case TApplyResult::Unchanged:
+            Console.Out << "unchanged " << Destination << '\n';
+            break;
+        case TApplyResult::Failed:
+            Console.Out << "failed " << Destination << ": " << Outcome.Message << '\n';
+            break;
+        }
+        Console.Out.flush();
+    }
+    if (Line.Json) {
+        PrintJson(Results, Console.Out);
+    }
+    if (Line.DryRun) {
+        // With JSON, standard output holds the document alone.
+        (Line.Json ? Console.Err : Console.Out) << "Dry run: nothing was written\n";
+    }
+    return AnyFailed ? 1 : 0;
 }
 
 int RunParsed(const TCommandLine& Line, TConsole& Console) {
@@ -428,20 +537,13 @@ int RunParsed(const TCommandLine& Line, TConsole& Console) {
         return RunCopy(Line, Console);
     case TCommand::Compare:
         return RunCompare(Line, Console);
+    case TCommand::Apply:
+        return RunApply(Line, Console);
     }
     return 2;
 }
 
 } // namespace
-
-TTreeNode FindNodeByPath(const TTree& Tree, const std::vector<std::string>& Texts) {
-    for (const TTreeNode Node : NodesInOrder(Tree)) {
-        if (HasPath(Tree, Node, Texts)) {
-            return Node;
-        }
-    }
-    return NoNode;
-}
 
 int RunCommandLine(const std::vector<std::string>& Arguments, TConsole& Console) {
     TCommandLine Line;
@@ -451,8 +553,10 @@ int RunCommandLine(const std::vector<std::string>& Arguments, TConsole& Console)
         Console.Err << "Error: " << Error.what() << '\n' << UsageText();
         return 2;
     }
-    // compare keeps 1 for "some node is new or differs", as diff does.
-    const int Trouble = Line.Command == TCommand::Compare ? 2 : 1;
+    // compare keeps 1 for "some node is new or differs", as diff does, and apply
+    // for "some destination failed".
+    const int Trouble =
+        Line.Command == TCommand::Compare || Line.Command == TCommand::Apply ? 2 : 1;
     int Status = Trouble;
     try {
         Status = RunParsed(Line, Console);

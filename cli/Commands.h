@@ -10,10 +10,6 @@
 
 namespace Orvinder {
 
-// The first node in tree order that Texts reach from a category under the root
-// (texts compared exactly), or NoNode.
-TTreeNode FindNodeByPath(const TTree& Tree, const std::vector<std::string>& Texts);
-
 // Runs orvinder-cli with its arguments (without the program name) and returns the
 // exit status: 0 done, 1 failed or refused, 2 a usage error (the usage goes to the
 // error stream). Every exception ends here as one "Error: ..." line.

@@ -1,6 +1,8 @@
 // Message boxes printed on standard error, and their answers.
 #include "ConsoleDialogs.h"
 
+#include "dialogs/Messages.h"
+
 #include <istream>
 #include <ostream>
 
@@ -45,8 +47,13 @@ TUnansweredQuestion::TUnansweredQuestion(const std::string& QuestionText)
     : std::runtime_error("a question needs an answer: " + QuestionText +
                          " (use --include or --replace)") {}
 
-TConsoleDialogs::TConsoleDialogs(TConsole& Console, TAnswerPolicy Include, TAnswerPolicy Replace)
-    : Console(Console), Include(Include), Replace(Replace) {}
+TConsoleDialogs::TConsoleDialogs(TConsole& Console, TAnswerPolicy Include, TAnswerPolicy Replace,
+                                 const std::vector<std::string>& IncludeNames)
+    : Console(Console), Include(Include), Replace(Replace) {
+    for (const std::string& Name : IncludeNames) {
+        Included.SetState(Name, ftInclude);
+    }
+}
 
 TAnswer TConsoleDialogs::ShowMessage(const std::string& Text, TMessageType Type, TButtons Buttons,
                                      int /*HelpContext*/) {
@@ -70,6 +77,14 @@ TAnswer TConsoleDialogs::AnswerQuestion(const std::string& Text, const std::stri
     const bool IsInclude = Buttons == TButtons::YesNo;
     const TAnswer Yes = IsInclude ? TAnswer::Yes : TAnswer::Ok;
     const TAnswer No = IsInclude ? TAnswer::No : TAnswer::Cancel;
+    // The question names the type after the words that come before it in the
+    // message, which are always the same.
+    const std::string_view Format = Messages::IncludeType.Format;
+    const std::string_view Before = Format.substr(0, Format.find("%s"));
+    if (IsInclude && Included.EntryCount() > 0 && Text.starts_with(Before) &&
+        Included.GetState(std::string_view(Text).substr(Before.size())) == ftInclude) {
+        return Yes;
+    }
     switch (IsInclude ? Include : Replace) {
     case TAnswerPolicy::Yes:
         return Yes;

@@ -2,10 +2,12 @@
 #pragma once
 
 #include "dialogs/Dialogs.h"
+#include "trees/FieldType.h"
 
 #include <iosfwd>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace Orvinder {
 
@@ -15,6 +17,8 @@ struct TConsole {
     std::ostream& Out;
     std::ostream& Err;
     bool InputIsTerminal;
+    // Whether the error stream is a terminal, where apply shows its progress.
+    bool ErrorIsTerminal = false;
 };
 
 // How one kind of question is answered: on the terminal, or always yes or always no.
@@ -31,11 +35,14 @@ public:
 // the answer in brackets for a question. The Include question (Yes/No) follows the
 // include policy and the replace question (OK/Cancel) the replace policy; "ask"
 // reads the answer from a terminal and throws TUnansweredQuestion without one. It
-// counts the error and warning boxes, so that a caller can tell whether a save
-// went wrong; it does not decide what follows.
+// With IncludeNames, the Include question is answered Yes for the groups and
+// records named there (compared as the copy compares names) and by the include
+// policy for every other. It counts the error and warning boxes, so that a caller can tell whether
+// a save went wrong; it does not decide what follows.
 class TConsoleDialogs final : public TDialogs {
 public:
-    TConsoleDialogs(TConsole& Console, TAnswerPolicy Include, TAnswerPolicy Replace);
+    TConsoleDialogs(TConsole& Console, TAnswerPolicy Include, TAnswerPolicy Replace,
+                    const std::vector<std::string>& IncludeNames = {});
 
     TAnswer ShowMessage(const std::string& Text, TMessageType Type, TButtons Buttons,
                         int HelpContext) override;
@@ -50,6 +57,9 @@ private:
     TConsole& Console;
     TAnswerPolicy Include;
     TAnswerPolicy Replace;
+    // The names to include, each in the state ftInclude; the registry only for
+    // its comparison of names.
+    TFieldType Included;
     int Problems = 0;
 };
 

@@ -29,7 +29,8 @@ int wmain(int ArgumentCount, wchar_t** ArgumentValues) {
     std::ostream Err(&ErrBuffer);
     // As std::cerr: each message is written at once.
     Err.setf(std::ios::unitbuf);
-    Orvinder::TConsole Console{std::cin, Out, Err, Terminal};
+    const bool ErrorTerminal = ::GetConsoleMode(::GetStdHandle(STD_ERROR_HANDLE), &Mode) != 0;
+    Orvinder::TConsole Console{std::cin, Out, Err, Terminal, ErrorTerminal};
     return Orvinder::RunCommandLine(Arguments, Console);
 }
 #else
@@ -37,7 +38,8 @@ int wmain(int ArgumentCount, wchar_t** ArgumentValues) {
 
 int main(int ArgumentCount, char** ArgumentValues) {
     const std::vector<std::string> Arguments(ArgumentValues + 1, ArgumentValues + ArgumentCount);
-    Orvinder::TConsole Console{std::cin, std::cout, std::cerr, isatty(STDIN_FILENO) == 1};
+    Orvinder::TConsole Console{std::cin, std::cout, std::cerr, isatty(STDIN_FILENO) == 1,
+                               isatty(STDERR_FILENO) == 1};
     return Orvinder::RunCommandLine(Arguments, Console);
 }
 #endif

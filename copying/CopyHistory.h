@@ -64,6 +64,11 @@ struct TCopyStep {
     TFieldTypeChanges DestTypesChanges;
     TFieldTypeChanges NewRecordTypesChanges;
     std::vector<TCopiedItem> Items;
+    // The texts of the source node pressed, from a category under the root down,
+    // and the types the user answered Yes to include on the way, so that the
+    // presses can be written as a plan and made again in other destinations.
+    std::vector<std::string> SourcePath;
+    std::vector<std::string> IncludedTypes;
     // The node the press revealed last, in the tree built from the lines it left.
     TTreeNode Revealed = NoNode;
     // Whether some run of the press made its copy: the selected source node may then

@@ -251,6 +251,9 @@ private:
             if (DestTypes.GetState(Type) == ftUnknown) {
                 const TAnswer Answer = Session.PressDialogs.Show(Messages::IncludeType, {Type});
                 DestTypes.SetState(Type, Answer == TAnswer::Yes ? ftInclude : ftExclude);
+                if (Answer == TAnswer::Yes) {
+                    Session.Pressing->IncludedTypes.push_back(Type);
+                }
             }
             const TFieldState State = DestTypes.GetState(Type);
             if (State == ftPresent || State == ftInclude) {
@@ -381,6 +384,10 @@ TCopyResult TCopySession::Copy() {
     PressDialogs.Forget();
     // Every run of the press, nested ones included, is recorded as one step.
     Pressing = std::make_unique<TCopyStep>(*DestinationTypes, *NewRecords);
+    for (TTreeNode Node = SourceNodes.Selected(); SourceNodes.Parent(Node) != NoNode;
+         Node = SourceNodes.Parent(Node)) {
+        Pressing->SourcePath.emplace(Pressing->SourcePath.begin(), SourceNodes.Text(Node));
+    }
     TCopyOutcome Outcome = TCopyOutcome::Copied;
     try {
         Outcome = RunCopy(true);

@@ -8,8 +8,15 @@
 namespace Orvinder {
 
 TCopySession::TCopySession(TDialogs& Dialogs)
-    : UserDialogs(Dialogs), DestinationTypes(std::make_unique<TFieldType>()),
-      NewRecords(std::make_unique<TFieldType>()) {}
+    : UserDialogs(Dialogs), SourceShare(std::make_shared<TSourceDatabase>()),
+      Source(SourceShare->Lines), DestinationTypes(std::make_unique<TFieldType>()),
+      NewRecords(std::make_unique<TFieldType>()), SourceNodes(SourceShare->Tree) {}
+
+TCopySession::TCopySession(TDialogs& Dialogs, const TCopySession& SourceOf)
+    : UserDialogs(Dialogs), SourceFileName(SourceOf.SourceFileName),
+      SourceShare(SourceOf.SourceShare), Source(SourceShare->Lines),
+      DestinationTypes(std::make_unique<TFieldType>()), NewRecords(std::make_unique<TFieldType>()),
+      SourceNodes(SourceShare->Tree) {}
 
 TCopySession::~TCopySession() = default;
 

@@ -47,6 +47,15 @@ struct TCopyResult {
     bool operator==(const TCopyResult&) const = default;
 };
 
+// The source's lines and the tree built from them. They are held apart from the
+// session so that sessions applying one plan to many destinations, one after the
+// other, can share a single read of the source; the tree is declared after the
+// lines because it holds views of their texts and must go first.
+struct TSourceDatabase {
+    TObjectList Lines;
+    TTree Tree;
+};
+
 // Everything the main window shows and changes, without the window: the source
 // and destination files, their line lists and trees, the destination's field types
 // and record types copied since the last save, the counts, the flags, whether the
@@ -58,6 +67,11 @@ struct TCopyResult {
 class TCopySession {
 public:
     explicit TCopySession(TDialogs& Dialogs);
+    // A session over the source that SourceOf has read: its lines, tree and file
+    // name are shared, not read again, and SourceOf may go before this session. A
+    // new source chosen in either session is read into the shared lines, so only
+    // one of them should choose sources.
+    TCopySession(TDialogs& Dialogs, const TCopySession& SourceOf);
     ~TCopySession();
     TCopySession(const TCopySession&) = delete;
     TCopySession& operator=(const TCopySession&) = delete;
@@ -96,6 +110,9 @@ public:
     bool CanRedo() const { return History.CanRedo(); }
     void Undo();
     void Redo();
+    // The presses applied since the destination was read or saved, oldest first.
+    int AppliedStepCount() const { return History.AppliedCount(); }
+    const TCopyStep& AppliedStep(int Index) const { return History.AppliedStep(Index); }
     // One line for each press applied since the destination was read or saved.
     std::vector<std::string> ChangeSummary() const;
     // Each line of the destination that the applied presses removed and that was
@@ -214,7 +231,8 @@ private:
     TDialogs& UserDialogs;
     TPressDialogs PressDialogs{UserDialogs};
     std::string SourceFileName;
-    TObjectList Source;
+    std::shared_ptr<TSourceDatabase> SourceShare;
+    TObjectList& Source;
     int SourceLineIndex = 0;
     std::string DestFileName;
     TObjectList Dest;
@@ -227,7 +245,7 @@ private:
     bool Copyable = false;
     std::string ReportCountString;
     std::string TableCountString;
-    TTree SourceNodes;
+    TTree& SourceNodes;
     TTree DestNodes;
     TTreeNode Revealed = NoNode;
     std::optional<TComparison> Compared;

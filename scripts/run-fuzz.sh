@@ -52,13 +52,18 @@ run_one() {
     # Lines are read and written one at a time, so short files reach every case of
     # the grammar at many more runs a second; a copy needs room for two databases.
     local max_len=16384
+    local dict=fuzz/definitions.dict
     if [ "$name" = read_write ]; then
         max_len=4096
+    elif [ "$name" = plan ]; then
+        # A plan is JSON, not a definition file: its own words.
+        max_len=4096
+        dict=fuzz/plans.dict
     fi
     # New inputs go to the first folder only, so the seeds in the repository stay as they are.
     "$program" "$corpus" "fuzz/corpus/$name" \
         -max_total_time="$seconds" -print_final_stats=1 -timeout=60 -max_len="$max_len" \
-        -dict=fuzz/definitions.dict -artifact_prefix="$artifacts/$name-" \
+        -dict="$dict" -artifact_prefix="$artifacts/$name-" \
         >"$logs/$name.log" 2>&1
 }
 

@@ -72,7 +72,8 @@ mkdir -p "$scratch/Heritage" "$scratch/Parish" "$scratch/My Databases"
 touch "$scratch/notes.txt" "$scratch/control.ged"
 
 # Commands.
-expect "orvinder-cli " show copy compare --help --version
+expect "orvinder-cli " show copy compare apply --help --version
+expect "orvinder-cli a" apply
 expect "orvinder-cli c" copy compare
 expect "orvinder-cli com" compare
 expect "orvinder-cli --v" --version
@@ -96,8 +97,8 @@ expect "orvinder-cli copy --dry-run $scratch/Heritage $scratch/P" "$scratch/Pari
 expect "orvinder-cli copy --include=yes $scratch/H" "$scratch/Heritage"
 expect "orvinder-cli copy $scratch/Heritage $scratch/Parish "
 expect "orvinder-cli copy $scratch/Heritage $scratch/Parish Records/PERSON "
-expect "orvinder-cli copy -" --include= --replace= --dry-run --diff --
-expect "orvinder-cli copy a b Records/PERSON --" --include= --replace= --dry-run --diff --
+expect "orvinder-cli copy -" --include= --replace= --dry-run --diff --plan= --
+expect "orvinder-cli copy a b Records/PERSON --" --include= --replace= --dry-run --diff --plan= --
 expect "orvinder-cli copy a b Records/PERSON --in" --include=
 expect_option "--in" "-o nospace"
 expect "orvinder-cli copy a b Records/PERSON --d" --dry-run --diff
@@ -124,6 +125,13 @@ expect "orvinder-cli compare a b --only=new,d" new,differs
 expect "orvinder-cli compare a b --only=new,same," new,same,new new,same,same new,same,differs \
     new,same,no-owner
 expect "orvinder-cli compare -- --"
+
+# apply: a plan, then any number of database folders.
+expect "orvinder-cli apply -" --dry-run --diff --json --
+expect "orvinder-cli apply plan.json $scratch/P" "$scratch/Parish"
+expect "orvinder-cli apply plan.json $scratch/Heritage $scratch/P" "$scratch/Parish"
+expect "orvinder-cli copy a b Records/PERSON --pl" --plan=
+expect "orvinder-cli apply --json="
 
 # After "--" everything is an operand: folders, never options.
 expect "orvinder-cli copy -- --"

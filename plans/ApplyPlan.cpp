@@ -1,0 +1,139 @@
+// Pressing "Copy >>" for a node path, and one destination read, copied into and saved.
+#include "ApplyPlan.h"
+
+#include "NodePath.h"
+#include "copying/CopySession.h"
+#include "copying/DatabaseArgument.h"
+#include "saving/DefinitionDiff.h"
+#include "saving/HostFileSystem.h"
+#include "saving/Review.h"
+#include "saving/Save.h"
+
+#include <ostream>
+
+namespace Orvinder {
+
+namespace {
+
+// The caller's dialogs, with the first error or warning kept and every one
+// counted, so that a failure can be told in one line and a save that showed a
+// problem counts as failed. It decides nothing.
+class TWatchingDialogs final : public TDialogs {
+public:
+    explicit TWatchingDialogs(TDialogs& User) : User(User) {}
+
+    TAnswer ShowMessage(const std::string& Text, TMessageType Type, TButtons Buttons,
+                        int HelpContext) override {
+        if (Type == TMessageType::Error || Type == TMessageType::Warning) {
+            if (Problems == 0) {
+                First = Text;
+            }
+            ++Problems;
+        }
+        return User.ShowMessage(Text, Type, Buttons, HelpContext);
+    }
+
+    int ProblemCount() const { return Problems; }
+    const std::string& FirstProblem() const { return First; }
+
+private:
+    TDialogs& User;
+    int Problems = 0;
+    std::string First;
+};
+
+TDestinationOutcome FailedWith(std::string Message) {
+    TDestinationOutcome Outcome;
+    Outcome.Message = std::move(Message);
+    return Outcome;
+}
+
+TDestinationOutcome Apply(TCopySession& Session, const TPlan& Plan, const std::string& Destination,
+                          TWatchingDialogs& Dialogs, std::ostream& Err,
+                          const TApplyOptions& Options) {
+    Session.DestinationChosen(LocateDefinitionFile(Destination));
+    if (Session.DestFile().empty()) {
+        // The source itself, refused with the copy's own warning.
+        return FailedWith(Dialogs.FirstProblem());
+    }
+    TDestinationOutcome Outcome;
+    for (const std::string& Path : Plan.Nodes) {
+        const TTreeNode Node = FindNodeByPath(Session.SourceTree(), SplitNodePath(Path));
+        const std::optional<TNodeStatus> Status =
+            Node == NoNode ? std::nullopt : Session.StatusOf(Node);
+        if (Options.SkipSame && Status && Status->Status == TCompareStatus::Same) {
+            continue;
+        }
+        if (const std::optional<std::string> Reason = CopyNode(Session, Path, Err)) {
+            return FailedWith(*Reason);
+        }
+        ++(Status && Status->Status == TCompareStatus::Differs ? Outcome.Replaced : Outcome.Copied);
+    }
+    if (Outcome.Copied + Outcome.Replaced == 0) {
+        Outcome.Result = TApplyResult::Unchanged;
+        return Outcome;
+    }
+    const int ProblemsBefore = Dialogs.ProblemCount();
+    if (Options.Diff != nullptr) {
+        try {
+            *Options.Diff << DefinitionFileDiff(Session);
+        } catch (const TChangedOnDisk& Error) {
+            ShowNothingWritten(Session, Error.Removed());
+            return FailedWith(Dialogs.FirstProblem());
+        }
+    }
+    if (!Options.DryRun) {
+        THostFileSystem Files;
+        SaveChanges(Session, Files, TOutsideChange::Refuse);
+        if (Dialogs.ProblemCount() != ProblemsBefore) {
+            return FailedWith(Dialogs.FirstProblem());
+        }
+    }
+    Outcome.Result = TApplyResult::Saved;
+    return Outcome;
+}
+
+} // namespace
+
+std::optional<std::string> CopyNode(TCopySession& Session, const std::string& Path,
+                                    std::ostream& Err) {
+    const TTreeNode Found = FindNodeByPath(Session.SourceTree(), SplitNodePath(Path));
+    if (Found == NoNode) {
+        Err << "Error: no such node: " << Path << '\n';
+        return "no such node: " + Path;
+    }
+    Session.SourceTree().Select(Found);
+    Session.SourceSelected();
+    const TCopyResult Result = Session.Copy();
+    switch (Result.Outcome) {
+    case TCopyOutcome::Copied:
+        return std::nullopt;
+    case TCopyOutcome::NotCopyable:
+        Err << "Error: cannot copy " << Path << '\n';
+        return "cannot copy " + Path;
+    case TCopyOutcome::Refused:
+    case TCopyOutcome::Cancelled:
+    case TCopyOutcome::Failed:
+        break;
+    }
+    Err << "Error: " << Path << " failed; nothing was written\n";
+    return Result.Message.empty() ? Path + " failed; nothing was written" : Result.Message;
+}
+
+TDestinationOutcome ApplyPlanTo(const TCopySession& Source, const TPlan& Plan,
+                                const std::string& Destination, TDialogs& Dialogs,
+                                std::ostream& Err, const TApplyOptions& Options) {
+    TWatchingDialogs Watching(Dialogs);
+    // A fresh session for each destination, so that nothing of one reaches the
+    // next and its lines go when it returns.
+    TCopySession Session(Watching, Source);
+    try {
+        return Apply(Session, Plan, Destination, Watching, Err, Options);
+    } catch (const std::exception& Error) {
+        // As copy ends on it: one line, and nothing written.
+        Err << "Error: " << Error.what() << '\n';
+        return FailedWith(Error.what());
+    }
+}
+
+} // namespace Orvinder
