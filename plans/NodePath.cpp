@@ -3,18 +3,30 @@
 
 #include "trees/TreeBuilder.h"
 
+#include <span>
+
 namespace Orvinder {
 
 namespace {
 
-bool HasPath(const TTree& Tree, TTreeNode Node, const std::vector<std::string>& Texts) {
-    for (auto Text = Texts.rbegin(); Text != Texts.rend(); ++Text) {
-        if (Tree.Parent(Node) == NoNode || Tree.Text(Node) != *Text) {
-            return false;
+// The first node under Parent, in tree order, whose texts from Parent's child down
+// are Texts: only the children of the next text are looked into, so that a path is
+// found without a visit of every node, and the first of several alike is still the
+// first in tree order.
+TTreeNode FindUnder(const TTree& Tree, TTreeNode Parent, std::span<const std::string> Texts) {
+    for (TTreeNode Child = Tree.FirstChild(Parent); Child != NoNode;
+         Child = Tree.NextSibling(Child)) {
+        if (Tree.Text(Child) != Texts.front()) {
+            continue;
         }
-        Node = Tree.Parent(Node);
+        if (Texts.size() == 1) {
+            return Child;
+        }
+        if (const TTreeNode Found = FindUnder(Tree, Child, Texts.subspan(1)); Found != NoNode) {
+            return Found;
+        }
     }
-    return Tree.Parent(Node) == NoNode;
+    return NoNode;
 }
 
 } // namespace
@@ -58,9 +70,12 @@ std::string JoinNodePath(const std::vector<std::string>& Texts) {
 }
 
 TTreeNode FindNodeByPath(const TTree& Tree, const std::vector<std::string>& Texts) {
-    for (const TTreeNode Node : NodesInOrder(Tree)) {
-        if (HasPath(Tree, Node, Texts)) {
-            return Node;
+    for (TTreeNode Root = Tree.Root(); Root != NoNode; Root = Tree.NextSibling(Root)) {
+        if (Texts.empty()) {
+            return Root;
+        }
+        if (const TTreeNode Found = FindUnder(Tree, Root, Texts); Found != NoNode) {
+            return Found;
         }
     }
     return NoNode;
