@@ -17,7 +17,6 @@ if [ "$with_window" = yes ]; then
         echo "usr/share/icons/hicolor/${size}x$size/apps/$id.png"
     done
     echo "usr/share/icons/hicolor/scalable/apps/$id.svg"
-    echo usr/share/lintian/overrides/orvinder
     echo "usr/share/metainfo/$id.metainfo.xml"
     echo usr/share/man/man1/orvinder.1.gz
     echo usr/share/orvinder/orvinder.qch

@@ -91,11 +91,8 @@ cf_protection=$( [ "$(cache_value OrvinderHasCfProtection)" = 1 ] && echo yes ||
 bash "$checks/hardening.sh" "$compiler" "$cf_protection" "$root/usr/bin/orvinder-cli" ||
     fail "orvinder-cli is not hardened"
 if [ "$with_window" = yes ]; then
-    # The window program has no call left that glibc checks while it runs (the
-    # reason is in packaging/orvinder.lintian-overrides), so hardening-check finds
-    # none and is told not to ask for one.
-    bash "$checks/hardening.sh" "$compiler" "$cf_protection" "$root/usr/bin/orvinder" \
-        --nofortify || fail "orvinder is not hardened"
+    bash "$checks/hardening.sh" "$compiler" "$cf_protection" "$root/usr/bin/orvinder" ||
+        fail "orvinder is not hardened"
 fi
 
 if [ "$failures" -gt 0 ]; then
