@@ -3,6 +3,7 @@
 #include "AppTestSupport.h"
 #include "CompareLegend.h"
 #include "CompareMarks.h"
+#include "MarkedDatabases.h"
 #include "TreeForm.h"
 #include "TreeModel.h"
 #include "support/TreeText.h"
@@ -22,31 +23,9 @@ using Strings = std::vector<std::string>;
 
 namespace {
 
-// Every kind of node and every status: a group that differs and one the same, a
-// record that differs with a picture the same and one new, a new record whose
-// picture has no owner, a chart with a new script.
-const Strings Master = {
-    "0 HEAD",
-    "0 @ADDRESS@ GROUP",
-    "1 FIELD text",
-    "1 @Label@ PICTURE l",
-    "0 @COORDS@ GROUP",
-    "1 FIELD text",
-    "0 @PERSON@ RECORD",
-    "1 FIELD text",
-    "1 @Photo@ PICTURE p",
-    "1 @Card@ PICTURE c",
-    "0 @PLACE@ RECORD",
-    "1 FIELD text",
-    "1 @Map@ PICTURE m",
-    "0 ACHART",
-    "1 BRIEF b",
-};
-const Strings Parish = {
-    "0 HEAD",       "0 @ADDRESS@ GROUP", "1 FIELD text", "1 @Label@ PICTURE k", "0 @COORDS@ GROUP",
-    "1 FIELD text", "0 @PERSON@ RECORD", "1 FIELD date", "1 @Photo@ PICTURE p", "0 ACHART",
-};
-const Strings Chapel = {"0 HEAD", "0 @PLACE@ RECORD", "1 FIELD text", "1 @Map@ PICTURE n"};
+const Strings& Master = Testing::MarkedMaster;
+const Strings& Parish = Testing::MarkedParish;
+const Strings& Chapel = Testing::MarkedChapel;
 
 // The window with Master and Parish chosen, the model tester over the filter.
 struct TFilterRig : Testing::TFormRig {
