@@ -137,39 +137,6 @@ void ParseInclude(std::string_view Value, TCommandLine& Line) {
     }
 }
 
-// apply PLAN DESTINATION... [--dry-run] [--diff] [--json]
-TCommandLine ParseApply(const std::vector<std::string>& Arguments) {
-    TCommandLine Line;
-    Line.Command = TCommand::Apply;
-    std::vector<std::string> Operands;
-    bool OptionsEnded = false;
-    for (std::size_t Index = 1; Index < Arguments.size(); ++Index) {
-        const std::string_view Argument = Arguments[Index];
-        if (OptionsEnded || Argument.substr(0, 2) != "--") {
-            Operands.emplace_back(Argument);
-        } else if (Argument == "--") {
-            OptionsEnded = true;
-        } else if (Argument == "--dry-run") {
-            Line.DryRun = true;
-        } else if (Argument == "--diff") {
-            Line.Diff = true;
-        } else if (Argument == "--json") {
-            Line.Json = true;
-        } else {
-            throw TUsageError("apply takes no option " + std::string(Argument));
-        }
-    }
-    if (Operands.size() < 2) {
-        throw TUsageError("apply takes PLAN and at least one DESTINATION");
-    }
-    if (Line.Diff && Line.Json) {
-        throw TUsageError("apply takes --diff or --json, not both");
-    }
-    Line.PlanFile = Operands[0];
-    Line.Destinations.assign(Operands.begin() + 1, Operands.end());
-    return Line;
-}
-
 } // namespace
 
 std::string_view UsageText() {
@@ -189,14 +156,12 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
         Line.Command = Command == "--help" ? TCommand::Help : TCommand::Version;
         return Line;
     }
-    if (Command == "apply") {
-        return ParseApply(Arguments);
-    }
-    if (Command != "show" && Command != "copy" && Command != "compare") {
+    if (Command != "show" && Command != "copy" && Command != "compare" && Command != "apply") {
         throw TUsageError("unknown command \"" + Command + "\"");
     }
     const bool IsCopy = Command == "copy";
     const bool IsCompare = Command == "compare";
+    const bool IsApply = Command == "apply";
 
     std::vector<std::string> Operands;
     bool OptionsEnded = false;
@@ -220,6 +185,10 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
             } else {
                 throw TUsageError("unknown option " + std::string(Argument));
             }
+        } else if (IsApply && Argument == "--dry-run") {
+            Line.DryRun = true;
+        } else if (IsApply && Argument == "--diff") {
+            Line.Diff = true;
         } else if (Argument == "--json") {
             Line.Json = true;
         } else if (const auto Only = OptionValue(Argument, "--only"); Only && IsCompare) {
@@ -230,6 +199,18 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
         }
     }
 
+    if (IsApply) {
+        if (Operands.size() < 2) {
+            throw TUsageError("apply takes PLAN and at least one DESTINATION");
+        }
+        if (Line.Diff && Line.Json) {
+            throw TUsageError("apply takes --diff or --json, not both");
+        }
+        Line.Command = TCommand::Apply;
+        Line.PlanFile = Operands[0];
+        Line.Destinations.assign(Operands.begin() + 1, Operands.end());
+        return Line;
+    }
     if (IsCompare) {
         if (Operands.size() < 2) {
             throw TUsageError("compare takes SOURCE and DESTINATION");
