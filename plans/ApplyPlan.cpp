@@ -42,6 +42,34 @@ private:
     std::string First;
 };
 
+// Selects the source node Found, which Path names, and presses "Copy >>". Nothing
+// when it was copied with every type it brought along; else the reason, which is
+// also on Err (the press's own message is on the dialogs already): the node is
+// missing (NoNode) or cannot be copied, or the press refused, was cancelled or failed.
+std::optional<std::string> CopyNode(TCopySession& Session, TTreeNode Found, const std::string& Path,
+                                    std::ostream& Err) {
+    if (Found == NoNode) {
+        Err << "Error: no such node: " << Path << '\n';
+        return "no such node: " + Path;
+    }
+    Session.SourceTree().Select(Found);
+    Session.SourceSelected();
+    const TCopyResult Result = Session.Copy();
+    switch (Result.Outcome) {
+    case TCopyOutcome::Copied:
+        return std::nullopt;
+    case TCopyOutcome::NotCopyable:
+        Err << "Error: cannot copy " << Path << '\n';
+        return "cannot copy " + Path;
+    case TCopyOutcome::Refused:
+    case TCopyOutcome::Cancelled:
+    case TCopyOutcome::Failed:
+        break;
+    }
+    Err << "Error: " << Path << " failed; nothing was written\n";
+    return Result.Message.empty() ? Path + " failed; nothing was written" : Result.Message;
+}
+
 TDestinationOutcome FailedWith(std::string Message) {
     TDestinationOutcome Outcome;
     Outcome.Message = std::move(Message);
@@ -64,7 +92,7 @@ TDestinationOutcome Apply(TCopySession& Session, const TPlan& Plan, const std::s
         if (Options.SkipSame && Status && Status->Status == TCompareStatus::Same) {
             continue;
         }
-        if (const std::optional<std::string> Reason = CopyNode(Session, Path, Err)) {
+        if (const std::optional<std::string> Reason = CopyNode(Session, Node, Path, Err)) {
             return FailedWith(*Reason);
         }
         ++(Status && Status->Status == TCompareStatus::Differs ? Outcome.Replaced : Outcome.Copied);
@@ -94,31 +122,6 @@ TDestinationOutcome Apply(TCopySession& Session, const TPlan& Plan, const std::s
 }
 
 } // namespace
-
-std::optional<std::string> CopyNode(TCopySession& Session, const std::string& Path,
-                                    std::ostream& Err) {
-    const TTreeNode Found = FindNodeByPath(Session.SourceTree(), SplitNodePath(Path));
-    if (Found == NoNode) {
-        Err << "Error: no such node: " << Path << '\n';
-        return "no such node: " + Path;
-    }
-    Session.SourceTree().Select(Found);
-    Session.SourceSelected();
-    const TCopyResult Result = Session.Copy();
-    switch (Result.Outcome) {
-    case TCopyOutcome::Copied:
-        return std::nullopt;
-    case TCopyOutcome::NotCopyable:
-        Err << "Error: cannot copy " << Path << '\n';
-        return "cannot copy " + Path;
-    case TCopyOutcome::Refused:
-    case TCopyOutcome::Cancelled:
-    case TCopyOutcome::Failed:
-        break;
-    }
-    Err << "Error: " << Path << " failed; nothing was written\n";
-    return Result.Message.empty() ? Path + " failed; nothing was written" : Result.Message;
-}
 
 TDestinationOutcome ApplyPlanTo(const TCopySession& Source, const TPlan& Plan,
                                 const std::string& Destination, TDialogs& Dialogs,

@@ -12,13 +12,6 @@ namespace Orvinder {
 
 class TCopySession;
 
-// Selects the source node that Path names and presses "Copy >>". Nothing when it
-// was copied with every type it brought along; else the reason, which is also on
-// Err (the press's own message is on the dialogs already): the node is missing or
-// cannot be copied, or the press refused, was cancelled or failed.
-std::optional<std::string> CopyNode(TCopySession& Session, const std::string& Path,
-                                    std::ostream& Err);
-
 // How a plan went in one destination.
 enum class TApplyResult {
     Saved,     // something was copied, and saved (or, in a dry run, would be)
@@ -48,7 +41,7 @@ struct TApplyOptions {
 
 // Applies the plan to the database Destination, over the source that Source has
 // read (shared, not read again): reads the destination, copies the plan's nodes
-// in order as CopyNode does (a node that is already the same there skipped, with
+// in order as "Copy >>" does (a node that is already the same there skipped, with
 // SkipSame), and saves the destination, all or nothing, refusing to save over
 // another program's change. orvinder-cli copy is this, for one destination and
 // without SkipSame. Questions go to Dialogs, which must answer
