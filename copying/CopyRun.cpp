@@ -460,12 +460,4 @@ TCopyOutcome TCopySession::RunCopy(bool Outermost) {
     return TCopyOutcome::Copied;
 }
 
-TAnswer TCopySession::TPressDialogs::ShowMessage(const std::string& Text, TMessageType Type,
-                                                 TButtons Buttons, int HelpContext) {
-    if (Problem.empty() && (Type == TMessageType::Error || Type == TMessageType::Warning)) {
-        Problem = Text;
-    }
-    return User.ShowMessage(Text, Type, Buttons, HelpContext);
-}
-
 } // namespace Orvinder

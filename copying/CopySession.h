@@ -7,6 +7,7 @@
 #include "definitions/GedLine.h"
 #include "definitions/ObjectList.h"
 #include "dialogs/Dialogs.h"
+#include "dialogs/WatchedDialogs.h"
 #include "trees/FieldType.h"
 #include "trees/Tree.h"
 
@@ -189,22 +190,6 @@ public:
 private:
     class TCopyRun;
 
-    // The user's dialogs as a press of "Copy >>" speaks through them: each message
-    // goes on to the user, and the first error or warning is kept as the press's
-    // reason. It decides nothing.
-    class TPressDialogs final : public TDialogs {
-    public:
-        explicit TPressDialogs(TDialogs& User) : User(User) {}
-        TAnswer ShowMessage(const std::string& Text, TMessageType Type, TButtons Buttons,
-                            int HelpContext) override;
-        const std::string& FirstProblem() const { return Problem; }
-        void Forget() { Problem.clear(); }
-
-    private:
-        TDialogs& User;
-        std::string Problem;
-    };
-
     void ReadLines(const std::string& FileName, TObjectList& Lines,
                    const TObjectList::TReadBytes& Seen = {});
     void RebuildDestTree();
@@ -229,7 +214,8 @@ private:
     void DestinationChanged();
 
     TDialogs& UserDialogs;
-    TPressDialogs PressDialogs{UserDialogs};
+    // What a press says goes through it, so that its first problem is its reason.
+    TWatchedDialogs PressDialogs{UserDialogs};
     std::string SourceFileName;
     std::shared_ptr<TSourceDatabase> SourceShare;
     TObjectList& Source;

@@ -4,6 +4,7 @@
 #include "NodePath.h"
 #include "copying/CopySession.h"
 #include "copying/DatabaseArgument.h"
+#include "dialogs/WatchedDialogs.h"
 #include "saving/DefinitionDiff.h"
 #include "saving/HostFileSystem.h"
 #include "saving/Review.h"
@@ -14,33 +15,6 @@
 namespace Orvinder {
 
 namespace {
-
-// The caller's dialogs, with the first error or warning kept and every one
-// counted, so that a failure can be told in one line and a save that showed a
-// problem counts as failed. It decides nothing.
-class TWatchingDialogs final : public TDialogs {
-public:
-    explicit TWatchingDialogs(TDialogs& User) : User(User) {}
-
-    TAnswer ShowMessage(const std::string& Text, TMessageType Type, TButtons Buttons,
-                        int HelpContext) override {
-        if (Type == TMessageType::Error || Type == TMessageType::Warning) {
-            if (Problems == 0) {
-                First = Text;
-            }
-            ++Problems;
-        }
-        return User.ShowMessage(Text, Type, Buttons, HelpContext);
-    }
-
-    int ProblemCount() const { return Problems; }
-    const std::string& FirstProblem() const { return First; }
-
-private:
-    TDialogs& User;
-    int Problems = 0;
-    std::string First;
-};
 
 // Selects the source node Found, which Path names, and presses "Copy >>". Nothing
 // when it was copied with every type it brought along; else the reason, which is
@@ -77,7 +51,7 @@ TDestinationOutcome FailedWith(std::string Message) {
 }
 
 TDestinationOutcome Apply(TCopySession& Session, const TPlan& Plan, const std::string& Destination,
-                          TWatchingDialogs& Dialogs, std::ostream& Err,
+                          TWatchedDialogs& Dialogs, std::ostream& Err,
                           const TApplyOptions& Options) {
     Session.DestinationChosen(LocateDefinitionFile(Destination));
     if (Session.DestFile().empty()) {
@@ -126,7 +100,7 @@ TDestinationOutcome Apply(TCopySession& Session, const TPlan& Plan, const std::s
 TDestinationOutcome ApplyPlanTo(const TCopySession& Source, const TPlan& Plan,
                                 const std::string& Destination, TDialogs& Dialogs,
                                 std::ostream& Err, const TApplyOptions& Options) {
-    TWatchingDialogs Watching(Dialogs);
+    TWatchedDialogs Watching(Dialogs);
     // A fresh session for each destination, so that nothing of one reaches the
     // next and its lines go when it returns.
     TCopySession Session(Watching, Source);
