@@ -412,10 +412,12 @@ private:
 
 // The written lines of an entry, each ended by CR LF, as a file holding that entry
 // alone would hold them.
-std::string EntryText(const TObjectList& Lines, int Head, TCopyKind Kind, TEntrySide Side) {
+template <TEntrySide Side>
+std::string EntryText(const TObjectList& Lines, int Head, TCopyKind Kind) {
     std::string Text;
-    TEntryWalk Walk(Lines, Head, Kind, Side);
-    while (const TGedLine* const Line = Walk.Take()) {
+    TEntryWalk<Side> Walk(Lines, Head, Kind);
+    Walk.Head().WriteLine(Text);
+    while (const TGedLine* const Line = Walk.Next()) {
         Line->WriteLine(Text);
     }
     return Text;
@@ -467,11 +469,11 @@ TEST(EntryDiffProperty, EachDiffTurnsTheCounterpartsLinesIntoTheSourcesLines) {
                     FindCounterpart(Lookup, SourceLines[SourceHead], Status.Kind).Node;
                 ASSERT_NE(Found, NoNode);
                 DestHead = DestTree.Data(Found);
-                Counterpart = EntryText(DestLines, DestHead, Status.Kind, TEntrySide::Replaced);
+                Counterpart = EntryText<TEntrySide::Replaced>(DestLines, DestHead, Status.Kind);
             }
             const std::string Hunks = HunksText(FromEntryStart(Diff->Hunks, DestHead, SourceHead));
             ASSERT_EQ(Testing::ApplyUnifiedDiff(Counterpart, Hunks),
-                      EntryText(SourceLines, SourceHead, Status.Kind, TEntrySide::Copied))
+                      EntryText<TEntrySide::Copied>(SourceLines, SourceHead, Status.Kind))
                 << Hunks;
         }
     }
