@@ -262,6 +262,25 @@ TEST_F(CopyFixture, ANodeIsJudgedWhenItsTurnComes) {
     EXPECT_EQ(Session.ChangeSummary(), Strings{"Copied record ALPHA, with record BETA"});
 }
 
+TEST_F(CopyFixture, ASelectionIsOfTheSourceTreeItWasMadeIn) {
+    // A session that shares the source sees it read anew by the other: the nodes
+    // selected before name nothing in the new tree.
+    Load(ManySource, ManyDest);
+    TCopySession Sharing(Dialogs, Session);
+    Sharing.DestinationChosen(DestPath);
+    Sharing.SourcesSelected({NodeAt(Sharing.SourceTree(), "Groups/SHARED"),
+                             NodeAt(Sharing.SourceTree(), "Records/ZETA")});
+    ASSERT_EQ(Sharing.CopyableCount(), 2);
+    Session.SourceChosen(Folder.WriteFile(
+        "Other/control.ged", Testing::FileBytes({"0 HEAD", "0 @A@ GROUP", "0 @B@ GROUP",
+                                                 "0 @C@ GROUP", "0 @D@ GROUP", "0 @E@ GROUP"})));
+    EXPECT_EQ(Sharing.Copy(), (TCopyResult{NotCopyable, ""}));
+    EXPECT_EQ(Testing::Dump(Sharing.DestLines()), ManyDest);
+    Sharing.Undo();
+    Sharing.DestinationChosen(DestPath);
+    EXPECT_EQ(Sharing.CopyableCount(), 0) << "judged again, the selection is empty";
+}
+
 // Answers every question, until the one whose turn it is to stop the press.
 class TThrowingDialogs final : public TDialogs {
 public:
