@@ -38,13 +38,19 @@ protected:
 
 } // namespace
 
-TDiffView::TDiffView(const QString& Text, bool Coloured, QWidget* Parent)
-    : QPlainTextEdit(Text, Parent) {
+TDiffView::TDiffView(QWidget* Parent)
+    : QPlainTextEdit(Parent), Highlighter(new TDiffHighlighter(this)) {
     setReadOnly(true);
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+}
+
+void TDiffView::Show(const QString& Text, bool Coloured) {
+    // Off while the text is set, so that a message is never coloured as a diff.
+    Highlighter->setDocument(nullptr);
+    setPlainText(Text);
     if (Coloured) {
-        new TDiffHighlighter(document());
+        Highlighter->setDocument(document());
     }
 }
 

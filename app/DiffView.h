@@ -4,6 +4,8 @@
 
 #include <QPlainTextEdit>
 
+class QSyntaxHighlighter;
+
 namespace Orvinder {
 
 // The one view of a diff in the program's dialogs (the review's definition file and
@@ -16,8 +18,13 @@ namespace Orvinder {
 class TDiffView final : public QPlainTextEdit {
     Q_OBJECT
 public:
-    // Text: the diff's lines, or the message when Coloured is false.
-    TDiffView(const QString& Text, bool Coloured, QWidget* Parent);
+    explicit TDiffView(QWidget* Parent);
+
+    // Shows Text: the diff's lines when Coloured, else a message in their place.
+    void Show(const QString& Text, bool Coloured);
+
+private:
+    QSyntaxHighlighter* Highlighter;
 };
 
 } // namespace Orvinder

@@ -83,8 +83,9 @@ TReviewDialog::TReviewDialog(QWidget* Owner, const TReview& Review, TPlan Plan, 
     } else if (DiffText.endsWith('\n')) {
         DiffText.chop(1);
     }
-    auto* Diff = new TDiffView(DiffText, Review.DiffProblem.empty(), this);
+    auto* Diff = new TDiffView(this);
     Diff->setObjectName(QStringLiteral("Diff"));
+    Diff->Show(DiffText, Review.DiffProblem.empty());
     Layout->addWidget(Diff, 1);
 
     auto* Buttons = new QDialogButtonBox(this);

@@ -7,6 +7,8 @@ qt_add_library(orvinder_window STATIC
     ${CMAKE_CURRENT_LIST_DIR}/CompareLegend.h
     ${CMAKE_CURRENT_LIST_DIR}/CompareMarks.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CompareMarks.h
+    ${CMAKE_CURRENT_LIST_DIR}/DifferencesDialog.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DifferencesDialog.h
     ${CMAKE_CURRENT_LIST_DIR}/DiffView.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DiffView.h
     ${CMAKE_CURRENT_LIST_DIR}/ErrorReport.h
