@@ -78,21 +78,38 @@ std::string Describe(const TCopiedItem& Item) {
     return Text;
 }
 
-} // namespace
-
-std::string StepSummary(const TCopyStep& Step) {
-    if (Step.Items.empty()) {
-        return "Changed the destination";
-    }
-    const TCopiedItem& Head = Step.Items.front();
+std::string NodeSummary(const TCopiedNode& Node) {
+    const TCopiedItem& Head = Node.Items.front();
     std::string Text = Head.Replaced ? "Replaced " : "Copied ";
     Text += Describe(Head);
-    const std::size_t Count = Step.Items.size();
+    const std::size_t Count = Node.Items.size();
     for (std::size_t Index = 1; Index < Count; ++Index) {
         Text += Index == 1 ? ", with " : Index + 1 == Count ? " and " : ", ";
-        Text += Describe(Step.Items[Index]);
+        Text += Describe(Node.Items[Index]);
     }
     return Text;
+}
+
+} // namespace
+
+void TCopyStep::KeepCopiedNodes() {
+    const auto CopiedNothing = [](const TCopiedNode& Node) { return Node.Items.empty(); };
+    if (!std::all_of(Nodes.begin(), Nodes.end(), CopiedNothing)) {
+        std::erase_if(Nodes, CopiedNothing);
+    }
+}
+
+std::vector<std::string> StepSummary(const TCopyStep& Step) {
+    std::vector<std::string> Lines;
+    for (const TCopiedNode& Node : Step.Nodes) {
+        if (!Node.Items.empty()) {
+            Lines.push_back(NodeSummary(Node));
+        }
+    }
+    if (Lines.empty()) {
+        Lines.emplace_back("Changed the destination");
+    }
+    return Lines;
 }
 
 void TCopyHistory::Clear() {

@@ -53,9 +53,20 @@ struct TCopiedItem {
     bool Complete = true;
 };
 
+// One node that a press of "Copy >>" copied, or began to copy: the texts of the
+// source node, from a category under the root down, the types the user answered
+// Yes to include on the way, and what its runs copied (its own element or item
+// first, then the groups and records included with it), so that the press can be
+// written as a plan, made again in other destinations and summed up.
+struct TCopiedNode {
+    std::vector<std::string> SourcePath;
+    std::vector<std::string> IncludedTypes;
+    std::vector<TCopiedItem> Items;
+};
+
 // One press of "Copy >>" that changed the destination: its line edits, what it
 // changed in the destination's field types and in the record types waiting for
-// data files, what it copied, and how it left the destination tree and CanCopy.
+// data files, the nodes it copied, and how it left the destination tree and CanCopy.
 struct TCopyStep {
     TCopyStep(const TFieldType& DestTypes, const TFieldType& NewRecordTypes)
         : DestTypesChanges(DestTypes), NewRecordTypesChanges(NewRecordTypes) {}
@@ -63,26 +74,26 @@ struct TCopyStep {
     TEditLog Edits;
     TFieldTypeChanges DestTypesChanges;
     TFieldTypeChanges NewRecordTypesChanges;
-    std::vector<TCopiedItem> Items;
-    // The texts of the source node pressed, from a category under the root down,
-    // and the types the user answered Yes to include on the way, so that the
-    // presses can be written as a plan and made again in other destinations.
-    std::vector<std::string> SourcePath;
-    std::vector<std::string> IncludedTypes;
+    // In the order they were copied. A node whose turn copied nothing is left out,
+    // unless no node of the press copied anything: a press always names its nodes.
+    std::vector<TCopiedNode> Nodes;
     // The node the press revealed last, in the tree built from the lines it left.
     TTreeNode Revealed = NoNode;
-    // Whether some run of the press made its copy: the selected source node may then
-    // not be copied again until it is selected anew, and Redo leaves it so.
+    // Whether some run of the press made its copy: the selected source nodes may then
+    // not be copied again until they are selected anew, and Redo leaves them so.
     bool MadeCopy = false;
 
     bool ChangedAnything() const {
         return !Edits.Empty() || !DestTypesChanges.Empty() || !NewRecordTypesChanges.Empty();
     }
+    // Drops the nodes whose turn copied nothing, unless every node's did.
+    void KeepCopiedNodes();
 };
 
-// The one line of the review that tells what a step did: "Copied record PLACE,
-// with group COORDINATES", "Replaced picture Portrait of PERSON".
-std::string StepSummary(const TCopyStep& Step);
+// The lines of the review that tell what a step did, one for each node it copied:
+// "Copied record PLACE, with group COORDINATES", "Replaced picture Portrait of
+// PERSON"; a step that copied no item at all is "Changed the destination".
+std::vector<std::string> StepSummary(const TCopyStep& Step);
 
 // The steps since the destination was read or saved, oldest first: those applied,
 // then those undone that can be redone. It marks the point that matches the file

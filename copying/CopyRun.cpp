@@ -252,7 +252,7 @@ private:
                 const TAnswer Answer = Session.PressDialogs.Show(Messages::IncludeType, {Type});
                 DestTypes.SetState(Type, Answer == TAnswer::Yes ? ftInclude : ftExclude);
                 if (Answer == TAnswer::Yes) {
-                    Session.Pressing->IncludedTypes.push_back(Type);
+                    Session.Pressing->Nodes.back().IncludedTypes.push_back(Type);
                 }
             }
             const TFieldState State = DestTypes.GetState(Type);
@@ -362,45 +362,126 @@ void TCopySession::SourceSelected() {
     if (SourceNodes.Selected() == NoNode) {
         return;
     }
+    SelectedMany = false;
+    ManySelected.clear();
     JudgeSelectedSource();
 }
 
-void TCopySession::JudgeSelectedSource() {
-    const TTreeNode Node = SourceNodes.Selected();
-    if (Node == NoNode) {
-        Copyable = false;
+void TCopySession::SourcesSelected(std::vector<TTreeNode> Nodes) {
+    if (Nodes.size() == 1) {
+        SourceNodes.Select(Nodes.front());
+        SourceSelected();
         return;
     }
-    SourceLineIndex = SourceNodes.Data(Node);
-    // The root of a source without a single line stands for no line at all.
-    Copyable = !DestFileName.empty() && SourceLineIndex < Source.Count() &&
-               FitsDestination(DestLookup(), Source[SourceLineIndex]);
+    // In tree order, as the press takes them. A node's place is the row of each
+    // node from its root down, so that an ancestor sorts just before the nodes
+    // under it and each node's descendants follow it in one run.
+    std::vector<std::pair<std::vector<int>, TTreeNode>> Places;
+    Places.reserve(Nodes.size());
+    for (const TTreeNode Node : Nodes) {
+        std::vector<int> Rows;
+        for (TTreeNode Up = Node; Up != NoNode; Up = SourceNodes.Parent(Up)) {
+            Rows.push_back(SourceNodes.Row(Up));
+        }
+        std::reverse(Rows.begin(), Rows.end());
+        Places.emplace_back(std::move(Rows), Node);
+    }
+    std::sort(Places.begin(), Places.end());
+    ManySelected.clear();
+    const std::vector<int>* Kept = nullptr;
+    for (const auto& [Rows, Node] : Places) {
+        // A node under the last node kept (or the same node again) is taken by its copy.
+        if (Kept != nullptr && Kept->size() <= Rows.size() &&
+            std::equal(Kept->begin(), Kept->end(), Rows.begin())) {
+            continue;
+        }
+        ManySelected.push_back(Node);
+        Kept = &Rows;
+    }
+    SelectedMany = true;
+    JudgeSelectedSource();
 }
 
-TCopyResult TCopySession::Copy() {
-    if (!Copyable) {
+std::vector<TTreeNode> TCopySession::PressedNodes() const {
+    if (SelectedMany) {
+        return ManySelected;
+    }
+    if (SourceNodes.Selected() == NoNode) {
+        return {};
+    }
+    return {SourceNodes.Selected()};
+}
+
+bool TCopySession::Fits(TTreeNode Node) {
+    const int LineIndex = SourceNodes.Data(Node);
+    // The root of a source without a single line stands for no line at all.
+    return !DestFileName.empty() && LineIndex < Source.Count() &&
+           FitsDestination(DestLookup(), Source[LineIndex]);
+}
+
+void TCopySession::JudgeSelectedSource() {
+    const std::vector<TTreeNode> Nodes = PressedNodes();
+    Copyables = 0;
+    if (Nodes.empty()) {
+        return;
+    }
+    SourceLineIndex = SourceNodes.Data(Nodes.front());
+    for (const TTreeNode Node : Nodes) {
+        Copyables += Fits(Node) ? 1 : 0;
+    }
+}
+
+TCopyResult TCopySession::Copy(TPressProgress* Progress) {
+    if (!CanCopy()) {
         return {TCopyOutcome::NotCopyable, {}};
     }
+    const std::vector<TTreeNode> Nodes = PressedNodes();
+    const int Count = static_cast<int>(Nodes.size());
     PressDialogs.Forget();
     // Every run of the press, nested ones included, is recorded as one step.
     Pressing = std::make_unique<TCopyStep>(*DestinationTypes, *NewRecords);
-    for (TTreeNode Node = SourceNodes.Selected(); SourceNodes.Parent(Node) != NoNode;
-         Node = SourceNodes.Parent(Node)) {
-        Pressing->SourcePath.emplace(Pressing->SourcePath.begin(), SourceNodes.Text(Node));
-    }
-    TCopyOutcome Outcome = TCopyOutcome::Copied;
+    TCopyOutcome Outcome = TCopyOutcome::NotCopyable;
     try {
-        Outcome = RunCopy(true);
+        for (int Index = 0; Index < Count; ++Index) {
+            const TTreeNode Node = Nodes[static_cast<std::size_t>(Index)];
+            if (!Fits(Node)) {
+                continue;
+            }
+            TCopiedNode& Copied = Pressing->Nodes.emplace_back();
+            for (TTreeNode Up = Node; SourceNodes.Parent(Up) != NoNode;
+                 Up = SourceNodes.Parent(Up)) {
+                Copied.SourcePath.emplace(Copied.SourcePath.begin(), SourceNodes.Text(Up));
+            }
+            if (Progress != nullptr) {
+                std::string Path;
+                for (const std::string& Text : Copied.SourcePath) {
+                    Path += Path.empty() ? "" : "/";
+                    Path += Text;
+                }
+                if (!Progress->Next(Index, Count, Path)) {
+                    Pressing->Nodes.pop_back();
+                    Outcome = TCopyOutcome::Cancelled;
+                    break;
+                }
+            }
+            SourceLineIndex = SourceNodes.Data(Node);
+            const int ProblemsBefore = PressDialogs.ProblemCount();
+            Outcome = RunCopy(true);
+            // The node's own copy was made, but a type included with it was not, or
+            // the copy showed an error on the way: the press did not do all it was
+            // asked, and goes no further.
+            if (Outcome == TCopyOutcome::Copied && PressDialogs.ProblemCount() != ProblemsBefore) {
+                Outcome = TCopyOutcome::Failed;
+            }
+            if (Outcome != TCopyOutcome::Copied) {
+                break;
+            }
+        }
     } catch (...) {
         EndPress(std::move(Pressing), true);
         throw;
     }
     EndPress(std::move(Pressing), false);
-    // The press's own copy was made, but a type included with it was not, or the
-    // copy showed an error on the way: the press did not do all it was asked.
-    if (Outcome == TCopyOutcome::Copied && !PressDialogs.FirstProblem().empty()) {
-        Outcome = TCopyOutcome::Failed;
-    }
     return {Outcome, PressDialogs.FirstProblem()};
 }
 
@@ -426,11 +507,12 @@ void TCopySession::CopyNamedElement(const std::string& Name) {
 
 TCopyOutcome TCopySession::RunCopy(bool Outermost) {
     TCopyStep& Step = *Pressing;
+    std::vector<TCopiedItem>& Items = Step.Nodes.back().Items;
     TCopyRun Run(*this, Step.Edits);
     // A run that stopped half-way names what it changed in the press's summary.
     const auto KeepPart = [&] {
         if (Run.ChangedLines()) {
-            Step.Items.push_back(Run.Item(false));
+            Items.push_back(Run.Item(false));
         }
     };
     TCopyOutcome Outcome = TCopyOutcome::Copied;
@@ -444,10 +526,10 @@ TCopyOutcome TCopySession::RunCopy(bool Outermost) {
         KeepPart();
         return Outcome;
     }
-    Step.Items.push_back(Run.Item(true));
+    Items.push_back(Run.Item(true));
     Reveal(Run.Target());
     // Modified, and so CanSave, follow from the step this press makes.
-    Copyable = false;
+    Copyables = 0;
     Step.MadeCopy = true;
     if (Run.Head().Tag() == Tags::Record) {
         NewRecords->SetState(Run.Head().XRef(), ftNewRecord);

@@ -29,7 +29,10 @@ void TCopySession::ReadLines(const std::string& FileName, TObjectList& Lines,
 void TCopySession::SourceChosen(const std::string& FileName) {
     SourceFileName.clear();
     DestinationChanged();
-    Copyable = false;
+    Copyables = 0;
+    // The handles of the old tree name nothing in the new one.
+    SelectedMany = false;
+    ManySelected.clear();
     if (SameFile(DestFileName, FileName)) {
         UserDialogs.Show(Messages::SourceSameAsDestination);
         return;
@@ -51,7 +54,7 @@ void TCopySession::SourceChosen(const std::string& FileName) {
 }
 
 void TCopySession::SourceChoiceCancelled() {
-    Copyable = false;
+    Copyables = 0;
 }
 
 bool TCopySession::MayChooseDestination() {
@@ -112,7 +115,7 @@ void TCopySession::DestinationChosen(const std::string& FileName) {
         Dest.Clear();
         RebuildDestTree();
         DestNodes.Clear();
-        Copyable = false;
+        Copyables = 0;
         throw;
     }
     RebuildDestTree();
@@ -194,6 +197,7 @@ void TCopySession::EndPress(std::unique_ptr<TCopyStep> Step, bool Stopped) {
             JudgeSelectedSource();
         }
     }
+    Step->KeepCopiedNodes();
     Step->DestTypesChanges.Finish(*DestinationTypes);
     Step->NewRecordTypesChanges.Finish(*NewRecords);
     if (!Step->ChangedAnything()) {
@@ -244,7 +248,7 @@ void TCopySession::Redo() {
     RebuildDestTree();
     Reveal(Step.Revealed);
     if (Step.MadeCopy) {
-        Copyable = false;
+        Copyables = 0;
     } else {
         JudgeSelectedSource();
     }
@@ -253,7 +257,8 @@ void TCopySession::Redo() {
 std::vector<std::string> TCopySession::ChangeSummary() const {
     std::vector<std::string> Lines;
     for (int Index = 0; Index < History.AppliedCount(); ++Index) {
-        Lines.push_back(StepSummary(History.AppliedStep(Index)));
+        const std::vector<std::string> StepLines = StepSummary(History.AppliedStep(Index));
+        Lines.insert(Lines.end(), StepLines.begin(), StepLines.end());
     }
     return Lines;
 }

@@ -4,6 +4,7 @@
 #include "CopyHistory.h"
 #include "comparing/Comparison.h"
 #include "copying/FileState.h"
+#include "copying/PressProgress.h"
 #include "definitions/GedLine.h"
 #include "definitions/ObjectList.h"
 #include "dialogs/Dialogs.h"
@@ -19,17 +20,20 @@
 
 namespace Orvinder {
 
-// How a press of "Copy >>" ended.
+// How a press of "Copy >>" ended. A press of many nodes ends as its first node that
+// did not end Copied; the copies of the nodes before it stay.
 enum class TCopyOutcome {
     // The selected element or item was copied, and so was every type included
-    // with it.
+    // with it; for many nodes, every one that could be copied when its turn came.
     Copied,
-    // Nothing was tried: the selected source node cannot be copied (CanCopy).
+    // Nothing was tried: no selected source node can be copied (CanCopy).
     NotCopyable,
     // A check refused the copy (the element exists, no owner, no room, no chart
     // script to replace) and nothing changed.
     Refused,
-    // The user answered Cancel to the replace question and nothing changed.
+    // The user answered Cancel to the replace question and nothing changed, or
+    // ended a press of many nodes through its progress (nothing changed by the
+    // node whose turn it was, and no message).
     Cancelled,
     // The copy found no place or no listing, or a type included with it could not
     // be copied. What was copied before that stays, as one step that Undo takes
@@ -42,7 +46,8 @@ enum class TCopyOutcome {
 struct TCopyResult {
     TCopyOutcome Outcome = TCopyOutcome::Copied;
     // The first error or warning the press showed: the reason for Refused and
-    // Failed, empty for the others.
+    // Failed, empty for the others. A press of many nodes ends at the first one
+    // shown, so it is that node's.
     std::string Message;
 
     bool operator==(const TCopyResult&) const = default;
@@ -94,13 +99,29 @@ public:
     void DestinationChoiceCancelled();
 
     // The user selected a node of the source tree (or clicked the one selected):
-    // judges whether it can be copied into the destination.
+    // judges whether it can be copied into the destination. The tree's selected
+    // node is then the whole selection, whatever SourcesSelected was given before.
     void SourceSelected();
-    // The press of "Copy >>": copies the selected source node, then every group
-    // or record the user chose to include with it. Does nothing while CanCopy is
-    // false. An exception (a question the dialogs cannot put) ends the press where
-    // it was; what it copied so far stays, recorded as one step.
-    TCopyResult Copy();
+    // The user selected these source nodes (in any order; may be empty). One node is
+    // exactly SourceSelected() with that node selected in the source tree. For none
+    // or many, the tree's selected node is left as the view set it, and the press
+    // copies these instead.
+    void SourcesSelected(std::vector<TTreeNode> Nodes);
+    // How many of the selected nodes a press would copy, as last judged: those that
+    // can be copied, without a selected ancestor. None after a press that made a
+    // copy, until the selection is made anew.
+    int CopyableCount() const { return Copyables; }
+    // The press of "Copy >>": copies the selected nodes that can be copied, in tree
+    // order, skipping a node whose ancestor is also selected (the ancestor's copy
+    // takes it); each copies its element or item, then every group or record the
+    // user chose to include with it, with its own questions. A node that cannot be
+    // copied, judged against the destination as the copies before left it, is
+    // skipped. A question's Cancel, an error or warning shown, or Progress's false
+    // ends the press after that node; the copies made before stay. All of it is
+    // one step of the history. Does nothing while CanCopy is false. An exception
+    // (a question the dialogs cannot put) ends the press where it was; what it
+    // copied so far stays, recorded as one step. Progress may be null.
+    TCopyResult Copy(TPressProgress* Progress = nullptr);
 
     // Undo and Redo take back, or make again, the last press of "Copy >>" that
     // changed the destination, or the last one undone: its lines, the destination's
@@ -114,7 +135,8 @@ public:
     // The presses applied since the destination was read or saved, oldest first.
     int AppliedStepCount() const { return History.AppliedCount(); }
     const TCopyStep& AppliedStep(int Index) const { return History.AppliedStep(Index); }
-    // One line for each press applied since the destination was read or saved.
+    // One line for each node copied by the presses applied since the destination
+    // was read or saved.
     std::vector<std::string> ChangeSummary() const;
     // Each line of the destination that the applied presses removed and that was
     // read from its file (or written by the last save), with its place there.
@@ -137,8 +159,8 @@ public:
     // changes were abandoned): exactly when there is something to save.
     bool Modified() const { return History.Modified(); }
     bool BackedUp() const { return IsBackedUp; }
-    // Whether the selected source node, as last judged, can be copied ("Copy >>").
-    bool CanCopy() const { return Copyable; }
+    // Whether some selected source node, as last judged, can be copied ("Copy >>").
+    bool CanCopy() const { return Copyables > 0; }
     // Whether there are changes to save ("Save Changes").
     bool CanSave() const { return History.Modified(); }
     // The destination's definition file as this session last read or wrote it, so
@@ -193,6 +215,11 @@ private:
     void ReadLines(const std::string& FileName, TObjectList& Lines,
                    const TObjectList::TReadBytes& Seen = {});
     void RebuildDestTree();
+    // The selected nodes a press considers: in tree order, without those whose
+    // ancestor is selected.
+    std::vector<TTreeNode> PressedNodes() const;
+    // Whether the source node can be copied into the destination as it stands.
+    bool Fits(TTreeNode Node);
     void JudgeSelectedSource();
     // Takes back every applied step and empties the history.
     void AbandonChanges();
@@ -228,10 +255,15 @@ private:
     int Reports = 0;
     int Tables = 0;
     bool IsBackedUp = false;
-    bool Copyable = false;
+    // The selected nodes that can be copied, as last judged.
+    int Copyables = 0;
     std::string ReportCountString;
     std::string TableCountString;
     TTree& SourceNodes;
+    // Whether SourcesSelected gave none or many nodes, which are then the selection
+    // (in press order) rather than the tree's selected node.
+    bool SelectedMany = false;
+    std::vector<TTreeNode> ManySelected;
     TTree DestNodes;
     TTreeNode Revealed = NoNode;
     std::optional<TComparison> Compared;

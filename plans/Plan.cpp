@@ -217,10 +217,11 @@ TPlan PlanOfSession(const TCopySession& Session) {
     Plan.Source = Session.SourceFile();
     Plan.Replace = true;
     for (int Index = 0; Index < Session.AppliedStepCount(); ++Index) {
-        const TCopyStep& Step = Session.AppliedStep(Index);
-        Plan.Nodes.push_back(JoinNodePath(Step.SourcePath));
-        Plan.IncludeNames.insert(Plan.IncludeNames.end(), Step.IncludedTypes.begin(),
-                                 Step.IncludedTypes.end());
+        for (const TCopiedNode& Node : Session.AppliedStep(Index).Nodes) {
+            Plan.Nodes.push_back(JoinNodePath(Node.SourcePath));
+            Plan.IncludeNames.insert(Plan.IncludeNames.end(), Node.IncludedTypes.begin(),
+                                     Node.IncludedTypes.end());
+        }
     }
     return Plan;
 }

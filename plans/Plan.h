@@ -59,8 +59,8 @@ void WritePlan(const TPlan& Plan, const std::string& PlanName);
 std::string SourceOfPlan(const TPlan& Plan, const std::string& PlanName);
 
 // The presses applied in the session since its destination was read or saved, in
-// the order they were pressed, as a plan from its source: their nodes, the types
-// answered Yes to include in them, and OK to every replace question.
+// the order they were pressed, as a plan from its source: every node they copied,
+// the types answered Yes to include in them, and OK to every replace question.
 TPlan PlanOfSession(const TCopySession& Session);
 
 } // namespace Orvinder
