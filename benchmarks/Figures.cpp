@@ -16,11 +16,14 @@
 // build of the million lines against the build of 100,000; `orvinder-cli compare`
 // of the million lines against a copy with 0.2% of its lines changed, beside GNU
 // `diff` of the same two files; reading and parsing the million lines into a line
-// list against `wc -l`; and the threads that show and compare start, counted by
-// strace (none of their own is the limit).
+// list against `wc -l`; the threads that show and compare start, counted by
+// strace (none of their own is the limit); and one press of "Copy >>" over a
+// thousand new records of the million lines against a press for each, into a
+// destination of 20,000 lines and into one of the million lines less those records.
 #include "ChildProcess.h"
 #include "FigureLines.h"
 #include "GeneratedFiles.h"
+#include "PressFigure.h"
 #include "definitions/ObjectList.h"
 #include "trees/TreeBuilder.h"
 
@@ -44,6 +47,11 @@ constexpr int SmallLines = 100'000;
 constexpr int LargeLines = 1'000'000;
 // One line in 500 changed: 0.2% of the lines.
 constexpr int ChangeEvery = 500;
+// The presses rebuild the destination tree after every copy, a thousand times a
+// round: into the million lines a round takes a long while, so it has one.
+constexpr int SmallPressRounds = 5;
+constexpr int LargePressRounds = 1;
+constexpr int PressDestinationLines = 20'000;
 
 double Seconds(TClock::duration Duration) {
     return std::chrono::duration<double>(Duration).count();
@@ -97,6 +105,7 @@ struct TFigures {
     std::optional<int> ShowThreads;
     std::optional<int> CompareThreads;
     std::string NotCounted;
+    std::vector<TPressTimes> Presses;
 };
 
 // One round of the figures of one file size.
@@ -168,6 +177,11 @@ TFigures Measure(const std::string& Cli) {
         Figures.NotCounted = Error.what();
     }
     std::filesystem::remove(Scratch);
+
+    Figures.Presses.push_back(
+        MeasurePresses("20,000 lines", GeneratedFile(PressDestinationLines), SmallPressRounds));
+    Figures.Presses.push_back(
+        MeasurePresses("1M lines", FileWithoutRecords(LargeLines, 1'000, 1'000), LargePressRounds));
     return Figures;
 }
 
@@ -204,6 +218,9 @@ void Print(const TFigures& Figures) {
         Report.Add("threads started by orvinder-cli compare", *Figures.CompareThreads, 0, 0);
     } else {
         std::printf("  threads of show and compare not counted: %s\n", Figures.NotCounted.c_str());
+    }
+    for (const TPressTimes& Presses : Figures.Presses) {
+        AddPressFigure(Report, Presses);
     }
     Report.PrintSummary();
 }

@@ -10,6 +10,7 @@
 #include <random>
 #include <stdexcept>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 namespace Orvinder::Benchmarks {
@@ -118,6 +119,43 @@ std::string ChangeValues(const std::string& Text, int ChangeEvery, int& ChangedL
     return Changed;
 }
 
+// Whether the level-0 line heads a record, table or report whose number, as
+// Generate names them, is from First to First + Count - 1.
+bool HeadsNumbered(std::string_view Line, int First, int Count) {
+    for (const std::string_view Prefix : {"0 @REC", "0 @Tbl", "0 @Rep"}) {
+        if (!Line.starts_with(Prefix)) {
+            continue;
+        }
+        const std::size_t End = Line.find('@', Prefix.size());
+        if (End == std::string_view::npos) {
+            return false;
+        }
+        const int Number = std::stoi(std::string(Line.substr(Prefix.size(), End - Prefix.size())));
+        return Number >= First && Number < First + Count;
+    }
+    return false;
+}
+
+// Text, whose every line ends in CR LF as Generate writes it, without the elements
+// that HeadsNumbered picks, each with every line up to the next level-0 line.
+std::string WithoutRecords(const std::string& Text, int First, int Count) {
+    std::string Kept;
+    Kept.reserve(Text.size());
+    bool Dropping = false;
+    for (std::size_t Start = 0; Start < Text.size();) {
+        const std::size_t End = Text.find("\r\n", Start) + 2;
+        const std::string_view Line(Text.data() + Start, End - Start);
+        if (Line.starts_with("0 ")) {
+            Dropping = HeadsNumbered(Line, First, Count);
+        }
+        if (!Dropping) {
+            Kept += Line;
+        }
+        Start = End;
+    }
+    return Kept;
+}
+
 const TFolder& BenchFolder() {
     static TFolder Folder;
     return Folder;
@@ -161,6 +199,21 @@ const TChangedFile& ChangedFile(int LineCount, int ChangeEvery) {
                                     std::to_string(ChangeEvery) + "/control.ged",
                                 Bytes);
         Found = Files.emplace(Key, std::move(File)).first;
+    }
+    return Found->second;
+}
+
+const std::string& FileWithoutRecords(int LineCount, int First, int Count) {
+    static std::map<std::tuple<int, int, int>, std::string> Files;
+    const std::tuple<int, int, int> Key(LineCount, First, Count);
+    auto Found = Files.find(Key);
+    if (Found == Files.end()) {
+        const std::string Name = "without-" + std::to_string(LineCount) + "-" +
+                                 std::to_string(First) + "-" + std::to_string(Count);
+        Found = Files
+                    .emplace(Key, WrittenFile(Name + "/control.ged",
+                                              WithoutRecords(Generate(LineCount), First, Count)))
+                    .first;
     }
     return Found->second;
 }

@@ -25,6 +25,12 @@ struct TChangedFile {
 };
 const TChangedFile& ChangedFile(int LineCount, int ChangeEvery);
 
+// GeneratedFile(LineCount) without the records REC<First> to REC<First + Count - 1>,
+// each with its table and report, so that a copy of one of them from the generated
+// file finds no listing of its own in it; the "control.ged" of a database folder of
+// its own, made once per run.
+const std::string& FileWithoutRecords(int LineCount, int First, int Count);
+
 // A file Name with these bytes in the same folder; its path.
 std::string WrittenFile(const std::string& Name, const std::string& Bytes);
 
