@@ -2,65 +2,75 @@
 // lines.
 #include "Comparison.h"
 
+#include "EntryLines.h"
 #include "trees/DestLookup.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <new>
-#include <span>
 
 namespace Orvinder {
 
 namespace {
-
-// The lines of a list from one on, one after the other, read a run of lines that
-// lie together at a time.
-class TLineWalk {
-public:
-    TLineWalk(const TObjectList& Lines, int First) : Lines(Lines), Next(First) {}
-
-    // The next line, or nullptr after the last.
-    const TGedLine* Take() {
-        if (Run.empty()) {
-            if (Next >= Lines.Count()) {
-                return nullptr;
-            }
-            Run = Lines.LinesFrom(Next);
-            Next += static_cast<int>(Run.size());
-        }
-        const TGedLine* const Line = Run.data();
-        Run = Run.subspan(1);
-        return Line;
-    }
-
-private:
-    const TObjectList& Lines;
-    int Next;
-    std::span<const TGedLine> Run;
-};
 
 // Whether the lines a copy of the Kind takes from Source at SourceHead equal those
 // a replace removes from Dest at DestHead. Both ends are found while comparing, so
 // the cost is at most the shorter of the two runs of lines.
 bool SameLines(const TObjectList& Source, int SourceHead, const TObjectList& Dest, int DestHead,
                TCopyKind Kind) {
-    TLineWalk SourceLines(Source, SourceHead);
-    TLineWalk DestLines(Dest, DestHead);
-    if (!SourceLines.Take()->SameParts(*DestLines.Take())) {
-        return false;
-    }
+    TEntryWalk SourceLines(Source, SourceHead, Kind, TEntrySide::Copied);
+    TEntryWalk DestLines(Dest, DestHead, Kind, TEntrySide::Replaced);
     for (;;) {
         const TGedLine* const SourceLine = SourceLines.Take();
         const TGedLine* const DestLine = DestLines.Take();
-        const bool SourceGoesOn = SourceLine != nullptr && CopyTakes(*SourceLine, Kind);
-        const bool DestGoesOn = DestLine != nullptr && ReplaceRemoves(*DestLine, Kind);
-        if (!SourceGoesOn || !DestGoesOn) {
-            return SourceGoesOn == DestGoesOn;
+        if (SourceLine == nullptr || DestLine == nullptr) {
+            return SourceLine == DestLine;
         }
         if (!SourceLine->SameParts(*DestLine)) {
             return false;
         }
     }
+}
+
+// The head line of a node that has a status, and its kind; None for a node without
+// one.
+struct TNodeHead {
+    int Line = 0;
+    TCopyKind Kind = TCopyKind::None;
+};
+
+TNodeHead HeadOf(const TTree& SourceTree, const TObjectList& SourceLines, TTreeNode SourceNode) {
+    if (SourceNode == NoNode) {
+        return {};
+    }
+    // Categories carry line 0 and are no copies of their own.
+    const TNodeKind NodeKind = SourceTree.Kind(SourceNode);
+    if (NodeKind != TNodeKind::Element && NodeKind != TNodeKind::Item) {
+        return {};
+    }
+    const int Head = SourceTree.Data(SourceNode);
+    // A chart node's header line is never copied: its kind is None.
+    return {Head, CopyKindOf(SourceLines[Head].Tag())};
+}
+
+TNodeStatus StatusOfHead(TTreeNode SourceNode, const TGedLine& Head, TCopyKind Kind,
+                         TCompareStatus Status) {
+    return TNodeStatus{SourceNode, Kind, Status,
+                       IsElementKind(Kind) ? std::string() : std::string(Head.Owner())};
+}
+
+TCompareStatus Judge(const TObjectList& SourceLines, int Head, TCopyKind Kind, TDestLookup& Dest,
+                     const TObjectList& DestLines) {
+    const TCounterpart Counterpart = FindCounterpart(Dest, SourceLines[Head], Kind);
+    if (!Counterpart.HasOwner) {
+        return TCompareStatus::NoOwner;
+    }
+    if (Counterpart.Node == NoNode) {
+        return TCompareStatus::New;
+    }
+    return SameLines(SourceLines, Head, DestLines, Dest.Tree().Data(Counterpart.Node), Kind)
+               ? TCompareStatus::Same
+               : TCompareStatus::Differs;
 }
 
 } // namespace
@@ -136,19 +146,8 @@ TNodeComparer::TNodeComparer(const TTree& SourceTree, const TObjectList& SourceL
     : SourceTree(SourceTree), SourceLines(SourceLines), Dest(Dest), DestLines(DestLines) {}
 
 std::optional<TNodeStatus> TNodeComparer::StatusOf(TTreeNode SourceNode) {
-    if (SourceNode == NoNode) {
-        return std::nullopt;
-    }
-    // Categories carry line 0 and are no copies of their own.
-    const TNodeKind NodeKind = SourceTree.Kind(SourceNode);
-    if (NodeKind != TNodeKind::Element && NodeKind != TNodeKind::Item) {
-        return std::nullopt;
-    }
-    const int Head = SourceTree.Data(SourceNode);
-    const TGedLine& Line = SourceLines[Head];
-    const TCopyKind Kind = CopyKindOf(Line.Tag());
-    if (Kind == TCopyKind::None) {
-        // A chart node: its header line is never copied.
+    const TNodeHead Head = HeadOf(SourceTree, SourceLines, SourceNode);
+    if (Head.Kind == TCopyKind::None) {
         return std::nullopt;
     }
     if (!Judged) {
@@ -160,32 +159,24 @@ std::optional<TNodeStatus> TNodeComparer::StatusOf(TTreeNode SourceNode) {
             throw std::bad_alloc();
         }
     }
-    unsigned char& Known = Judged[static_cast<std::size_t>(Head)];
+    unsigned char& Known = Judged[static_cast<std::size_t>(Head.Line)];
     if (Known == NotJudged) {
-        Known = static_cast<unsigned char>(static_cast<int>(Judge(Head, Kind)) + 1);
+        Known = static_cast<unsigned char>(
+            static_cast<int>(Judge(SourceLines, Head.Line, Head.Kind, Dest, DestLines)) + 1);
     }
-    return TNodeStatus{SourceNode, Kind, static_cast<TCompareStatus>(Known - 1),
-                       IsElementKind(Kind) ? std::string() : std::string(Line.Owner())};
+    return StatusOfHead(SourceNode, SourceLines[Head.Line], Head.Kind,
+                        static_cast<TCompareStatus>(Known - 1));
 }
 
-TCompareStatus TNodeComparer::Judge(int Head, TCopyKind Kind) {
-    const TGedLine& Line = SourceLines[Head];
-    TTreeNode Counterpart = NoNode;
-    if (IsElementKind(Kind)) {
-        Counterpart = FindDestElementOf(Dest, Line);
-    } else {
-        const TItemPlace Place = FindFittingDestItem(Dest, Line);
-        if (Place.Owner == NoNode) {
-            return TCompareStatus::NoOwner;
-        }
-        Counterpart = Place.Existing;
+std::optional<TNodeStatus> NodeStatusOf(const TTree& SourceTree, const TObjectList& SourceLines,
+                                        TDestLookup& Dest, const TObjectList& DestLines,
+                                        TTreeNode SourceNode) {
+    const TNodeHead Head = HeadOf(SourceTree, SourceLines, SourceNode);
+    if (Head.Kind == TCopyKind::None) {
+        return std::nullopt;
     }
-    if (Counterpart == NoNode) {
-        return TCompareStatus::New;
-    }
-    return SameLines(SourceLines, Head, DestLines, Dest.Tree().Data(Counterpart), Kind)
-               ? TCompareStatus::Same
-               : TCompareStatus::Differs;
+    return StatusOfHead(SourceNode, SourceLines[Head.Line], Head.Kind,
+                        Judge(SourceLines, Head.Line, Head.Kind, Dest, DestLines));
 }
 
 const TNodeStatus* TComparison::StatusOf(TTreeNode SourceNode) const {

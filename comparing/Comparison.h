@@ -84,8 +84,6 @@ public:
     std::optional<TNodeStatus> StatusOf(TTreeNode SourceNode);
 
 private:
-    TCompareStatus Judge(int Head, TCopyKind Kind);
-
     const TTree& SourceTree;
     const TObjectList& SourceLines;
     TDestLookup& Dest;
@@ -99,6 +97,12 @@ private:
     // name, from one line, and is compared once.
     std::unique_ptr<unsigned char[], TFreeJudged> Judged;
 };
+
+// The status of one source node as TNodeComparer gives it, for a node asked about
+// once: nothing is kept, so it costs the node's entry alone. Shows no message.
+std::optional<TNodeStatus> NodeStatusOf(const TTree& SourceTree, const TObjectList& SourceLines,
+                                        TDestLookup& Dest, const TObjectList& DestLines,
+                                        TTreeNode SourceNode);
 
 // Compares the source tree built from SourceLines with the destination tree built
 // from DestLines (both as the tree builder left them, owners set). Lines are equal

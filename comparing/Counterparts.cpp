@@ -98,4 +98,12 @@ TTreeNode FindDestElementOf(const TDestLookup& Dest, const TGedLine& Head) {
     return Dest.FindElement(Head.XRef(), true);
 }
 
+TCounterpart FindCounterpart(TDestLookup& Dest, const TGedLine& Head, TCopyKind Kind) {
+    if (IsElementKind(Kind)) {
+        return {true, FindDestElementOf(Dest, Head)};
+    }
+    const TItemPlace Place = FindFittingDestItem(Dest, Head);
+    return {Place.Owner != NoNode, Place.Existing};
+}
+
 } // namespace Orvinder

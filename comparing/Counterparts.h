@@ -55,6 +55,19 @@ TItemPlace FindFittingDestItem(TDestLookup& Dest, const TGedLine& Head);
 // Group or Record"): a group, record or chart of its name, or NoNode.
 TTreeNode FindDestElementOf(const TDestLookup& Dest, const TGedLine& Head);
 
+// The counterpart in the destination of a source head line of the Kind, as the copy
+// finds what it would refuse or replace: for a group or record FindDestElementOf,
+// for the others FindFittingDestItem.
+struct TCounterpart {
+    // False for an item whose owner the destination lacks (or that the eligibility
+    // rule refuses): it cannot go there at all.
+    bool HasOwner = true;
+    // The counterpart's node, or NoNode when the destination has none.
+    TTreeNode Node = NoNode;
+};
+
+TCounterpart FindCounterpart(TDestLookup& Dest, const TGedLine& Head, TCopyKind Kind);
+
 // Whether a copy of the Kind takes Line, which follows its head or a line it took:
 // for groups, records, reports and tables every line up to the next level-0 line
 // (the whole element); for pictures, plan pictures and chart scripts every line

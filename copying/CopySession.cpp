@@ -270,4 +270,12 @@ void TCopySession::ForEachRemovedReadLine(
     }
 }
 
+// The differences of one entry, for the window's dialog.
+std::optional<TEntryDiff> TCopySession::DifferencesOf(TTreeNode SourceNode) {
+    if (!ComparesNow()) {
+        return std::nullopt;
+    }
+    return DiffEntry(SourceNodes, Source, DestLookup(), Dest, SourceNode);
+}
+
 } // namespace Orvinder

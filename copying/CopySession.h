@@ -9,6 +9,7 @@
 #include "definitions/ObjectList.h"
 #include "dialogs/Dialogs.h"
 #include "dialogs/WatchedDialogs.h"
+#include "differences/EntryDiff.h"
 #include "trees/FieldType.h"
 #include "trees/Tree.h"
 
@@ -194,6 +195,10 @@ public:
     // Comparison would give it, worked out when first asked for after a change and
     // kept until the next; nullopt for a node without one and while !ComparesNow().
     std::optional<TNodeStatus> StatusOf(TTreeNode SourceNode);
+    // The differences of one source node against the destination as it stands (DiffEntry
+    // over the session's trees, lines and lookup); nullopt for a node without a status
+    // and while !ComparesNow().
+    std::optional<TEntryDiff> DifferencesOf(TTreeNode SourceNode);
     // Changes at every change that may change the comparison (of the destination,
     // and every new source), so that a view can tell when to show it anew without
     // working it out first.

@@ -6,6 +6,7 @@ packages=(
     cmake ninja-build g++ make pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
     nlohmann-json3-dev  # the --json output of orvinder-cli
+    libdtl-dev  # the diff algorithm behind the differences of one entry (differences/)
     qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-documentation-tools
     qt6-svg-dev qt6-qpa-plugins libgl-dev
     libqt6sql6-sqlite  # Qt Help reads help files through the SQLite driver
