@@ -6,6 +6,7 @@
 #include "Text.h"
 #include "WindowFont.h"
 #include "copying/DatabaseArgument.h"
+#include "differences/EntryDiff.h"
 #include "saving/Review.h"
 #include "saving/Save.h"
 
@@ -171,6 +172,16 @@ QModelIndex NextInTreeOrder(const QAbstractItemModel& Model, QModelIndex Index, 
     return Last;
 }
 
+// The node's texts from a category under the root down, joined by "/", as the
+// press's progress names it.
+std::string PathOf(const TTree& Tree, TTreeNode Node) {
+    std::string Path;
+    for (; Node != NoNode && Tree.Parent(Node) != NoNode; Node = Tree.Parent(Node)) {
+        Path = std::string(Tree.Text(Node)) + (Path.empty() ? "" : "/") + Path;
+    }
+    return Path;
+}
+
 } // namespace
 
 TTreeForm::TTreeForm(const std::string& SettingsPath, const TTreeFormServices& Services)
@@ -201,7 +212,10 @@ TTreeForm::TTreeForm(const std::string& SettingsPath, const TTreeFormServices& S
       FindKey(new QShortcut(QKeySequence::Find, this)),
       NextKey(new QShortcut(QKeySequence(Qt::Key_F8), this)),
       PreviousKey(new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F8), this)),
-      SourceMenu(new QMenu(this)), CopyAction(SourceMenu->addAction(QStringLiteral("Copy >>"))),
+      DifferencesKey(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_D), this)),
+      SourceMenu(new QMenu(this)),
+      DifferencesAction(SourceMenu->addAction(QStringLiteral("Differences..."))),
+      CopyAction(SourceMenu->addAction(QStringLiteral("Copy >>"))),
       SelectNewAction(SourceMenu->addAction(QStringLiteral("Select All New"))),
       SelectDifferingAction(SourceMenu->addAction(QStringLiteral("Select All Differing"))),
       SourceModel(std::make_unique<TTreeModel>(CopySession->SourceTree(), TreeImages)),
@@ -220,6 +234,10 @@ TTreeForm::TTreeForm(const std::string& SettingsPath, const TTreeFormServices& S
     SourceTree->setSelectionMode(QAbstractItemView::ExtendedSelection);
     SourceTree->setContextMenuPolicy(Qt::CustomContextMenu);
     SourceMenu->setObjectName(QStringLiteral("SourceMenu"));
+    DifferencesAction->setObjectName(QStringLiteral("DifferencesAction"));
+    // Shown beside it; the form's own shortcut is the one that acts.
+    DifferencesAction->setShortcut(DifferencesKey->key());
+    DifferencesAction->setShortcutVisibleInContextMenu(true);
     CopyAction->setObjectName(QStringLiteral("CopyAction"));
     SelectNewAction->setObjectName(QStringLiteral("SelectNewAction"));
     SelectDifferingAction->setObjectName(QStringLiteral("SelectDifferingAction"));
@@ -312,6 +330,10 @@ TTreeForm::TTreeForm(const std::string& SettingsPath, const TTreeFormServices& S
             [this] { Handle([&] { SourceSelectionChanged(); }); });
     connect(SourceTree, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& Position) { Handle([&] { ShowSourceMenu(Position); }); });
+    connect(DifferencesAction, &QAction::triggered, this,
+            [this] { Handle([&] { OpenDifferences(); }); });
+    connect(DifferencesKey, &QShortcut::activated, this,
+            [this] { Handle([&] { OpenDifferences(); }); });
     connect(CopyAction, &QAction::triggered, this, [this] { Handle([&] { CopyButtonClick(); }); });
     connect(SelectNewAction, &QAction::triggered, this,
             [this] { Handle([&] { SelectAllOf(TCompareStatus::New); }); });
@@ -825,10 +847,80 @@ QString TTreeForm::CopyTip(int Copyable, int Selected) {
 }
 
 void TTreeForm::ShowSourceMenu(const QPoint& Position) {
+    const TTreeNode Current = TTreeModel::NodeOf(SourceTree->currentIndex());
+    DifferencesAction->setEnabled(Current != NoNode && MarkedStatus(Current).has_value());
     CopyAction->setEnabled(CopySession->CanCopy());
     SelectNewAction->setEnabled(Marks.Showing());
     SelectDifferingAction->setEnabled(Marks.Showing());
     SourceMenu->popup(SourceTree->viewport()->mapToGlobal(Position));
+}
+
+void TTreeForm::OpenDifferences() {
+    const TTreeNode Node = TTreeModel::NodeOf(SourceTree->currentIndex());
+    if (Node == NoNode || !MarkedStatus(Node)) {
+        QApplication::beep();
+        return;
+    }
+    const std::string Path = PathOf(CopySession->SourceTree(), Node);
+    TDifferencesDialog Dialog(
+        this, ToQString(Path), [this, Node, &Path] { return DescribeDifferences(Node, Path); },
+        [this, Node] { Handle([&] { CopyAlone(Node); }); });
+    Dialog.exec();
+}
+
+TDifferencesShown TTreeForm::DescribeDifferences(TTreeNode Node, const std::string& Path) {
+    TDifferencesShown Shown;
+    const std::optional<TEntryDiff> Diff = CopySession->DifferencesOf(Node);
+    if (!Diff) {
+        return Shown;
+    }
+    const TTree& Source = CopySession->SourceTree();
+    const TTree& Dest = CopySession->DestTree();
+    const std::string DestName(Dest.Text(Dest.Root()));
+    Shown.Status = ToQString(StatusTip(Diff->Status, DestName));
+    switch (Diff->Status.Status) {
+    case TCompareStatus::Same:
+        Shown.Text = QStringLiteral("The entry has the same lines in both databases.");
+        break;
+    case TCompareStatus::NoOwner:
+        Shown.Text = QStringLiteral("The destination has no counterpart to compare it with.");
+        break;
+    case TCompareStatus::New:
+    case TCompareStatus::Differs: {
+        std::string Text = "--- " + DestName + "/" + Path + "\n+++ " +
+                           std::string(Source.Text(Source.Root())) + "/" + Path + "\n" +
+                           HunksText(Diff->Hunks);
+        if (!Text.empty() && Text.back() == '\n') {
+            Text.pop_back();
+        }
+        Shown.Text = ToQString(Text);
+        Shown.IsDiff = true;
+        break;
+    }
+    }
+    Shown.Copyable = CopyableAlone(Node);
+    return Shown;
+}
+
+bool TTreeForm::CopyableAlone(TTreeNode Node) {
+    if (SelectedSourceNodes() == std::vector{Node}) {
+        return CopySession->CanCopy();
+    }
+    CopySession->SourcesSelected({Node});
+    const bool Copyable = CopySession->CanCopy();
+    SourceSelectionChanged();
+    return Copyable;
+}
+
+void TTreeForm::CopyAlone(TTreeNode Node) {
+    if (SelectedSourceNodes() != std::vector{Node}) {
+        SourceTree->selectionModel()->setCurrentIndex(
+            SourceFilter->mapFromSource(SourceModel->IndexOf(Node)),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    if (CopySession->CanCopy()) {
+        CopyButtonClick();
+    }
 }
 
 void TTreeForm::SelectAllOf(TCompareStatus Status) {

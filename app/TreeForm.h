@@ -3,6 +3,7 @@
 
 #include "ChooseDB.h"
 #include "CompareMarks.h"
+#include "DifferencesDialog.h"
 #include "ErrorReport.h"
 #include "HelpSystem.h"
 #include "PressProgressDialog.h"
@@ -100,6 +101,17 @@ private:
     // The source tree's menu at Position in its viewport, its actions enabled as
     // they apply now.
     void ShowSourceMenu(const QPoint& Position);
+    // "Differences..." and Ctrl+D: the Differences dialog of the current node when it
+    // has a status; a beep else.
+    void OpenDifferences();
+    // What the Differences dialog shows of Node, found at Path, as it stands now.
+    TDifferencesShown DescribeDifferences(TTreeNode Node, const std::string& Path);
+    // Whether the press of Node alone could copy it. The session judges only what
+    // is selected: for a node that is not the selection alone it is judged alone,
+    // then the selection is handed over again.
+    bool CopyableAlone(TTreeNode Node);
+    // The Differences dialog's "Copy >>": Node selected alone, then the press.
+    void CopyAlone(TTreeNode Node);
     // "Select All New", "Select All Differing": every node of that status that the
     // filter shows, in place of the selection, with their parents opened.
     void SelectAllOf(TCompareStatus Status);
@@ -187,7 +199,9 @@ private:
     QShortcut* FindKey;
     QShortcut* NextKey;
     QShortcut* PreviousKey;
+    QShortcut* DifferencesKey;
     QMenu* SourceMenu;
+    QAction* DifferencesAction;
     QAction* CopyAction;
     QAction* SelectNewAction;
     QAction* SelectDifferingAction;

@@ -1,5 +1,6 @@
 // The main window: layout, placement, the choose handlers, the trees, closing and one whole copy.
 #include "AppTestSupport.h"
+#include "DiffView.h"
 #include "HelpSystem.h"
 #include "MarkedDatabases.h"
 #include "TreeForm.h"
@@ -1173,6 +1174,7 @@ void TTreeFormTests::ReviewShowsWhatTheSaveWillWrite() {
         QCOMPARE(DataFiles->toPlainText(),
                  QString("Creates FAMILY.ind, FAMILY.dat and FAMILY.spc"));
         QCOMPARE(Shown->toPlainText() + "\n", ToQ(Diff));
+        QVERIFY2(qobject_cast<TDiffView*>(Shown) != nullptr, "the program's one diff view");
         QVERIFY(Shown->isReadOnly());
         // Drawn in a font of one width: QFontInfo::fixedPitch says no for some
         // monospaced fonts (Noto Sans Mono), so the widths themselves are compared.
@@ -1534,16 +1536,20 @@ void TTreeFormTests::SourceMenuActionsAndTheirStates() {
         Shown.hide();
         return States;
     };
-    QCOMPARE(Menu(), (QStringList{"Copy >> -", "Select All New -", "Select All Differing -"}));
+    QCOMPARE(Menu(), (QStringList{"Differences... -", "Copy >> -", "Select All New -",
+                                  "Select All Differing -"}));
     Rig.ChooseSource(Rig.Database("Source", ManySource));
     Rig.ChooseDestination(Rig.Database("Destination", ManyDestination));
-    QCOMPARE(Menu(), (QStringList{"Copy >> -", "Select All New +", "Select All Differing +"}));
+    QCOMPARE(Menu(), (QStringList{"Differences... -", "Copy >> -", "Select All New +",
+                                  "Select All Differing +"}));
     Rig.SelectSource("Records/ALPHA");
-    QCOMPARE(Menu(), (QStringList{"Copy >> +", "Select All New +", "Select All Differing +"}));
+    QCOMPARE(Menu(), (QStringList{"Differences... +", "Copy >> +", "Select All New +",
+                                  "Select All Differing +"}));
     // "Copy >>" of the menu is the button's press.
     Rig.Find<QAction>("CopyAction").trigger();
     QCOMPARE(Rig.Window->Session().ChangeSummary(), Strings{"Copied record ALPHA"});
-    QCOMPARE(Menu(), (QStringList{"Copy >> -", "Select All New +", "Select All Differing +"}));
+    QCOMPARE(Menu(), (QStringList{"Differences... +", "Copy >> -", "Select All New +",
+                                  "Select All Differing +"}));
     QVERIFY(Rig.Dialogs.Shown().empty());
 }
 
