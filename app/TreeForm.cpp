@@ -863,7 +863,13 @@ void TTreeForm::OpenDifferences() {
     }
     const std::string Path = PathOf(CopySession->SourceTree(), Node);
     TDifferencesDialog Dialog(
-        this, ToQString(Path), [this, Node, &Path] { return DescribeDifferences(Node, Path); },
+        this, ToQString(Path),
+        [this, Node, &Path] {
+            // Asked again after the dialog's copy too, inside the error report.
+            TDifferencesShown Shown;
+            RunHandler(Services.Errors, [&] { Shown = DescribeDifferences(Node, Path); });
+            return Shown;
+        },
         [this, Node] { Handle([&] { CopyAlone(Node); }); });
     Dialog.exec();
 }
