@@ -16,10 +16,12 @@
 // build of the million lines against the build of 100,000; `orvinder-cli compare`
 // of the million lines against a copy with 0.2% of its lines changed, beside GNU
 // `diff` of the same two files; reading and parsing the million lines into a line
-// list against `wc -l`; the threads that show and compare start, counted by
-// strace (none of their own is the limit); and one press of "Copy >>" over a
-// thousand new records of the million lines against a press for each, into a
-// destination of 20,000 lines and into one of the million lines less those records.
+// list against `wc -l`; `orvinder-cli diff` of one differing record of that pair
+// against `orvinder-cli compare --only=differs` of it; the threads that show and
+// compare start, counted by strace (none of their own is the limit); and one press
+// of "Copy >>" over a thousand new records of the million lines against a press for
+// each, into a destination of 20,000 lines and into one of the million lines less
+// those records.
 #include "ChildProcess.h"
 #include "FigureLines.h"
 #include "GeneratedFiles.h"
@@ -100,6 +102,10 @@ struct TFigures {
     int ChangedLines = 0;
     double Compare = 1e9;
     double Diff = 1e9;
+    // orvinder-cli diff of one differing record, and compare --only=differs.
+    std::string DiffedRecord;
+    double DiffOne = 1e9;
+    double CompareDiffers = 1e9;
     // The threads that show and compare start; nullopt with the reason when they
     // could not be counted.
     std::optional<int> ShowThreads;
@@ -143,6 +149,24 @@ void MeasureSize(int LineCount, const std::string& Cli, const std::string& Scrat
     Figures.PeakMiB = std::max(Figures.PeakMiB, PeakMemory({Cli, "show", Database}, Scratch));
 }
 
+// The path of the first record that compare --only=differs printed, as diff takes it.
+std::string FirstDifferingRecord(const TProgramRun& Compared) {
+    const std::string Prefix = "differs Records/";
+    for (std::size_t Start = 0; Start < Compared.Output.size();) {
+        std::size_t End = Compared.Output.find('\n', Start);
+        if (End == std::string::npos) {
+            End = Compared.Output.size();
+        }
+        const std::string Line = Compared.Output.substr(Start, End - Start);
+        // A record itself: no "/" after its name (one inside a name is written "\/").
+        if (Line.rfind(Prefix, 0) == 0 && Line.find('/', Prefix.size()) == std::string::npos) {
+            return Line.substr(Prefix.size() - std::string("Records/").size());
+        }
+        Start = End + 1;
+    }
+    throw std::runtime_error("compare --only=differs printed no differing record");
+}
+
 TFigures Measure(const std::string& Cli) {
     TFigures Figures;
     Figures.Processor = PinToOneProcessor();
@@ -154,6 +178,11 @@ TFigures Measure(const std::string& Cli) {
         Cli, "compare", Large.parent_path().string(),
         std::filesystem::path(Changed.Path).parent_path().string()};
     const std::vector<std::string> Diff = {"diff", Large.string(), Changed.Path};
+    std::vector<std::string> CompareDiffers = Compare;
+    CompareDiffers.push_back("--only=differs");
+    Figures.DiffedRecord = FirstDifferingRecord(RunProgram(CompareDiffers, TOutput::Captured, 1));
+    const std::vector<std::string> DiffOne = {Cli, "diff", Compare[2], Compare[3],
+                                              Figures.DiffedRecord};
 
     for (int Round = 0; Round < Rounds; ++Round) {
         MeasureSize(SmallLines, Cli, Scratch, Figures.Small);
@@ -166,6 +195,11 @@ TFigures Measure(const std::string& Cli) {
         }
         Figures.Compare = std::min(Figures.Compare, Compared.Seconds);
         Figures.Diff = std::min(Figures.Diff, Diffed.Seconds);
+        // Both exit with 1 too: the record differs.
+        Figures.DiffOne =
+            std::min(Figures.DiffOne, RunProgram(DiffOne, TOutput::Discarded, 1).Seconds);
+        Figures.CompareDiffers = std::min(
+            Figures.CompareDiffers, RunProgram(CompareDiffers, TOutput::Discarded, 1).Seconds);
     }
 
     // Apart from the times: a traced program runs slower.
@@ -203,6 +237,10 @@ void Print(const TFigures& Figures) {
                 Large.Lines, Figures.ChangedLines, 100.0 * Figures.ChangedLines / Large.Lines,
                 Figures.Compare * 1e3, Figures.Diff * 1e3);
 
+    std::printf("orvinder-cli diff of %s of the same pair: %.1f ms; compare --only=differs: "
+                "%.1f ms\n",
+                Figures.DiffedRecord.c_str(), Figures.DiffOne * 1e3, Figures.CompareDiffers * 1e3);
+
     std::printf("\nOn %d lines:\n", Large.Lines);
     TFigureLines Report;
     Report.Add("orvinder-cli show / wc -l", Large.Show / Large.WordCount, 20, 1);
@@ -213,6 +251,8 @@ void Print(const TFigures& Figures) {
     Report.Add("tree build, 1M / 100k lines", Large.TreeBuild / Small.TreeBuild, 12, 1);
     Report.Add("orvinder-cli compare / diff, 0.2% changed", Figures.Compare / Figures.Diff, 1.5, 2);
     Report.Add("read and parse / wc -l", Large.Read / Large.WordCount, 5, 1);
+    Report.Add("orvinder-cli diff of one record / compare --only=differs",
+               Figures.DiffOne / Figures.CompareDiffers, 1.2, 2);
     if (Figures.ShowThreads && Figures.CompareThreads) {
         Report.Add("threads started by orvinder-cli show", *Figures.ShowThreads, 0, 0);
         Report.Add("threads started by orvinder-cli compare", *Figures.CompareThreads, 0, 0);

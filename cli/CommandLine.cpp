@@ -14,6 +14,7 @@ constexpr std::string_view Usage =
     "  orvinder-cli copy SOURCE DESTINATION NODE... [--include=ask|yes|no] "
     "[--replace=ask|yes|no] [--dry-run] [--diff]\n"
     "  orvinder-cli compare SOURCE DESTINATION... [--only=STATUS[,STATUS...]] [--json]\n"
+    "  orvinder-cli diff SOURCE DESTINATION NODE... [--json]\n"
     "  orvinder-cli apply PLAN DESTINATION... [--dry-run] [--diff] [--json]\n"
     "  orvinder-cli --help | --version\n"
     "\n"
@@ -34,6 +35,12 @@ constexpr std::string_view Usage =
     "        prints a table instead, its columns separated by tabs: a line of \"NODE\"\n"
     "        and the folder name of each DESTINATION, then for each of those source\n"
     "        nodes its NODE path and its status in each DESTINATION.\n"
+    "diff    prints for each NODE the unified diff of its lines in DESTINATION (those\n"
+    "        of the node that copy finds there) against its lines in SOURCE, headed\n"
+    "        \"--- DESTINATION/NODE\" and \"+++ SOURCE/NODE\", with three lines of\n"
+    "        context and numbered by the lines' places in their files: every line added\n"
+    "        for a new NODE, nothing for one that is the same. For a no-owner NODE it\n"
+    "        prints no diff and gives the reason on the error stream.\n"
     "apply   reads the PLAN (a JSON file: its source, NODEs and answers) and its source\n"
     "        once, then copies the NODEs into each DESTINATION in turn and saves it as\n"
     "        copy does, skipping a NODE that is already the same there. It prints one\n"
@@ -58,13 +65,17 @@ constexpr std::string_view Usage =
     "  --json                print one JSON document instead: for show the tree and its\n"
     "                        counts, for compare an array of nodes (with more than one\n"
     "                        DESTINATION, the destinations and each node's statuses),\n"
-    "                        for apply an array of destinations\n"
+    "                        for diff an array of nodes with their hunks, for apply an\n"
+    "                        array of destinations\n"
     "\n"
     "\"ask\" asks on the terminal; without one, a question is an error.\n"
     "Exit status: 0 done, 1 failed or refused, 2 usage error. compare, as diff does:\n"
     "0 no node is new or differs (in any DESTINATION), 1 some node is, 2 a usage error\n"
-    "or a database that cannot be read. apply: 0 no destination failed, 1 some did, 2 a\n"
-    "usage error or a plan or source that cannot be read.\n";
+    "or a database that cannot be read. diff likewise: 0 every NODE is the same, 1 some\n"
+    "NODE is new or differs, 2 a usage error, a database that cannot be read, a NODE\n"
+    "that is not found or not one that compare lists, or a no-owner NODE. apply: 0 no\n"
+    "destination failed, 1 some did, 2 a usage error or a plan or source that cannot be\n"
+    "read.\n";
 
 std::optional<std::string_view> OptionValue(std::string_view Argument, std::string_view Name) {
     if (Argument.size() > Name.size() && Argument.substr(0, Name.size()) == Name &&
@@ -156,11 +167,13 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
         Line.Command = Command == "--help" ? TCommand::Help : TCommand::Version;
         return Line;
     }
-    if (Command != "show" && Command != "copy" && Command != "compare" && Command != "apply") {
+    if (Command != "show" && Command != "copy" && Command != "compare" && Command != "diff" &&
+        Command != "apply") {
         throw TUsageError("unknown command \"" + Command + "\"");
     }
     const bool IsCopy = Command == "copy";
     const bool IsCompare = Command == "compare";
+    const bool IsDiff = Command == "diff";
     const bool IsApply = Command == "apply";
 
     std::vector<std::string> Operands;
@@ -220,6 +233,24 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
         Line.Destinations.assign(Operands.begin() + 1, Operands.end());
         return Line;
     }
+    if (IsCopy || IsDiff) {
+        if (Operands.size() < 3) {
+            throw TUsageError(Command + " takes SOURCE, DESTINATION and at least one NODE");
+        }
+        Line.Source = Operands[0];
+        Line.Destination = Operands[1];
+        for (std::size_t Index = 2; Index < Operands.size(); ++Index) {
+            try {
+                Line.Nodes.push_back({Operands[Index], SplitNodePath(Operands[Index])});
+            } catch (const TNodePathError& Error) {
+                throw TUsageError(Error.what());
+            }
+        }
+    }
+    if (IsDiff) {
+        Line.Command = TCommand::Diff;
+        return Line;
+    }
     if (!IsCopy) {
         if (Operands.size() != 1) {
             throw TUsageError("show takes one DATABASE");
@@ -228,19 +259,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
         Line.Database = Operands[0];
         return Line;
     }
-    if (Operands.size() < 3) {
-        throw TUsageError("copy takes SOURCE, DESTINATION and at least one NODE");
-    }
     Line.Command = TCommand::Copy;
-    Line.Source = Operands[0];
-    Line.Destination = Operands[1];
-    for (std::size_t Index = 2; Index < Operands.size(); ++Index) {
-        try {
-            Line.Nodes.push_back({Operands[Index], SplitNodePath(Operands[Index])});
-        } catch (const TNodePathError& Error) {
-            throw TUsageError(Error.what());
-        }
-    }
     if (!Line.PlanFile.empty() &&
         (Line.Include == TAnswerPolicy::Ask || Line.Replace == TAnswerPolicy::Ask)) {
         throw TUsageError("--plan needs the answers it writes: --include and --replace other "

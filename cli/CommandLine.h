@@ -18,7 +18,7 @@ public:
     using std::invalid_argument::invalid_argument;
 };
 
-enum class TCommand { Help, Version, Show, Copy, Compare, Apply };
+enum class TCommand { Help, Version, Show, Copy, Compare, Diff, Apply };
 
 // A node of the source tree as given on the command line, and the node texts it
 // names from a category under the root down.
@@ -32,8 +32,8 @@ struct TNodeArgument {
 struct TCommandLine {
     TCommand Command = TCommand::Help;
     std::string Database;                  // show
-    std::string Source;                    // copy, compare
-    std::string Destination;               // copy
+    std::string Source;                    // copy, compare, diff
+    std::string Destination;               // copy, diff
     std::vector<std::string> Destinations; // compare, apply: one or more, in the order given
     std::vector<TNodeArgument> Nodes;
     TAnswerPolicy Include = TAnswerPolicy::Ask;
@@ -42,7 +42,7 @@ struct TCommandLine {
     std::vector<std::string> IncludeNames;
     TAnswerPolicy Replace = TAnswerPolicy::Ask;
     bool DryRun = false;
-    bool Json = false;                // show, compare
+    bool Json = false;                // show, compare, diff, apply
     std::vector<TCompareStatus> Only; // compare: the statuses printed; empty for all
     bool Diff = false;                // copy, apply
     std::string PlanFile;             // copy: the plan to write; apply: the plan to apply

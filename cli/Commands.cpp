@@ -1,10 +1,12 @@
-// show, copy and compare: reading databases, finding nodes, copying them, saving, comparing.
+// show, copy, compare, diff and apply: reading databases, finding nodes, copying them, saving,
+// comparing.
 #include "Commands.h"
 
 #include "DisplayText.h"
 #include "copying/CopySession.h"
 #include "copying/DatabaseArgument.h"
 #include "copying/FileState.h"
+#include "differences/EntryDiff.h"
 #include "paths/PathRules.h"
 #include "plans/ApplyPlan.h"
 #include "plans/Plan.h"
@@ -344,6 +346,91 @@ int RunCompare(const TCommandLine& Line, TConsole& Console) {
     return Comparison.HasDifferences() ? 1 : 0;
 }
 
+nlohmann::ordered_json HunksJson(const std::vector<TDiffHunk>& Hunks) {
+    nlohmann::ordered_json Array = nlohmann::ordered_json::array();
+    for (const TDiffHunk& Hunk : Hunks) {
+        nlohmann::ordered_json Lines = nlohmann::ordered_json::array();
+        for (const TDiffLine& Line : Hunk.Lines) {
+            Lines.push_back(
+                {{"mark", std::string(1, Line.Mark)}, {"text", DisplayText(Line.Text)}});
+        }
+        Array.push_back({{"dest_start", Hunk.DestStart},
+                         {"dest_count", Hunk.DestCount},
+                         {"source_start", Hunk.SourceStart},
+                         {"source_count", Hunk.SourceCount},
+                         {"lines", std::move(Lines)}});
+    }
+    return Array;
+}
+
+// Like diff: 0 when every node is the same, 1 when some node is new or differs, 2
+// for trouble. Every node is found before anything is printed, so that a mistyped
+// one prints nothing; a no-owner node is trouble of its own, told on the error
+// stream among the diffs of the others, as diff tells of a file it cannot compare.
+int RunDiff(const TCommandLine& Line, TConsole& Console) {
+    const std::string SourceFile = LocateDefinitionFile(Line.Source);
+    const std::string DestFile = LocateDefinitionFile(Line.Destination);
+    TConsoleDialogs Dialogs(Console, TAnswerPolicy::Ask, TAnswerPolicy::Ask);
+    TCopySession Session(Dialogs);
+    Session.SourceChosen(SourceFile);
+    Session.DestinationChosen(DestFile);
+    if (Session.DestFile().empty()) {
+        // Refused as the source itself; the warning has been printed.
+        return 2;
+    }
+    const TTree& Tree = Session.SourceTree();
+    std::vector<TEntryDiff> Diffs;
+    for (const TNodeArgument& Node : Line.Nodes) {
+        const TTreeNode Found = FindNodeByPath(Tree, Node.Texts);
+        if (Found == NoNode) {
+            Console.Err << "Error: no such node: " << Node.Path << '\n';
+            return 2;
+        }
+        std::optional<TEntryDiff> Diff = Session.DifferencesOf(Found);
+        if (!Diff) {
+            Console.Err << "Error: not a node that compare lists: " << Node.Path << '\n';
+            return 2;
+        }
+        Diffs.push_back(std::move(*Diff));
+    }
+    const std::string Destination(Session.DestTree().Text(Session.DestTree().Root()));
+    bool Trouble = false;
+    bool Differs = false;
+    nlohmann::ordered_json Nodes = nlohmann::ordered_json::array();
+    std::string Path;
+    std::vector<std::string_view> Texts;
+    for (const TEntryDiff& Diff : Diffs) {
+        const TNodeStatus& Status = Diff.Status;
+        if (Status.Status == TCompareStatus::NoOwner) {
+            Path.clear();
+            AppendPath(Path, Tree, Status.Node, Texts);
+            Console.Err << "Error: " << Path << ": " << StatusTip(Status, Destination) << '\n';
+            Trouble = true;
+        }
+        Differs = Differs || Status.Status == TCompareStatus::New ||
+                  Status.Status == TCompareStatus::Differs;
+        if (Line.Json) {
+            Nodes.push_back(
+                {{"status", StatusWord(Status.Status)},
+                 {"path", PathTexts(Tree, Status.Node)},
+                 {"kind", KindWord(Status.Kind)},
+                 {"owner", IsElementKind(Status.Kind) ? nlohmann::ordered_json(nullptr)
+                                                      : nlohmann::ordered_json(Status.Owner)},
+                 {"hunks", HunksJson(Diff.Hunks)}});
+        } else if (!Diff.Hunks.empty()) {
+            Path.clear();
+            AppendPath(Path, Tree, Status.Node, Texts);
+            Console.Out << "--- " << Line.Destination << '/' << Path << "\n+++ " << Line.Source
+                        << '/' << Path << '\n'
+                        << HunksText(Diff.Hunks);
+        }
+    }
+    if (Line.Json) {
+        PrintJson(Nodes, Console.Out);
+    }
+    return Trouble ? 2 : Differs ? 1 : 0;
+}
+
 // The plan of a copy as its arguments give it, from the source's definition file
 // (absolute, so that the plan reads the same wherever it is put).
 TPlan PlanOfCopy(const TCommandLine& Line, const std::string& SourceFile) {
@@ -537,6 +624,8 @@ int RunParsed(const TCommandLine& Line, TConsole& Console) {
         return RunCopy(Line, Console);
     case TCommand::Compare:
         return RunCompare(Line, Console);
+    case TCommand::Diff:
+        return RunDiff(Line, Console);
     case TCommand::Apply:
         return RunApply(Line, Console);
     }
@@ -553,10 +642,12 @@ int RunCommandLine(const std::vector<std::string>& Arguments, TConsole& Console)
         Console.Err << "Error: " << Error.what() << '\n' << UsageText();
         return 2;
     }
-    // compare keeps 1 for "some node is new or differs", as diff does, and apply
-    // for "some destination failed".
-    const int Trouble =
-        Line.Command == TCommand::Compare || Line.Command == TCommand::Apply ? 2 : 1;
+    // compare and diff keep 1 for "some node is new or differs", as diff does, and
+    // apply for "some destination failed".
+    const int Trouble = Line.Command == TCommand::Compare || Line.Command == TCommand::Diff ||
+                                Line.Command == TCommand::Apply
+                            ? 2
+                            : 1;
     int Status = Trouble;
     try {
         Status = RunParsed(Line, Console);

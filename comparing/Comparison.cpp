@@ -18,11 +18,14 @@ namespace {
 // the cost is at most the shorter of the two runs of lines.
 bool SameLines(const TObjectList& Source, int SourceHead, const TObjectList& Dest, int DestHead,
                TCopyKind Kind) {
-    TEntryWalk SourceLines(Source, SourceHead, Kind, TEntrySide::Copied);
-    TEntryWalk DestLines(Dest, DestHead, Kind, TEntrySide::Replaced);
+    TEntryWalk<TEntrySide::Copied> SourceLines(Source, SourceHead, Kind);
+    TEntryWalk<TEntrySide::Replaced> DestLines(Dest, DestHead, Kind);
+    if (!SourceLines.Head().SameParts(DestLines.Head())) {
+        return false;
+    }
     for (;;) {
-        const TGedLine* const SourceLine = SourceLines.Take();
-        const TGedLine* const DestLine = DestLines.Take();
+        const TGedLine* const SourceLine = SourceLines.Next();
+        const TGedLine* const DestLine = DestLines.Next();
         if (SourceLine == nullptr || DestLine == nullptr) {
             return SourceLine == DestLine;
         }

@@ -16,34 +16,37 @@ enum class TEntrySide { Copied, Replaced };
 
 // The lines of the entry of the Kind whose head line stands at Head: the head line,
 // then each following line for as long as the side's rule goes on. It is the one
-// reading of an entry's extent, shared by the comparison and the diff of an entry,
-// and reads the lines a run at a time, so that walking an entry costs the entry's
-// lines only. It does not change the list and must not outlive it.
+// reading of an entry's extent, shared by the comparison and the diff of an entry.
+// It reads the lines a run at a time, so that walking an entry costs the entry's
+// lines only, and the side is part of its type, so that the comparison's walk of
+// every line asks no more than the rule itself. It does not change the list and
+// must not outlive it.
+template <TEntrySide Side>
 class TEntryWalk {
 public:
-    TEntryWalk(const TObjectList& Lines, int Head, TCopyKind Kind, TEntrySide Side)
-        : Lines(Lines), Next(Head), Kind(Kind), Side(Side) {}
+    // Head must be a valid index of Lines.
+    TEntryWalk(const TObjectList& Lines, int Head, TCopyKind Kind)
+        : Lines(Lines), Kind(Kind), Run(Lines.LinesFrom(Head)), HeadLine(Run.front()) {
+        Following = Head + static_cast<int>(Run.size());
+        Run = Run.subspan(1);
+    }
 
-    // The next line of the entry, the head line first, or nullptr after its last
-    // line and from then on.
-    const TGedLine* Take() {
-        if (Ended) {
-            return nullptr;
-        }
+    const TGedLine& Head() const { return HeadLine; }
+
+    // The next line of the entry after the head, or nullptr after its last line
+    // (and at every call from then on).
+    const TGedLine* Next() {
         if (Run.empty()) {
-            if (Next >= Lines.Count()) {
-                Ended = true;
+            if (Following >= Lines.Count()) {
                 return nullptr;
             }
-            Run = Lines.LinesFrom(Next);
-            Next += static_cast<int>(Run.size());
+            Run = Lines.LinesFrom(Following);
+            Following += static_cast<int>(Run.size());
         }
         const TGedLine* const Line = Run.data();
-        if (AtHead) {
-            AtHead = false;
-        } else if (!(Side == TEntrySide::Copied ? CopyTakes(*Line, Kind)
-                                                : ReplaceRemoves(*Line, Kind))) {
-            Ended = true;
+        const bool GoesOn =
+            Side == TEntrySide::Copied ? CopyTakes(*Line, Kind) : ReplaceRemoves(*Line, Kind);
+        if (!GoesOn) {
             return nullptr;
         }
         Run = Run.subspan(1);
@@ -52,12 +55,11 @@ public:
 
 private:
     const TObjectList& Lines;
-    int Next;
     TCopyKind Kind;
-    TEntrySide Side;
     std::span<const TGedLine> Run;
-    bool AtHead = true;
-    bool Ended = false;
+    const TGedLine& HeadLine;
+    // The index of the line after the last one in Run.
+    int Following = 0;
 };
 
 } // namespace Orvinder

@@ -26,10 +26,11 @@ public:
     }
 };
 
-TLines EntryLines(const TObjectList& Lines, int Head, TCopyKind Kind, TEntrySide Side) {
-    TLines Entry;
-    TEntryWalk Walk(Lines, Head, Kind, Side);
-    while (const TGedLine* const Line = Walk.Take()) {
+template <TEntrySide Side>
+TLines EntryLines(const TObjectList& Lines, int Head, TCopyKind Kind) {
+    TEntryWalk<Side> Walk(Lines, Head, Kind);
+    TLines Entry = {&Walk.Head()};
+    while (const TGedLine* const Line = Walk.Next()) {
         Entry.push_back(Line);
     }
     return Entry;
@@ -141,7 +142,7 @@ std::optional<TEntryDiff> DiffEntry(const TTree& SourceTree, const TObjectList& 
     }
     const TCopyKind Kind = Diff.Status.Kind;
     const int Head = SourceTree.Data(SourceNode);
-    const TLines Source = EntryLines(SourceLines, Head, Kind, TEntrySide::Copied);
+    const TLines Source = EntryLines<TEntrySide::Copied>(SourceLines, Head, Kind);
     TLines Counterpart;
     // A new entry has no lines on the destination's side, which diff -u numbers as
     // starting at line 0.
@@ -149,7 +150,7 @@ std::optional<TEntryDiff> DiffEntry(const TTree& SourceTree, const TObjectList& 
     if (Compared == TCompareStatus::Differs) {
         const TTreeNode Found = FindCounterpart(Dest, SourceLines[Head], Kind).Node;
         const int DestHead = Dest.Tree().Data(Found);
-        Counterpart = EntryLines(DestLines, DestHead, Kind, TEntrySide::Replaced);
+        Counterpart = EntryLines<TEntrySide::Replaced>(DestLines, DestHead, Kind);
         DestFirst = DestHead + 1;
     }
     Diff.Hunks = HunksOf(EditsOf(Counterpart, Source), DestFirst, Head + 1);

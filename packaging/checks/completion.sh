@@ -72,9 +72,10 @@ mkdir -p "$scratch/Heritage" "$scratch/Parish" "$scratch/My Databases"
 touch "$scratch/notes.txt" "$scratch/control.ged"
 
 # Commands.
-expect "orvinder-cli " show copy compare apply --help --version
+expect "orvinder-cli " show copy compare diff apply --help --version
 expect "orvinder-cli a" apply
 expect "orvinder-cli c" copy compare
+expect "orvinder-cli d" diff
 expect "orvinder-cli com" compare
 expect "orvinder-cli --v" --version
 expect "orvinder-cli --help "
@@ -125,6 +126,15 @@ expect "orvinder-cli compare a b --only=new,d" new,differs
 expect "orvinder-cli compare a b --only=new,same," new,same,new new,same,same new,same,differs \
     new,same,no-owner
 expect "orvinder-cli compare -- --"
+
+# diff: two database folders, then nodes; --json.
+expect "orvinder-cli diff $scratch/H" "$scratch/Heritage"
+expect "orvinder-cli diff --json $scratch/Heritage $scratch/P" "$scratch/Parish"
+expect "orvinder-cli diff $scratch/Heritage $scratch/Parish "
+expect "orvinder-cli diff -" --json --
+expect "orvinder-cli diff a b Records/PERSON --j" --json
+expect "orvinder-cli diff a b Records/PERSON --json="
+expect "orvinder-cli diff -- $scratch/H" "$scratch/Heritage"
 
 # apply: a plan, then any number of database folders.
 expect "orvinder-cli apply -" --dry-run --diff --json --

@@ -59,6 +59,9 @@ const Strings SourceText = {
     "2 CONT n1",           // 38
     "2 CONT n2",           // 39
     "1 BRIEF b",           // 40
+    "0 @PLACE@ RECORD",    // 41
+    "1 @Seal@ PICTURE s",  // 42
+    "0 CONT s1",           // 43
 };
 
 const Strings DestText = {
@@ -91,6 +94,9 @@ const Strings DestText = {
     "1 NORMAL n",          // 27
     "2 CONT n1",           // 28
     "2 CONT n3",           // 29
+    "0 @PLACE@ RECORD",    // 30
+    "1 @Seal@ PICTURE s",  // 31
+    "0 CONT s1",           // 32
 };
 
 struct TDiffCase {
@@ -180,6 +186,13 @@ TEST_F(EntryDiffTest, EachKindAndStatusHasTheHunksOfItsEntry) {
         {"Charts/Ancestor Chart/Pictures/BRIEF", TCompareStatus::New, TCopyKind::ChartScript,
          "@@ -0,0 +40,1 @@\n"
          "+1 BRIEF b\n"},
+        // A copy takes a level-0 continuation line with its picture, a replace never
+        // removes one: the destination's picture lacks it. The record ends before it.
+        {"Records/PLACE", TCompareStatus::Same, TCopyKind::Record, ""},
+        {"Records/PLACE/Pictures/Seal", TCompareStatus::Differs, TCopyKind::Picture,
+         "@@ -31,1 +42,2 @@\n"
+         " 1 @Seal@ PICTURE s\n"
+         "+0 CONT s1\n"},
     };
     for (const TDiffCase& Case : Cases) {
         SCOPED_TRACE(Case.Path);
@@ -284,6 +297,190 @@ TEST(EntryDiffHunks, ChangesMoreThanSixLinesApartMakeHunksOfTheirOwn) {
                                       "+1 FIELD f18x\n"
                                       " 1 FIELD f19\n"
                                       " 1 FIELD f20\n");
+}
+
+// Random pairs of databases: a source, and a destination made from it by dropping,
+// changing and adding lines inside its elements (never their level-0 lines, so
+// that every element stays), dropping whole elements and spelling names in another
+// case. Lines come from a few texts, so that the entries share many of them.
+class TPairGenerator {
+public:
+    explicit TPairGenerator(unsigned Seed) : Random(Seed) {}
+
+    Strings Source() {
+        Strings Lines = {"0 HEAD"};
+        for (const char* Name : {"ADDRESS", "PLACE", "COORDS"}) {
+            if (Chance(70)) {
+                Element(Lines, "0 @" + std::string(Name) + "@ GROUP");
+            }
+        }
+        Lines.push_back("0 @SEX@ CHOICE");
+        for (const char* Name : {"PERSON", "FAMILY"}) {
+            Element(Lines, "0 @" + std::string(Name) + "@ RECORD");
+        }
+        for (const char* Name : {"Monthly", "Yearly"}) {
+            if (Chance(70)) {
+                Lines.push_back("0 @" + std::string(Name) + "@ REPORT");
+                Lines.push_back("1 OF " + Pick({"PERSON", "FAMILY"}));
+                Body(Lines, {"1 COL name", "1 COL date", "1 SORT x"});
+            }
+        }
+        if (Chance(70)) {
+            Element(Lines, "0 ACHART");
+        }
+        return Lines;
+    }
+
+    Strings Destination(const Strings& Source) {
+        Strings Lines;
+        bool Dropping = false;
+        for (const std::string& Line : Source) {
+            if (Line[0] == '0') {
+                // An element dropped whole, or its name spelled in another case.
+                Dropping =
+                    Line != "0 HEAD" && Line.find("RECORD") == std::string::npos && Chance(15);
+                if (!Dropping) {
+                    Lines.push_back(Chance(15) ? Lowered(Line) : Line);
+                }
+                continue;
+            }
+            if (Dropping) {
+                continue;
+            }
+            if (!Chance(20)) {
+                Lines.push_back(Chance(15) ? Pick(BodyLines) : Line);
+            }
+            if (Chance(15)) {
+                Lines.push_back(Pick(BodyLines));
+            }
+        }
+        return Lines;
+    }
+
+private:
+    inline static const Strings BodyLines = {"1 FIELD text",
+                                             "1 FIELD date",
+                                             "2 LABEL a",
+                                             "2 LABEL b",
+                                             "1 @Photo@ PICTURE p",
+                                             "1 @photo@ PICTURE q",
+                                             "1 @Card@ PICTURE c",
+                                             "2 CONT x",
+                                             "3 CONT y",
+                                             "1 @Plan@ PLANPIC w",
+                                             "1 NORMAL n",
+                                             "1 BRIEF b",
+                                             "1 EDITPANEL"};
+
+    bool Chance(int Percent) { return std::uniform_int_distribution<int>(0, 99)(Random) < Percent; }
+
+    std::string Pick(const Strings& From) {
+        return From[std::uniform_int_distribution<std::size_t>(0, From.size() - 1)(Random)];
+    }
+
+    void Body(Strings& Lines, const Strings& From) {
+        for (int Count = std::uniform_int_distribution<int>(0, 12)(Random); Count > 0; --Count) {
+            Lines.push_back(Pick(From));
+        }
+    }
+
+    void Element(Strings& Lines, const std::string& Head) {
+        Lines.push_back(Head);
+        Body(Lines, BodyLines);
+    }
+
+    static std::string Lowered(std::string Line) {
+        for (char& Character : Line) {
+            if (Character >= 'A' && Character <= 'Z') {
+                Character = static_cast<char>(Character - 'A' + 'a');
+            }
+        }
+        // The tag itself stays: only the name is spelled otherwise.
+        for (const char* Tag : {"group", "record", "report", "achart"}) {
+            const std::size_t At = Line.rfind(Tag);
+            if (At != std::string::npos) {
+                for (std::size_t Index = At; Index < At + std::string_view(Tag).size(); ++Index) {
+                    Line[Index] = static_cast<char>(Line[Index] - 'a' + 'A');
+                }
+            }
+        }
+        return Line;
+    }
+
+    std::mt19937 Random;
+};
+
+// The written lines of an entry, each ended by CR LF, as a file holding that entry
+// alone would hold them.
+template <TEntrySide Side>
+std::string EntryText(const TObjectList& Lines, int Head, TCopyKind Kind) {
+    std::string Text;
+    TEntryWalk<Side> Walk(Lines, Head, Kind);
+    Walk.Head().WriteLine(Text);
+    while (const TGedLine* const Line = Walk.Next()) {
+        Line->WriteLine(Text);
+    }
+    return Text;
+}
+
+// The hunks numbered from the entries' own first lines, as if each entry were a file
+// of its own.
+std::vector<TDiffHunk> FromEntryStart(std::vector<TDiffHunk> Hunks, int DestHead, int SourceHead) {
+    for (TDiffHunk& Hunk : Hunks) {
+        Hunk.DestStart -= DestHead;
+        Hunk.SourceStart -= SourceHead;
+    }
+    return Hunks;
+}
+
+TEST(EntryDiffProperty, EachDiffTurnsTheCounterpartsLinesIntoTheSourcesLines) {
+    TPairGenerator Generator(20261231);
+    int Checked[4] = {};
+    for (int Round = 0; Round < 300; ++Round) {
+        const Strings SourceLinesText = Generator.Source();
+        const Strings DestLinesText = Generator.Destination(SourceLinesText);
+        SCOPED_TRACE("round " + std::to_string(Round));
+        TObjectList SourceLines = Testing::Lines(SourceLinesText);
+        TObjectList DestLines = Testing::Lines(DestLinesText);
+        TTree SourceTree;
+        TTree DestTree;
+        BuildTree(SourceTree, "Source", SourceLines);
+        BuildTree(DestTree, "Dest", DestLines);
+        const TComparison Comparison = Compare(SourceTree, SourceLines, DestTree, DestLines);
+        TDestLookup Lookup(DestTree);
+        for (const TNodeStatus& Status : Comparison.Statuses()) {
+            const std::optional<TEntryDiff> Diff =
+                DiffEntry(SourceTree, SourceLines, Lookup, DestLines, Status.Node);
+            ASSERT_TRUE(Diff.has_value());
+            ASSERT_EQ(Diff->Status.Status, Status.Status) << "the comparison's own status";
+            ASSERT_EQ(Diff->Status.Owner, Status.Owner);
+            ++Checked[static_cast<int>(Status.Status)];
+            const bool Changes =
+                Status.Status == TCompareStatus::New || Status.Status == TCompareStatus::Differs;
+            ASSERT_EQ(!Diff->Hunks.empty(), Changes);
+            if (!Changes) {
+                continue;
+            }
+            const int SourceHead = SourceTree.Data(Status.Node);
+            int DestHead = 0;
+            std::string Counterpart;
+            if (Status.Status == TCompareStatus::Differs) {
+                const TTreeNode Found =
+                    FindCounterpart(Lookup, SourceLines[SourceHead], Status.Kind).Node;
+                ASSERT_NE(Found, NoNode);
+                DestHead = DestTree.Data(Found);
+                Counterpart = EntryText<TEntrySide::Replaced>(DestLines, DestHead, Status.Kind);
+            }
+            const std::string Hunks = HunksText(FromEntryStart(Diff->Hunks, DestHead, SourceHead));
+            ASSERT_EQ(Testing::ApplyUnifiedDiff(Counterpart, Hunks),
+                      EntryText<TEntrySide::Copied>(SourceLines, SourceHead, Status.Kind))
+                << Hunks;
+        }
+    }
+    // The pairs reach every status, so that the property is not shown on a few alone.
+    for (const int Count : Checked) {
+        EXPECT_GT(Count, 50);
+    }
 }
 
 } // namespace
