@@ -50,9 +50,10 @@ constexpr int LargeLines = 1'000'000;
 // One line in 500 changed: 0.2% of the lines.
 constexpr int ChangeEvery = 500;
 // The presses rebuild the destination tree after every copy, a thousand times a
-// round: into the million lines a round takes a long while, so it has one.
-constexpr int SmallPressRounds = 5;
-constexpr int LargePressRounds = 1;
+// round: into the million lines a round takes a long while, so it has two, one
+// for each way to go first.
+constexpr int SmallPressRounds = 6;
+constexpr int LargePressRounds = 2;
 constexpr int PressDestinationLines = 20'000;
 
 double Seconds(TClock::duration Duration) {

@@ -5,15 +5,13 @@
 #include "copying/CopySession.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <stdexcept>
+#include <time.h>
 #include <vector>
 
 namespace Orvinder::Benchmarks {
 namespace {
-
-using TClock = std::chrono::steady_clock;
 
 constexpr int SourceLines = 1'000'000;
 constexpr int FirstRecord = 1'000;
@@ -28,8 +26,12 @@ public:
     }
 };
 
-double Seconds(TClock::duration Duration) {
-    return std::chrono::duration<double>(Duration).count();
+// The processor time of this thread: the presses run in process, on a processor
+// that other programs may share, and the time those take on it is not theirs.
+double ThreadSeconds() {
+    timespec Now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &Now);
+    return static_cast<double>(Now.tv_sec) + static_cast<double>(Now.tv_nsec) * 1e-9;
 }
 
 // The source nodes of the records copied.
@@ -76,28 +78,39 @@ TPressTimes MeasurePresses(const std::string& Destination, const std::string& De
     TPressTimes Times;
     Times.Destination = Destination;
     Times.Nodes = RecordCount;
-    for (int Round = 0; Round < Rounds; ++Round) {
-        std::string EachLines;
-        {
-            TFreshSession Each(Source, DestFile);
-            Times.DestinationLines = Each.Session.DestLines().Count();
-            const TClock::time_point Start = TClock::now();
-            for (const TTreeNode Node : Nodes) {
-                Each.Session.SourcesSelected({Node});
-                Each.Session.Copy();
-            }
-            Times.PressEach = std::min(Times.PressEach, Seconds(TClock::now() - Start));
-            ExpectCopied(Each.Session, "a press for each");
-            EachLines = WriteLines(Each.Session.DestLines());
+    // Each way in a fresh session, timed from the selection to the end of the
+    // presses; the lines it left, to be set side by side.
+    const auto PressEach = [&] {
+        TFreshSession Each(Source, DestFile);
+        Times.DestinationLines = Each.Session.DestLines().Count();
+        const double Start = ThreadSeconds();
+        for (const TTreeNode Node : Nodes) {
+            Each.Session.SourcesSelected({Node});
+            Each.Session.Copy();
         }
+        Times.PressEach = std::min(Times.PressEach, ThreadSeconds() - Start);
+        ExpectCopied(Each.Session, "a press for each");
+        return WriteLines(Each.Session.DestLines());
+    };
+    const auto PressOnce = [&] {
         TFreshSession One(Source, DestFile);
-        const TClock::time_point Start = TClock::now();
+        const double Start = ThreadSeconds();
         One.Session.SourcesSelected(Nodes);
         One.Session.Copy();
-        Times.OnePress = std::min(Times.OnePress, Seconds(TClock::now() - Start));
+        Times.OnePress = std::min(Times.OnePress, ThreadSeconds() - Start);
         ExpectCopied(One.Session, "one press");
-        if (One.Session.AppliedStepCount() != 1 ||
-            WriteLines(One.Session.DestLines()) != EachLines) {
+        if (One.Session.AppliedStepCount() != 1) {
+            throw std::runtime_error("one press made more than one step");
+        }
+        return WriteLines(One.Session.DestLines());
+    };
+    for (int Round = 0; Round < Rounds; ++Round) {
+        // The ways take turns at going first, so that neither always meets the
+        // state the other left.
+        const bool EachFirst = Round % 2 == 0;
+        const std::string First = EachFirst ? PressEach() : PressOnce();
+        const std::string Second = EachFirst ? PressOnce() : PressEach();
+        if (First != Second) {
             throw std::runtime_error("one press left another destination than a press for each");
         }
     }
