@@ -947,7 +947,14 @@ void TTreeForm::SelectAllOf(TCompareStatus Status) {
         if (!Row.isValid()) {
             continue;
         }
-        Selection.select(Row, Row);
+        // Rows next to each other make one range: the view asks the selection of
+        // every row it paints, at a cost that grows with its ranges.
+        if (!Selection.isEmpty() && Selection.last().parent() == Row.parent() &&
+            Selection.last().bottom() + 1 == Row.row()) {
+            Selection.last() = QItemSelectionRange(Selection.last().topLeft(), Row);
+        } else {
+            Selection.select(Row, Row);
+        }
         if (!First.isValid()) {
             First = Row;
         }

@@ -1366,6 +1366,13 @@ void TTreeFormTests::SelectionTakesManyNodes() {
     QCOMPARE(Rig.Window->Session().CopyableCount(), 3);
     QCOMPARE(Rig.Button("CopyButton").toolTip(),
              "Copy 3 of the 6 selected entries into the destination" + KeysTip);
+
+    // "Select All New" over rows next to each other.
+    Rig.Find<QLineEdit>("FindField").clear();
+    Rig.Find<QAction>("SelectNewAction").trigger();
+    QCOMPARE(Rig.SelectedSources(),
+             (QStringList{"Groups/GRP", "Records/ALPHA", "Records/BETA", "Records/GAMMA"}));
+    QCOMPARE(Rig.Window->Session().CopyableCount(), 4);
     QVERIFY(Rig.Errors.Texts.empty());
 }
 
