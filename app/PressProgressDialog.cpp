@@ -4,9 +4,12 @@
 #include "Text.h"
 #include "WindowFont.h"
 
+#include <algorithm>
+
 namespace Orvinder {
 
-TPressProgressDialog::TPressProgressDialog(QWidget* Owner) : Dialog(Owner) {
+TPressProgressDialog::TPressProgressDialog(QWidget* Owner, int Copyable)
+    : Dialog(Owner), Copyable(Copyable) {
     Dialog.setObjectName(QStringLiteral("PressProgress"));
     Dialog.setWindowTitle(QStringLiteral("Copying"));
     Dialog.setFont(WindowFont());
@@ -22,18 +25,20 @@ TPressProgressDialog::TPressProgressDialog(QWidget* Owner) : Dialog(Owner) {
     Dialog.setValue(0);
 }
 
-QString TPressProgressDialog::LabelText(int Index, int Count, const std::string& Path) {
-    return QStringLiteral("Entry %1 of %2\n").arg(Index + 1).arg(Count) + ToQString(Path);
+QString TPressProgressDialog::LabelText(int Number, int Of, const std::string& Path) {
+    return QStringLiteral("Entry %1 of %2\n").arg(Number).arg(Of) + ToQString(Path);
 }
 
-bool TPressProgressDialog::Next(int Index, int Count, const std::string& Path) {
+bool TPressProgressDialog::Next(int, int, const std::string& Path) {
     if (Cancelled) {
         return false;
     }
-    Dialog.setMaximum(Count);
-    Dialog.setLabelText(LabelText(Index, Count, Path));
+    ++Told;
+    const int Of = std::max(Copyable, Told);
+    Dialog.setMaximum(Of);
+    Dialog.setLabelText(LabelText(Told, Of, Path));
     // Once the dialog shows, this runs the event loop: the user's Cancel comes here.
-    Dialog.setValue(Index);
+    Dialog.setValue(Told - 1);
     return !Cancelled;
 }
 

@@ -10,28 +10,34 @@ namespace Orvinder {
 
 // What a press of "Copy >>" tells of its progress, shown in a window-modal
 // QProgressDialog captioned "Copying": "Entry n of N" over the path of the node in
-// hand, a bar and Cancel. The dialog shows itself only once the press has run for
-// half a second (or is sure to), so that a short press shows nothing; once shown it
-// lets the event loop run at each node, so that its Cancel can be clicked. Cancel
-// ends the press before the next node: the node in hand is copied to the end. It
+// hand (n counting the nodes copied, N those the press is to copy), a bar and Cancel. The dialog
+// shows itself only once the press has run for half a second (or is sure to), so that a short press
+// shows nothing; once shown it lets the event loop run at each node, so that its Cancel can be
+// clicked. Cancel ends the press before the next node: the node in hand is copied to the end. It
 // copies nothing itself. Make one for each press.
 class TPressProgressDialog final : public TPressProgress {
 public:
     static constexpr int ShowAfterMilliseconds = 500;
 
-    explicit TPressProgressDialog(QWidget* Owner);
+    // Copyable: how many nodes the press is about to copy, as judged before it.
+    TPressProgressDialog(QWidget* Owner, int Copyable);
 
+    // The press counts every node handed to it, those it passes over among them; the
+    // dialog counts the nodes it copies, of those judged copyable before the press
+    // (or more, should the press copy more).
     bool Next(int Index, int Count, const std::string& Path) override;
     // A question of the press opens: the dialog hides, and its clock of half a second
     // is stopped, so that it never shows over the question; the next node shows it
     // again, the press having run long by then.
     void Pause();
 
-    // "Entry 2 of 5" and the path on a line of its own.
-    static QString LabelText(int Index, int Count, const std::string& Path);
+    // "Entry 2 of 5" (Number counts from 1) and the path on a line of its own.
+    static QString LabelText(int Number, int Of, const std::string& Path);
 
 private:
     QProgressDialog Dialog;
+    int Copyable;
+    int Told = 0;
     bool Cancelled = false;
 };
 

@@ -819,7 +819,7 @@ void TTreeForm::SourceSelectionChanged() {
 
 void TTreeForm::CopyButtonClick() {
     const unsigned Generation = CopySession->DestTree().Generation();
-    TPressProgressDialog Progress(this);
+    TPressProgressDialog Progress(this, CopySession->CopyableCount());
     PressDialogs.SetProgress(&Progress);
     const auto Done = qScopeGuard([this] { PressDialogs.SetProgress(nullptr); });
     CopySession->Copy(&Progress);

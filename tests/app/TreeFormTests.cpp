@@ -55,14 +55,15 @@ const Strings ElementSource = {
     "2 LABEL Husband",  "1 FIELD HOUSE",     "2 LABEL Home",
     "1 FIELD date",     "0 @HOUSE@ GROUP",   "1 FIELD text",
 };
-// Three new records, the second with a group that the destination lacks, and one
-// record the same in both.
+// Three new records, the second with a group that the destination lacks, and a
+// group and a record the same in both.
 const Strings ManySource = {
-    "0 HEAD",       "0 @GRP@ GROUP",   "1 FIELD text", "0 @ALPHA@ RECORD",
-    "1 FIELD text", "0 @BETA@ RECORD", "1 FIELD GRP",  "0 @GAMMA@ RECORD",
-    "1 FIELD date", "0 @SAME@ RECORD", "1 FIELD text",
+    "0 HEAD",           "0 @KEPT@ GROUP",  "1 FIELD text",    "0 @GRP@ GROUP", "1 FIELD text",
+    "0 @ALPHA@ RECORD", "1 FIELD text",    "0 @BETA@ RECORD", "1 FIELD GRP",   "0 @GAMMA@ RECORD",
+    "1 FIELD date",     "0 @SAME@ RECORD", "1 FIELD text",
 };
-const Strings ManyDestination = {"0 HEAD", "0 @SAME@ RECORD", "1 FIELD text", "0 @SEX@ CHOICE"};
+const Strings ManyDestination = {"0 HEAD",          "0 @KEPT@ GROUP", "1 FIELD text",
+                                 "0 @SAME@ RECORD", "1 FIELD text",   "0 @SEX@ CHOICE"};
 const QString KeysTip = " (F8: next difference, Shift+F8: previous)";
 
 const Strings ElementDestination = {"0 HEAD",           "0 @PERSON@ RECORD", "1 FIELD text",
@@ -1505,7 +1506,9 @@ void TTreeFormTests::ProgressCancelEndsThePressAfterTheNodeInHand() {
     Rig.ChooseSource(Rig.Database("Source", ManySource));
     Rig.ChooseDestination(Rig.Database("Destination", ManyDestination));
     const Strings Original = Testing::Dump(Rig.Window->Session().DestLines());
-    Rig.SelectSource("Records/ALPHA");
+    // KEPT, the same in both, is passed over: the progress counts what is copied.
+    Rig.SelectSource("Groups/KEPT");
+    Rig.CtrlClickSource("Records/ALPHA");
     Rig.CtrlClickSource("Records/BETA");
     Rig.CtrlClickSource("Records/GAMMA");
     Rig.Dialogs.Answer({TAnswer::Yes});
