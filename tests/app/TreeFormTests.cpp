@@ -3,6 +3,7 @@
 #include "DiffView.h"
 #include "HelpSystem.h"
 #include "MarkedDatabases.h"
+#include "PressProgressDialog.h"
 #include "TreeForm.h"
 #include "TreeImages.h"
 #include "TreeModel.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QDropEvent>
+#include <QEventLoop>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
@@ -32,6 +34,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QTimer>
 #include <QTreeView>
 #include <QUrl>
 #include <filesystem>
@@ -234,6 +237,7 @@ private slots:
     void CopyTooltipCountsWhatThePressCopies();
     void ManyNodesInOnePressAreOneStep();
     void ProgressCancelEndsThePressAfterTheNodeInHand();
+    void ProgressShowsAfterHalfASecondAndNeverOverAQuestion();
     void SourceMenuActionsAndTheirStates();
     void SelectAllNewOrDifferingSelectsWhatTheFilterShows_data();
     void SelectAllNewOrDifferingSelectsWhatTheFilterShows();
@@ -1526,6 +1530,50 @@ void TTreeFormTests::ProgressCancelEndsThePressAfterTheNodeInHand() {
     Rig.Click("UndoBut");
     QCOMPARE(Testing::Dump(Rig.Window->Session().DestLines()), Original);
     QVERIFY(Rig.Errors.Texts.empty());
+}
+
+// The dialog's own clock: no assertion on how long anything takes, only on what
+// shows once more than half a second has passed.
+void TTreeFormTests::ProgressShowsAfterHalfASecondAndNeverOverAQuestion() {
+    QWidget Owner;
+    Owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Owner));
+    TPressProgressDialog Progress(&Owner, 3);
+    auto* Shown = Owner.findChild<QProgressDialog*>("PressProgress");
+    QVERIFY(Shown != nullptr);
+    QCOMPARE(Shown->windowTitle(), QString("Copying"));
+    // Each question of the press stays open for longer than half a second, its
+    // event loop running; whether the progress shows at its start and at its end.
+    Testing::TScriptedDialogs Answers;
+    QStringList Seen;
+    TDialogsWithAction Asking(Answers, [&] {
+        const auto Visible = [&] { return QString(Shown->isVisible() ? "shown" : "hidden"); };
+        const QString AtFirst = Visible();
+        QEventLoop Open;
+        QTimer::singleShot(600, &Open, &QEventLoop::quit);
+        Open.exec();
+        Seen << AtFirst + ", " + Visible();
+    });
+    TQuestionsOverProgress Questions(Asking);
+    Questions.SetProgress(&Progress);
+
+    QVERIFY(Progress.Next(0, 5, "Groups/A"));
+    QVERIFY2(!Shown->isVisible(), "a short press shows nothing");
+    Answers.Answer({TAnswer::Yes, TAnswer::Yes});
+    QCOMPARE(Questions.Show(Messages::IncludeType, {"GRP"}), TAnswer::Yes);
+    // Past half a second, the next node shows it.
+    QVERIFY(Progress.Next(2, 5, "Records/B"));
+    QVERIFY(Shown->isVisible());
+    QCOMPARE(Shown->labelText(), QString("Entry 2 of 3\nRecords/B"));
+    QCOMPARE(Questions.Show(Messages::IncludeType, {"GRP"}), TAnswer::Yes);
+    QCOMPARE(Seen, (QStringList{"hidden, hidden", "hidden, hidden"}));
+    // The node after the question shows it again, and its Cancel ends the press there.
+    QVERIFY(Progress.Next(3, 5, "Records/C"));
+    QVERIFY(Shown->isVisible());
+    QCOMPARE(Shown->labelText(), QString("Entry 3 of 3\nRecords/C"));
+    QTest::mouseClick(Shown->findChild<QPushButton*>(), Qt::LeftButton);
+    QVERIFY(!Progress.Next(4, 5, "Records/D"));
+    QVERIFY(Answers.AllAnswersUsed());
 }
 
 void TTreeFormTests::SourceMenuActionsAndTheirStates() {
