@@ -19,49 +19,65 @@ using Testing::Strings;
 
 // Line numbers on the right: the hunks below name them.
 const Strings SourceText = {
-    "0 HEAD",              // 1
-    "0 @ADDRESS@ GROUP",   // 2
-    "1 FIELD text",        // 3
-    "1 @Label@ PICTURE l", // 4
-    "2 CONT a",            // 5
-    "0 @Coords@ GROUP",    // 6
-    "1 FIELD text",        // 7
-    "0 @NEWGROUP@ GROUP",  // 8
-    "1 FIELD date",        // 9
-    "0 @SEX@ CHOICE",      // 10
-    "0 @PERSON@ RECORD",   // 11
-    "1 FIELD text",        // 12
-    "2 LABEL first",       // 13
-    "2 LENGTH 20",         // 14
-    "1 FIELD date",        // 15
-    "2 LABEL born",        // 16
-    "1 @Photo@ PICTURE p", // 17
-    "2 CONT p1",           // 18
-    "2 CONT p2",           // 19
-    "3 CONT p3",           // 20
-    "1 @Card@ PICTURE c",  // 21
-    "1 @plan1@ PLANPIC x", // 22
-    "1 EDITPANEL",         // 23
-    "0 @NOBODY@ RECORD",   // 24
-    "1 FIELD text",        // 25
-    "0 @Tbl1@ TABLE",      // 26
-    "1 OF PERSON",         // 27
-    "1 COL name",          // 28
-    "0 @Monthly@ REPORT",  // 29
-    "1 OF PERSON",         // 30
-    "1 SORT x",            // 31
-    "0 @Yearly@ REPORT",   // 32
-    "1 OF PERSON",         // 33
-    "0 @Orphan@ REPORT",   // 34
-    "1 OF NOBODY",         // 35
-    "0 ACHART",            // 36
-    "1 NORMAL n",          // 37
-    "2 CONT n1",           // 38
-    "2 CONT n2",           // 39
-    "1 BRIEF b",           // 40
-    "0 @PLACE@ RECORD",    // 41
-    "1 @Seal@ PICTURE s",  // 42
-    "0 CONT s1",           // 43
+    "0 HEAD",               // 1
+    "0 @ADDRESS@ GROUP",    // 2
+    "1 FIELD text",         // 3
+    "1 @Label@ PICTURE l",  // 4
+    "2 CONT a",             // 5
+    "0 @Coords@ GROUP",     // 6
+    "1 FIELD text",         // 7
+    "0 @NEWGROUP@ GROUP",   // 8
+    "1 FIELD date",         // 9
+    "0 @SEX@ CHOICE",       // 10
+    "0 @PERSON@ RECORD",    // 11
+    "1 FIELD text",         // 12
+    "2 LABEL first",        // 13
+    "2 LENGTH 20",          // 14
+    "1 FIELD date",         // 15
+    "2 LABEL born",         // 16
+    "1 @Photo@ PICTURE p",  // 17
+    "2 CONT p1",            // 18
+    "2 CONT p2",            // 19
+    "3 CONT p3",            // 20
+    "1 @Card@ PICTURE c",   // 21
+    "1 @plan1@ PLANPIC x",  // 22
+    "1 EDITPANEL",          // 23
+    "0 @NOBODY@ RECORD",    // 24
+    "1 FIELD text",         // 25
+    "0 @Tbl1@ TABLE",       // 26
+    "1 OF PERSON",          // 27
+    "1 COL name",           // 28
+    "0 @Monthly@ REPORT",   // 29
+    "1 OF PERSON",          // 30
+    "1 SORT x",             // 31
+    "0 @Yearly@ REPORT",    // 32
+    "1 OF PERSON",          // 33
+    "0 @Orphan@ REPORT",    // 34
+    "1 OF NOBODY",          // 35
+    "0 ACHART",             // 36
+    "1 NORMAL n",           // 37
+    "2 CONT n1",            // 38
+    "2 CONT n2",            // 39
+    "1 BRIEF b",            // 40
+    "0 @PLACE@ RECORD",     // 41
+    "1 @Seal@ PICTURE s",   // 42
+    "0 CONT s1",            // 43
+    "0 @HOUSE@ RECORD",     // 44
+    "1 @Front@ PICTURE f",  // 45
+    "1 @Sketch@ PLANPIC s", // 46
+    "0 @Rooms@ TABLE",      // 47
+    "1 OF HOUSE",           // 48
+    "0 @Roll@ TABLE",       // 49
+    "1 OF PLACE",           // 50
+    "0 @Index@ TABLE",      // 51
+    "1 OF PLACE",           // 52
+    "0 DCHART",             // 53
+    "1 BRIEF z",            // 54
+    "0 TREE",               // 55
+    "1 BRIEF t",            // 56
+    "0 @Weekly@ REPORT",    // 57
+    "1 OF PLACE",           // 58
+    "1 SORT a",             // 59
 };
 
 const Strings DestText = {
@@ -97,6 +113,13 @@ const Strings DestText = {
     "0 @PLACE@ RECORD",    // 30
     "1 @Seal@ PICTURE s",  // 31
     "0 CONT s1",           // 32
+    "0 @Roll@ TABLE",      // 33
+    "1 OF PLACE",          // 34
+    "0 DCHART",            // 35
+    "1 BRIEF z",           // 36
+    "0 @Weekly@ REPORT",   // 37
+    "1 OF PLACE",          // 38
+    "1 SORT b",            // 39
 };
 
 struct TDiffCase {
@@ -193,7 +216,32 @@ TEST_F(EntryDiffTest, EachKindAndStatusHasTheHunksOfItsEntry) {
          "@@ -31,1 +42,2 @@\n"
          " 1 @Seal@ PICTURE s\n"
          "+0 CONT s1\n"},
+        // The destination lacks the record, so its items have no owner there.
+        {"Records/HOUSE", TCompareStatus::New, TCopyKind::Record,
+         "@@ -0,0 +44,3 @@\n"
+         "+0 @HOUSE@ RECORD \n"
+         "+1 @Front@ PICTURE f\n"
+         "+1 @Sketch@ PLANPIC s\n"},
+        {"Records/HOUSE/Pictures/Front", TCompareStatus::NoOwner, TCopyKind::Picture, ""},
+        {"Records/HOUSE/Plan Pictures/Sketch", TCompareStatus::NoOwner, TCopyKind::PlanPicture, ""},
+        {"Records/HOUSE/Tables/Rooms", TCompareStatus::NoOwner, TCopyKind::Table, ""},
+        {"Records/PLACE/Tables/Roll", TCompareStatus::Same, TCopyKind::Table, ""},
+        {"Records/PLACE/Tables/Index", TCompareStatus::New, TCopyKind::Table,
+         "@@ -0,0 +51,2 @@\n"
+         "+0 @Index@ TABLE \n"
+         "+1 OF PLACE\n"},
+        {"Records/PLACE/Reports/Weekly", TCompareStatus::Differs, TCopyKind::Report,
+         "@@ -37,3 +57,3 @@\n"
+         " 0 @Weekly@ REPORT \n"
+         " 1 OF PLACE\n"
+         "-1 SORT b\n"
+         "+1 SORT a\n"},
+        {"Charts/Descendant Chart/Pictures/BRIEF", TCompareStatus::Same, TCopyKind::ChartScript,
+         ""},
+        {"Charts/Trees/Pictures/BRIEF", TCompareStatus::NoOwner, TCopyKind::ChartScript, ""},
     };
+    EXPECT_EQ(Session.Comparison().Statuses().size(), Cases.size())
+        << "every node with a status is a case";
     for (const TDiffCase& Case : Cases) {
         SCOPED_TRACE(Case.Path);
         const TTreeNode Node = NodeAt(Session.SourceTree(), Case.Path);
