@@ -42,8 +42,8 @@ private:
     std::vector<TFieldType::TEntry> Added;
 };
 
-// One element or item that a press of "Copy >>" copied: the press's own, or a
-// group or record included with it.
+// One element or item that a press of "Copy >>" copied: a selected node's own, or
+// a group or record included with it.
 struct TCopiedItem {
     TCopyKind Kind;    // the kind of its head line
     std::string Name;  // its name (a chart script's is its tag)

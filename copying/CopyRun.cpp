@@ -399,12 +399,14 @@ void TCopySession::SourcesSelected(std::vector<TTreeNode> Nodes) {
         Kept = &Rows;
     }
     SelectedMany = true;
+    ManySelectedGeneration = SourceNodes.Generation();
     JudgeSelectedSource();
 }
 
 std::vector<TTreeNode> TCopySession::PressedNodes() const {
     if (SelectedMany) {
-        return ManySelected;
+        return ManySelectedGeneration == SourceNodes.Generation() ? ManySelected
+                                                                  : std::vector<TTreeNode>();
     }
     if (SourceNodes.Selected() == NoNode) {
         return {};

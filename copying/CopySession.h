@@ -266,9 +266,12 @@ private:
     std::string TableCountString;
     TTree& SourceNodes;
     // Whether SourcesSelected gave none or many nodes, which are then the selection
-    // (in press order) rather than the tree's selected node.
+    // (in press order) rather than the tree's selected node, while the source tree
+    // is of the generation they were selected in: a session sharing the source may
+    // read another one, whose tree they do not name.
     bool SelectedMany = false;
     std::vector<TTreeNode> ManySelected;
+    unsigned ManySelectedGeneration = 0;
     TTree DestNodes;
     TTreeNode Revealed = NoNode;
     std::optional<TComparison> Compared;

@@ -68,6 +68,8 @@ struct TPressCase {
     TCopyResult Result;
     Strings DestAfter;
     Strings Summary;
+    // The nodes the step keeps, for its plan, with the types answered Yes in each.
+    std::vector<std::pair<std::string, Strings>> StepNodes;
     // The nodes the progress was told of, by their index.
     std::vector<std::tuple<int, int, std::string>> Progress;
 };
@@ -86,6 +88,7 @@ const TPressCase PressCases[] = {
       "1 FIELD SHARED", "0 @BETA@ RECORD", "1 FIELD SHARED", "1 FIELD date", "0 @SHARED@ GROUP",
       "1 FIELD text", "0 @C@ CHOICE"},
      {"Copied record ALPHA, with group SHARED", "Copied record BETA"},
+     {{"Records/ALPHA", {"SHARED"}}, {"Records/BETA", {}}},
      {{0, 2, "Records/ALPHA"}, {1, 2, "Records/BETA"}}},
     {"a group and its own picture, which the group's copy takes",
      {"Groups/KEPT/Pictures/Badge", "Groups/KEPT"},
@@ -97,6 +100,7 @@ const TPressCase PressCases[] = {
      {"0 HEAD", "0 @PERSON@ RECORD", "1 FIELD text", "1 @Photo@ PICTURE old", "0 @KEPT@ GROUP",
       "1 FIELD text", "1 @Badge@ PICTURE b", "2 CONT b1", "0 @C@ CHOICE"},
      {"Copied group KEPT"},
+     {{"Groups/KEPT", {}}},
      {{0, 1, "Groups/KEPT"}}},
     {"a record the destination has, between two that it lacks",
      {"Records/ZETA", "Records/PERSON", "Groups/SHARED"},
@@ -108,6 +112,7 @@ const TPressCase PressCases[] = {
      {"0 HEAD", "0 @PERSON@ RECORD", "1 FIELD text", "1 @Photo@ PICTURE old", "0 @ZETA@ RECORD",
       "1 FIELD text", "0 @SHARED@ GROUP", "1 FIELD text", "0 @C@ CHOICE"},
      {"Copied group SHARED", "Copied record ZETA"},
+     {{"Groups/SHARED", {}}, {"Records/ZETA", {}}},
      {{0, 3, "Groups/SHARED"}, {2, 3, "Records/ZETA"}}},
     {"Cancel to the replace question of the second of three",
      {"Records/PERSON/Pictures/Portrait", "Records/PERSON/Pictures/Photo", "Records/ZETA"},
@@ -119,6 +124,7 @@ const TPressCase PressCases[] = {
      {"0 HEAD", "0 @PERSON@ RECORD", "1 FIELD text", "1 @Photo@ PICTURE old",
       "1 @Portrait@ PICTURE p", "2 CONT p1", "0 @C@ CHOICE"},
      {"Copied picture Portrait of PERSON"},
+     {{"Records/PERSON/Pictures/Portrait", {}}},
      {{0, 3, "Records/PERSON/Pictures/Portrait"}, {1, 3, "Records/PERSON/Pictures/Photo"}}},
     {"an error in the second of three",
      {"Records/ZETA", "Records/PERSON/Reports/NEW", "Records/PERSON/Pictures/Portrait"},
@@ -130,6 +136,7 @@ const TPressCase PressCases[] = {
      {"0 HEAD", "0 @PERSON@ RECORD", "1 FIELD text", "1 @Photo@ PICTURE old",
       "1 @Portrait@ PICTURE p", "2 CONT p1", "0 @C@ CHOICE"},
      {"Copied picture Portrait of PERSON"},
+     {{"Records/PERSON/Pictures/Portrait", {}}},
      {{0, 3, "Records/PERSON/Pictures/Portrait"}, {1, 3, "Records/PERSON/Reports/NEW"}}},
     {"the progress's Cancel before the second of three",
      {"Records/ZETA", "Records/ALPHA", "Groups/SHARED"},
@@ -141,6 +148,7 @@ const TPressCase PressCases[] = {
      {"0 HEAD", "0 @PERSON@ RECORD", "1 FIELD text", "1 @Photo@ PICTURE old", "0 @SHARED@ GROUP",
       "1 FIELD text", "0 @C@ CHOICE"},
      {"Copied group SHARED"},
+     {{"Groups/SHARED", {}}},
      {{0, 3, "Groups/SHARED"}, {1, 3, "Records/ALPHA"}}},
 };
 
@@ -180,6 +188,15 @@ TEST_P(ManyInOnePress, CopiesTheSelectionAsOneStep) {
     EXPECT_EQ(Dest(), Case.DestAfter);
     EXPECT_EQ(Session.ChangeSummary(), Case.Summary);
     ASSERT_EQ(Session.AppliedStepCount(), 1) << "the whole press is one step";
+    std::vector<std::pair<std::string, Strings>> StepNodes;
+    for (const TCopiedNode& Node : Session.AppliedStep(0).Nodes) {
+        std::string Path;
+        for (const std::string& Text : Node.SourcePath) {
+            Path += (Path.empty() ? "" : "/") + Text;
+        }
+        StepNodes.emplace_back(Path, Node.IncludedTypes);
+    }
+    EXPECT_EQ(StepNodes, Case.StepNodes) << "a node that copied nothing is left out";
     EXPECT_FALSE(Session.CanCopy()) << "a press that made a copy leaves Copy >> disabled";
     EXPECT_EQ(Session.CopyableCount(), 0);
     const Strings TreeAfter = TreeLines(Session.DestTree());
@@ -243,6 +260,25 @@ TEST_F(CopyFixture, ANodeIsJudgedWhenItsTurnComes) {
     EXPECT_EQ(Dest(), (Strings{"0 HEAD", "0 @PERSON@ RECORD", "0 @ALPHA@ RECORD", "1 FIELD BETA",
                                "0 @BETA@ RECORD", "1 FIELD text", "0 @C@ CHOICE"}));
     EXPECT_EQ(Session.ChangeSummary(), Strings{"Copied record ALPHA, with record BETA"});
+}
+
+TEST_F(CopyFixture, ASelectionIsOfTheSourceTreeItWasMadeIn) {
+    // A session that shares the source sees it read anew by the other: the nodes
+    // selected before name nothing in the new tree.
+    Load(ManySource, ManyDest);
+    TCopySession Sharing(Dialogs, Session);
+    Sharing.DestinationChosen(DestPath);
+    Sharing.SourcesSelected({NodeAt(Sharing.SourceTree(), "Groups/SHARED"),
+                             NodeAt(Sharing.SourceTree(), "Records/ZETA")});
+    ASSERT_EQ(Sharing.CopyableCount(), 2);
+    Session.SourceChosen(Folder.WriteFile(
+        "Other/control.ged", Testing::FileBytes({"0 HEAD", "0 @A@ GROUP", "0 @B@ GROUP",
+                                                 "0 @C@ GROUP", "0 @D@ GROUP", "0 @E@ GROUP"})));
+    EXPECT_EQ(Sharing.Copy(), (TCopyResult{NotCopyable, ""}));
+    EXPECT_EQ(Testing::Dump(Sharing.DestLines()), ManyDest);
+    Sharing.Undo();
+    Sharing.DestinationChosen(DestPath);
+    EXPECT_EQ(Sharing.CopyableCount(), 0) << "judged again, the selection is empty";
 }
 
 // Answers every question, until the one whose turn it is to stop the press.
