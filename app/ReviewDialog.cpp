@@ -1,6 +1,7 @@
-// The review dialog: its parts, the colours of the diff, and its two buttons.
+// The review dialog: its parts and its buttons.
 #include "ReviewDialog.h"
 
+#include "DiffView.h"
 #include "HelpSystem.h"
 #include "Text.h"
 #include "WindowFont.h"
@@ -8,46 +9,14 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSyntaxHighlighter>
 #include <QVBoxLayout>
 
 namespace Orvinder {
 
 namespace {
-
-// Colours of the diff's lines, each set with its own background so that they read
-// the same in a light and a dark palette.
-class TDiffHighlighter final : public QSyntaxHighlighter {
-public:
-    using QSyntaxHighlighter::QSyntaxHighlighter;
-
-protected:
-    void highlightBlock(const QString& Text) override {
-        if (Text.isEmpty()) {
-            return;
-        }
-        QTextCharFormat Format;
-        if (Text.startsWith(QLatin1String("+++")) || Text.startsWith(QLatin1String("---"))) {
-            Format.setFontWeight(QFont::Bold);
-        } else if (Text.startsWith('+')) {
-            Format.setForeground(QColor(0x05, 0x5d, 0x20));
-            Format.setBackground(QColor(0xda, 0xfb, 0xe1));
-        } else if (Text.startsWith('-')) {
-            Format.setForeground(QColor(0x82, 0x07, 0x1e));
-            Format.setBackground(QColor(0xff, 0xeb, 0xe9));
-        } else if (Text.startsWith(QLatin1String("@@"))) {
-            Format.setForeground(QColor(0x05, 0x50, 0xae));
-            Format.setBackground(QColor(0xdd, 0xf4, 0xff));
-        } else {
-            return;
-        }
-        setFormat(0, static_cast<int>(Text.size()), Format);
-    }
-};
 
 QLabel* Heading(const char* Text, QWidget* Parent) {
     auto* Label = new QLabel(QString::fromLatin1(Text), Parent);
@@ -114,11 +83,9 @@ TReviewDialog::TReviewDialog(QWidget* Owner, const TReview& Review, TPlan Plan, 
     } else if (DiffText.endsWith('\n')) {
         DiffText.chop(1);
     }
-    auto* Diff = TextView("Diff", DiffText, this);
-    Diff->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    if (Review.DiffProblem.empty()) {
-        new TDiffHighlighter(Diff->document());
-    }
+    auto* Diff = new TDiffView(this);
+    Diff->setObjectName(QStringLiteral("Diff"));
+    Diff->Show(DiffText, Review.DiffProblem.empty());
     Layout->addWidget(Diff, 1);
 
     auto* Buttons = new QDialogButtonBox(this);

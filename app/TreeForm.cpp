@@ -6,6 +6,7 @@
 #include "Text.h"
 #include "WindowFont.h"
 #include "copying/DatabaseArgument.h"
+#include "differences/EntryDiff.h"
 #include "saving/Review.h"
 #include "saving/Save.h"
 
@@ -20,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -170,10 +172,21 @@ QModelIndex NextInTreeOrder(const QAbstractItemModel& Model, QModelIndex Index, 
     return Last;
 }
 
+// The node's texts from a category under the root down, joined by "/", as the
+// press's progress names it.
+std::string PathOf(const TTree& Tree, TTreeNode Node) {
+    std::string Path;
+    for (; Node != NoNode && Tree.Parent(Node) != NoNode; Node = Tree.Parent(Node)) {
+        Path = std::string(Tree.Text(Node)) + (Path.empty() ? "" : "/") + Path;
+    }
+    return Path;
+}
+
 } // namespace
 
 TTreeForm::TTreeForm(const std::string& SettingsPath, const TTreeFormServices& Services)
-    : Services(Services), CopySession(std::make_unique<TCopySession>(Services.Dialogs)),
+    : Services(Services), PressDialogs(Services.Dialogs),
+      CopySession(std::make_unique<TCopySession>(PressDialogs)),
       IniFile(std::make_unique<TSettings>(SettingsPath, Services.Errors)),
       SourceTree(MakeTree(this, "SourceTree", {24, 40, 209, 305})),
       DestTree(MakeTree(this, "DestTree", {304, 40, 201, 305})),
@@ -199,6 +212,12 @@ TTreeForm::TTreeForm(const std::string& SettingsPath, const TTreeFormServices& S
       FindKey(new QShortcut(QKeySequence::Find, this)),
       NextKey(new QShortcut(QKeySequence(Qt::Key_F8), this)),
       PreviousKey(new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F8), this)),
+      DifferencesKey(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_D), this)),
+      SourceMenu(new QMenu(this)),
+      DifferencesAction(SourceMenu->addAction(QStringLiteral("Differences..."))),
+      CopyAction(SourceMenu->addAction(QStringLiteral("Copy >>"))),
+      SelectNewAction(SourceMenu->addAction(QStringLiteral("Select All New"))),
+      SelectDifferingAction(SourceMenu->addAction(QStringLiteral("Select All Differing"))),
       SourceModel(std::make_unique<TTreeModel>(CopySession->SourceTree(), TreeImages)),
       DestModel(std::make_unique<TTreeModel>(CopySession->DestTree(), TreeImages)),
       SourceFilter(std::make_unique<TSourceFilter>(CopySession->SourceTree())) {
@@ -211,9 +230,17 @@ TTreeForm::TTreeForm(const std::string& SettingsPath, const TTreeFormServices& S
     BuildLayout();
     setMinimumSize(OuterWidth, OuterHeight);
     resize(OuterWidth, OuterHeight);
-    CopyButton->setToolTip(
-        QStringLiteral("Copy the selected source entry into the destination (F8: next difference, "
-                       "Shift+F8: previous)"));
+    CopyButton->setToolTip(CopyTip(0, 0));
+    SourceTree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    SourceTree->setContextMenuPolicy(Qt::CustomContextMenu);
+    SourceMenu->setObjectName(QStringLiteral("SourceMenu"));
+    DifferencesAction->setObjectName(QStringLiteral("DifferencesAction"));
+    // Shown beside it; the form's own shortcut is the one that acts.
+    DifferencesAction->setShortcut(DifferencesKey->key());
+    DifferencesAction->setShortcutVisibleInContextMenu(true);
+    CopyAction->setObjectName(QStringLiteral("CopyAction"));
+    SelectNewAction->setObjectName(QStringLiteral("SelectNewAction"));
+    SelectDifferingAction->setObjectName(QStringLiteral("SelectDifferingAction"));
 
     setTabOrder(SourceTree, DestTree);
     setTabOrder(DestTree, CopyButton);
@@ -292,12 +319,26 @@ TTreeForm::TTreeForm(const std::string& SettingsPath, const TTreeFormServices& S
             [this] { Handle([&] { StepToDifference(false); }); });
     connect(CompareLegend, &TCompareLegend::Toggled, this,
             [this](TCompareStatus Status, bool On) { Handle([&] { ToggleChanged(Status, On); }); });
+    // The current node and the selection change apart (a click changes the current
+    // node first, the keys the selection first): each change hands over both.
     connect(SourceTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& Current) {
-                Handle([&] { SourceTreeSelect(TTreeModel::NodeOf(Current)); });
-            });
+            [this] { Handle([&] { SourceSelectionChanged(); }); });
+    connect(SourceTree->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { Handle([&] { SourceSelectionChanged(); }); });
     // A click on the node already selected judges it again, as after a copy.
-    connect(SourceTree, &QTreeView::clicked, this, [this] { Handle([&] { SourceTreeClick(); }); });
+    connect(SourceTree, &QTreeView::clicked, this,
+            [this] { Handle([&] { SourceSelectionChanged(); }); });
+    connect(SourceTree, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& Position) { Handle([&] { ShowSourceMenu(Position); }); });
+    connect(DifferencesAction, &QAction::triggered, this,
+            [this] { Handle([&] { OpenDifferences(); }); });
+    connect(DifferencesKey, &QShortcut::activated, this,
+            [this] { Handle([&] { OpenDifferences(); }); });
+    connect(CopyAction, &QAction::triggered, this, [this] { Handle([&] { CopyButtonClick(); }); });
+    connect(SelectNewAction, &QAction::triggered, this,
+            [this] { Handle([&] { SelectAllOf(TCompareStatus::New); }); });
+    connect(SelectDifferingAction, &QAction::triggered, this,
+            [this] { Handle([&] { SelectAllOf(TCompareStatus::Differs); }); });
     connect(DestTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& Current) {
                 RunHandler(this->Services.Errors,
@@ -422,6 +463,7 @@ void TTreeForm::ShowSession() {
         ShowComparison();
     }
     CopyButton->setEnabled(CopySession->CanCopy());
+    CopyButton->setToolTip(CopyTip(CopySession->CopyableCount(), SelectedCount));
     SaveBut->setEnabled(CopySession->CanSave());
     UndoBut->setEnabled(CopySession->CanUndo());
     RedoBut->setEnabled(CopySession->CanRedo());
@@ -743,19 +785,206 @@ void TTreeForm::OpenDatabases(const QStringList& Arguments) {
     }
 }
 
-void TTreeForm::SourceTreeSelect(TTreeNode Node) {
-    CopySession->SourceTree().Select(Node);
-    CopySession->SourceSelected();
+std::vector<TTreeNode> TTreeForm::SelectedSourceNodes() const {
+    std::vector<TTreeNode> Nodes;
+    for (const QModelIndex& Row : SourceTree->selectionModel()->selectedRows()) {
+        Nodes.push_back(TTreeModel::NodeOf(Row));
+    }
+    return Nodes;
 }
 
-void TTreeForm::SourceTreeClick() {
-    CopySession->SourceSelected();
+void TTreeForm::SourceSelectionChanged() {
+    std::vector<TTreeNode> Nodes = SelectedSourceNodes();
+    SelectedCount = static_cast<int>(Nodes.size());
+    if (Nodes.size() == 1) {
+        CopySession->SourcesSelected(std::move(Nodes));
+        return;
+    }
+    // The current node, as with one node selected; with none selected (the only
+    // one taken out with Ctrl+click) the press copies the current node, as it did
+    // before the view took many.
+    CopySession->SourceTree().Select(TTreeModel::NodeOf(SourceTree->currentIndex()));
+    if (Nodes.empty()) {
+        CopySession->SourceSelected();
+        return;
+    }
+    // Of many, only the nodes that are copies of their own (those with a status):
+    // the press leaves out a node under a selected one, and a root or a category
+    // selected with Ctrl+A copies nothing that would take its nodes along.
+    if (CopySession->ComparesNow()) {
+        std::erase_if(Nodes, [this](TTreeNode Node) { return !CopySession->StatusOf(Node); });
+    }
+    CopySession->SourcesSelected(std::move(Nodes));
 }
 
 void TTreeForm::CopyButtonClick() {
     const unsigned Generation = CopySession->DestTree().Generation();
-    CopySession->Copy();
+    TPressProgressDialog Progress(this, CopySession->CopyableCount());
+    PressDialogs.SetProgress(&Progress);
+    const auto Done = qScopeGuard([this] { PressDialogs.SetProgress(nullptr); });
+    CopySession->Copy(&Progress);
     RevealPending = CopySession->DestTree().Generation() != Generation;
+}
+
+QString TTreeForm::CopyTip(int Copyable, int Selected) {
+    const QString Keys = QStringLiteral(" (F8: next difference, Shift+F8: previous)");
+    if (Selected <= 1) {
+        return QStringLiteral("Copy the selected source entry into the destination") + Keys;
+    }
+    if (Copyable == 0) {
+        return QStringLiteral("None of the %1 selected entries can be copied into the destination")
+                   .arg(Selected) +
+               Keys;
+    }
+    if (Copyable == Selected) {
+        return QStringLiteral("Copy all %1 selected entries into the destination").arg(Selected) +
+               Keys;
+    }
+    return QStringLiteral("Copy %1 of the %2 selected entries into the destination")
+               .arg(Copyable)
+               .arg(Selected) +
+           Keys;
+}
+
+void TTreeForm::ShowSourceMenu(const QPoint& Position) {
+    const TTreeNode Current = TTreeModel::NodeOf(SourceTree->currentIndex());
+    DifferencesAction->setEnabled(Current != NoNode && MarkedStatus(Current).has_value());
+    CopyAction->setEnabled(CopySession->CanCopy());
+    SelectNewAction->setEnabled(Marks.Showing());
+    SelectDifferingAction->setEnabled(Marks.Showing());
+    SourceMenu->popup(SourceTree->viewport()->mapToGlobal(Position));
+}
+
+void TTreeForm::OpenDifferences() {
+    const TTreeNode Node = TTreeModel::NodeOf(SourceTree->currentIndex());
+    if (Node == NoNode || !MarkedStatus(Node)) {
+        QApplication::beep();
+        return;
+    }
+    const std::string Path = PathOf(CopySession->SourceTree(), Node);
+    TDifferencesDialog Dialog(
+        this, ToQString(Path),
+        [this, Node, &Path] {
+            // Asked again after the dialog's copy too, inside the error report.
+            TDifferencesShown Shown;
+            RunHandler(Services.Errors, [&] { Shown = DescribeDifferences(Node, Path); });
+            return Shown;
+        },
+        [this, Node] { Handle([&] { CopyAlone(Node); }); });
+    Dialog.exec();
+}
+
+TDifferencesShown TTreeForm::DescribeDifferences(TTreeNode Node, const std::string& Path) {
+    TDifferencesShown Shown;
+    const std::optional<TEntryDiff> Diff = CopySession->DifferencesOf(Node);
+    if (!Diff) {
+        return Shown;
+    }
+    const TTree& Source = CopySession->SourceTree();
+    const TTree& Dest = CopySession->DestTree();
+    const std::string DestName(Dest.Text(Dest.Root()));
+    Shown.Status = ToQString(StatusTip(Diff->Status, DestName));
+    switch (Diff->Status.Status) {
+    case TCompareStatus::Same:
+        Shown.Text = QStringLiteral("The entry has the same lines in both databases.");
+        break;
+    case TCompareStatus::NoOwner:
+        Shown.Text = QStringLiteral("The destination has no counterpart to compare it with.");
+        break;
+    case TCompareStatus::New:
+    case TCompareStatus::Differs: {
+        std::string Text = "--- " + DestName + "/" + Path + "\n+++ " +
+                           std::string(Source.Text(Source.Root())) + "/" + Path + "\n" +
+                           HunksText(Diff->Hunks);
+        if (!Text.empty() && Text.back() == '\n') {
+            Text.pop_back();
+        }
+        Shown.Text = ToQString(Text);
+        Shown.IsDiff = true;
+        break;
+    }
+    }
+    Shown.Copyable = CopyableAlone(Node);
+    return Shown;
+}
+
+bool TTreeForm::CopyableAlone(TTreeNode Node) {
+    if (SelectedSourceNodes() == std::vector{Node}) {
+        return CopySession->CanCopy();
+    }
+    CopySession->SourcesSelected({Node});
+    const bool Copyable = CopySession->CanCopy();
+    SourceSelectionChanged();
+    return Copyable;
+}
+
+void TTreeForm::CopyAlone(TTreeNode Node) {
+    if (SelectedSourceNodes() != std::vector{Node}) {
+        SourceTree->selectionModel()->setCurrentIndex(
+            SourceFilter->mapFromSource(SourceModel->IndexOf(Node)),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    if (CopySession->CanCopy()) {
+        CopyButtonClick();
+    }
+}
+
+void TTreeForm::SelectAllOf(TCompareStatus Status) {
+    if (!Marks.Showing() || ShownComparison != CopySession->ComparisonGeneration() ||
+        !CopySession->ComparesNow()) {
+        return;
+    }
+    // The candidates from the session's whole comparison, worked out once, as the
+    // filter takes them; each as the filter tells its status and whether it shows it.
+    QItemSelection Selection;
+    QModelIndex First;
+    std::vector<TTreeNode> Parents;
+    for (const TNodeStatus& Entry : CopySession->Comparison().Statuses()) {
+        if (Entry.Status != Status || FilterStatus(Entry.Node) != Status) {
+            continue;
+        }
+        const QModelIndex Row = SourceFilter->mapFromSource(SourceModel->IndexOf(Entry.Node));
+        if (!Row.isValid()) {
+            continue;
+        }
+        // Rows next to each other make one range: the view asks the selection of
+        // every row it paints, at a cost that grows with its ranges.
+        if (!Selection.isEmpty() && Selection.last().parent() == Row.parent() &&
+            Selection.last().bottom() + 1 == Row.row()) {
+            Selection.last() = QItemSelectionRange(Selection.last().topLeft(), Row);
+        } else {
+            Selection.select(Row, Row);
+        }
+        if (!First.isValid()) {
+            First = Row;
+        }
+        Parents.push_back(CopySession->SourceTree().Parent(Entry.Node));
+    }
+    {
+        // As the find opens nodes: the view opens each itself, drawn once at the end.
+        SourceModel->SetQuiet(true);
+        const auto Loud = qScopeGuard([this] {
+            SourceModel->SetQuiet(false);
+            SourceTree->viewport()->update();
+        });
+        const TTree& Tree = CopySession->SourceTree();
+        for (const TTreeNode Parent : Parents) {
+            for (TTreeNode Up = Parent; Up != NoNode; Up = Tree.Parent(Up)) {
+                const QModelIndex Row = SourceFilter->mapFromSource(SourceModel->IndexOf(Up));
+                if (!SourceTree->isExpanded(Row)) {
+                    SourceTree->setExpanded(Row, true);
+                }
+            }
+        }
+    }
+    SourceTree->selectionModel()->select(Selection, QItemSelectionModel::ClearAndSelect |
+                                                        QItemSelectionModel::Rows);
+    if (First.isValid()) {
+        SourceTree->selectionModel()->setCurrentIndex(First, QItemSelectionModel::NoUpdate);
+        SourceTree->scrollTo(First);
+    } else {
+        QApplication::beep();
+    }
 }
 
 void TTreeForm::SaveButClick() {

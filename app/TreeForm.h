@@ -3,8 +3,10 @@
 
 #include "ChooseDB.h"
 #include "CompareMarks.h"
+#include "DifferencesDialog.h"
 #include "ErrorReport.h"
 #include "HelpSystem.h"
+#include "PressProgressDialog.h"
 #include "Settings.h"
 #include "SourceFilter.h"
 #include "TreeImages.h"
@@ -19,8 +21,10 @@
 #include <string>
 #include <vector>
 
+class QAction;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QMimeData;
 class QPushButton;
 class QShortcut;
@@ -53,7 +57,12 @@ struct TTreeFormServices {
 // taken anew whenever the session says it may have changed) and a legend of the
 // marks lies under it, whose entries are toggles. The source view shows the tree
 // through one TSourceFilter, for the find field and the toggles; every index the
-// view hands over is mapped to the core's node. F8 and Shift+F8 step from
+// view hands over is mapped to the core's node. The source view takes many nodes
+// at once (Ctrl+click, Shift+click, Ctrl+A), all handed to the session, whose one
+// press copies them, its progress shown in a dialog when it takes long; the current
+// node stays the tree's selected node. A menu on the source tree holds
+// "Differences..." (also Ctrl+D: the Differences dialog of the current node),
+// "Copy >>", "Select All New" and "Select All Differing". F8 and Shift+F8 step from
 // difference to difference. Qt's layouts place the controls: at the outer size of
 // 540 x 480 each stands where the first release put it, and in a larger window the
 // trees take the room, the controls keeping their place beside their trees. A
@@ -84,9 +93,28 @@ private:
     bool FormClose();
     void GetSrcButClick();
     void GetDestButClick();
-    void SourceTreeSelect(TTreeNode Node);
-    void SourceTreeClick();
+    // The source view's current node or selection changed, or a node was clicked:
+    // the session is told every selected node and judges them again.
+    void SourceSelectionChanged();
+    // "Copy >>": the press of every selected node, its progress in a dialog.
     void CopyButtonClick();
+    // The source tree's menu at Position in its viewport, its actions enabled as
+    // they apply now.
+    void ShowSourceMenu(const QPoint& Position);
+    // "Differences..." and Ctrl+D: the Differences dialog of the current node when it
+    // has a status; a beep else.
+    void OpenDifferences();
+    // What the Differences dialog shows of Node, found at Path, as it stands now.
+    TDifferencesShown DescribeDifferences(TTreeNode Node, const std::string& Path);
+    // Whether the press of Node alone could copy it. The session judges only what
+    // is selected: for a node that is not the selection alone it is judged alone,
+    // then the selection is handed over again.
+    bool CopyableAlone(TTreeNode Node);
+    // The Differences dialog's "Copy >>": Node selected alone, then the press.
+    void CopyAlone(TTreeNode Node);
+    // "Select All New", "Select All Differing": every node of that status that the
+    // filter shows, in place of the selection, with their parents opened.
+    void SelectAllOf(TCompareStatus Status);
     void SaveButClick();
     void HelpButClick();
     void QuitButClick();
@@ -109,6 +137,10 @@ private:
     void RestoreExpanded();
     // F8 (Forward) and Shift+F8: the next or previous node marked new or differs.
     void StepToDifference(bool Forward);
+    // The tooltip of "Copy >>" for Copyable of Selected nodes.
+    static QString CopyTip(int Copyable, int Selected);
+    // The source nodes the view has selected, in no set order.
+    std::vector<TTreeNode> SelectedSourceNodes() const;
     // The status the marks show for a source node, worked out when it may be.
     std::optional<TCompareStatus> MarkedStatus(TTreeNode Node);
     // The status by which the toggles filter a source node.
@@ -135,6 +167,8 @@ private:
     void FitOuterSize();
 
     TTreeFormServices Services;
+    // The session's dialogs: the window's, with a press's progress paused for each.
+    TQuestionsOverProgress PressDialogs;
     std::unique_ptr<TCopySession> CopySession;
     std::unique_ptr<TSettings> IniFile;
     TTreeImages TreeImages;
@@ -165,6 +199,12 @@ private:
     QShortcut* FindKey;
     QShortcut* NextKey;
     QShortcut* PreviousKey;
+    QShortcut* DifferencesKey;
+    QMenu* SourceMenu;
+    QAction* DifferencesAction;
+    QAction* CopyAction;
+    QAction* SelectNewAction;
+    QAction* SelectDifferingAction;
 
     // After the session, which holds their trees, and after the images.
     std::unique_ptr<TTreeModel> SourceModel;
@@ -187,6 +227,8 @@ private:
     // The session's comparison generation that the marks show.
     unsigned ShownComparison = 0;
     bool OuterSizeFitted = false;
+    // How many source nodes the view has selected, as last handed to the session.
+    int SelectedCount = 0;
 };
 
 } // namespace Orvinder

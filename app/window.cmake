@@ -7,12 +7,18 @@ qt_add_library(orvinder_window STATIC
     ${CMAKE_CURRENT_LIST_DIR}/CompareLegend.h
     ${CMAKE_CURRENT_LIST_DIR}/CompareMarks.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CompareMarks.h
+    ${CMAKE_CURRENT_LIST_DIR}/DifferencesDialog.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DifferencesDialog.h
+    ${CMAKE_CURRENT_LIST_DIR}/DiffView.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DiffView.h
     ${CMAKE_CURRENT_LIST_DIR}/ErrorReport.h
     ${CMAKE_CURRENT_LIST_DIR}/ExecutablePaths.h
     ${CMAKE_CURRENT_LIST_DIR}/IniFile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/IniFile.h
     ${CMAKE_CURRENT_LIST_DIR}/MessageBoxes.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MessageBoxes.h
+    ${CMAKE_CURRENT_LIST_DIR}/PressProgressDialog.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PressProgressDialog.h
     ${CMAKE_CURRENT_LIST_DIR}/ReviewDialog.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ReviewDialog.h
     ${CMAKE_CURRENT_LIST_DIR}/Settings.cpp

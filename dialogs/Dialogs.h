@@ -20,6 +20,7 @@ inline constexpr int Questions = 100;
 inline constexpr int Warnings = 110;
 inline constexpr int Errors = 120;
 inline constexpr int Review = 130;
+inline constexpr int Differences = 140;
 } // namespace HelpContexts
 
 // One message of the program: its text (with %s or %d for the parts filled in),

@@ -1,4 +1,4 @@
-// The window's figures: start-up on the examples, memory and a copy on 1M-line databases.
+// The window's figures: start-up, memory, a copy and a press of many on big databases.
 //
 // Run without arguments, it measures the window of this build. Given the paths of
 // other builds of this program (for instance one built from an older commit), it
@@ -11,7 +11,9 @@
 // at working scale too: typing into the find field against a tree build, turning
 // off "same" against the full comparison, F8 across about 10,000 rows against a
 // tree build, and the memory of a window of 1,600 x 1,000 against one of the
-// default size. A figure not met is reported, never a failure.
+// default size. And a press of a thousand new records selected together against a
+// press for each, into 20,000 lines and into a million. A figure not met is
+// reported, never a failure.
 #include "ChildProcess.h"
 #include "CompareLegend.h"
 #include "FigureLines.h"
@@ -25,6 +27,7 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -37,6 +40,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <malloc.h>
 #include <map>
@@ -67,8 +71,10 @@ double Median(std::vector<double> Values) {
 class TYesDialogs final : public TDialogs {
 public:
     TAnswer ShowMessage(const std::string&, TMessageType, TButtons Buttons, int) override {
+        ++Shown;
         return Buttons == TButtons::YesNo ? TAnswer::Yes : TAnswer::Ok;
     }
+    int Shown = 0;
 };
 
 class TPrintedErrors final : public TErrorReport {
@@ -440,6 +446,72 @@ int RunCopy(const QString& Source, const QString& Dest, const QString& NodePath,
     return 0;
 }
 
+// The press of the records REC1000 to REC1999 through the window, a thousand new
+// records for the destination: with How "one", the thousand selected together and
+// one click on "Copy >>"; with "each", each selected alone and clicked in turn. A
+// press is timed until the window has handled what it posted, its paint above all.
+// "Each" stops after Budget seconds, as a press for each into a big destination
+// takes long; the time of all of them is then its share of those made. Prints the
+// time, how many presses were made and a hash of the destination's lines, for the
+// driver to hold the two ways against each other.
+int RunPress(const QString& Source, const QString& Dest, const QString& How, double Budget) {
+    constexpr int First = 1'000;
+    constexpr int Count = 1'000;
+    TChildWindow Child;
+    Child.Open({Source, Dest});
+    auto* SourceView = Child.Window->findChild<QTreeView*>("SourceTree");
+    auto* CopyButton = Child.Window->findChild<QPushButton*>("CopyButton");
+    const QModelIndex Records = IndexAt(*SourceView->model(), "Records");
+    if (SourceView->model()->rowCount(Records) < First + Count) {
+        throw std::runtime_error("the generated source has too few records");
+    }
+    SourceView->setExpanded(Records, true);
+    PaintNow(*Child.Window);
+    const auto Record = [&](int Number) { return SourceView->model()->index(Number, 0, Records); };
+    TFigures Figures;
+    if (How == "one") {
+        SourceView->selectionModel()->select(
+            QItemSelection(Record(First), Record(First + Count - 1)),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        SourceView->selectionModel()->setCurrentIndex(Record(First), QItemSelectionModel::NoUpdate);
+        QApplication::processEvents();
+        if (Child.Window->Session().CopyableCount() != Count) {
+            throw std::runtime_error("Copy >> would not copy every selected record");
+        }
+        const auto Start = TClock::now();
+        CopyButton->click();
+        QApplication::processEvents();
+        Figures["seconds"] = SecondsSince(Start);
+        Figures["presses"] = Count;
+    } else {
+        double Seconds = 0;
+        int Presses = 0;
+        for (; Presses < Count && Seconds < Budget; ++Presses) {
+            SourceView->setCurrentIndex(Record(First + Presses));
+            QApplication::processEvents();
+            if (!CopyButton->isEnabled()) {
+                throw std::runtime_error("Copy >> is not enabled for a new record");
+            }
+            const auto Start = TClock::now();
+            CopyButton->click();
+            QApplication::processEvents();
+            Seconds += SecondsSince(Start);
+        }
+        Figures["seconds"] = Seconds * Count / Presses;
+        Figures["presses"] = Presses;
+    }
+    const TCopySession& Session = Child.Window->Session();
+    if (Child.Errors.Failed || Child.Dialogs.Shown != 0 ||
+        static_cast<int>(Session.ChangeSummary().size()) != Figures["presses"]) {
+        throw std::runtime_error("the press did not copy every record, or asked something");
+    }
+    Figures["lines-hash"] = static_cast<double>(
+        std::hash<std::string>{}(WriteLines(Session.DestLines())) % 1'000'000'007);
+    Figures["steps"] = Session.AppliedStepCount();
+    PrintFigures(Figures);
+    return 0;
+}
+
 int RunChild(int ArgumentCount, char* Arguments[]) {
     QApplication Application(ArgumentCount, Arguments);
     const QStringList Words = QApplication::arguments().mid(2);
@@ -459,6 +531,9 @@ int RunChild(int ArgumentCount, char* Arguments[]) {
         }
         if (Mode == "copy" && Words.size() == 5) {
             return RunCopy(Words[1], Words[2], Words[3], Words[4].toInt());
+        }
+        if (Mode == "press" && Words.size() == 5) {
+            return RunPress(Words[1], Words[2], Words[3], Words[4].toDouble());
         }
     } catch (const std::exception& Error) {
         std::cerr << "error: " << Error.what() << '\n';
@@ -531,6 +606,20 @@ std::string SparseDatabase(int LineCount) {
     return Folder.string();
 }
 
+// A database folder Name holding a copy of File.
+std::string Folder(const std::string& File, const std::string& Name) {
+    const std::filesystem::path Made = std::filesystem::path(File).parent_path() / Name;
+    std::filesystem::create_directories(Made);
+    std::filesystem::copy_file(File, Made / "control.ged",
+                               std::filesystem::copy_options::overwrite_existing);
+    return Made.string();
+}
+
+// How long a press for each of the thousand records may take before the rest is
+// reckoned from those made: into the million lines each press builds the
+// destination's tree anew, and all of them would take many minutes.
+constexpr double EachBudget = 60;
+
 int RunDriver(const std::vector<std::string>& Programs) {
     constexpr int Lines = 1'000'000;
     const std::string Source = Database(Lines, "Source");
@@ -579,6 +668,26 @@ int RunDriver(const std::vector<std::string>& Programs) {
     for (const std::string& Program : Programs) {
         Copies[Program] =
             Child(Program, {"copy", Source, Dest, "Records/REC25000/Pictures/Card", "9"});
+    }
+    // A thousand new records in one press through the window, against a press for
+    // each, into the 20,000-line destination and into the million lines without
+    // those records. Each way in a fresh process of its own.
+    struct TPressRuns {
+        std::string Destination;
+        TChildRun One;
+        TChildRun Each;
+    };
+    const std::vector<std::pair<std::string, std::string>> PressDestinations = {
+        {"20,000 lines", Database(20'000, "Twenty")},
+        {"1M lines", Folder(FileWithoutRecords(Lines, 1'000, 1'000), "Without")},
+    };
+    std::map<std::string, std::vector<TPressRuns>> Presses;
+    for (const std::string& Program : Programs) {
+        for (const auto& [Label, Folder] : PressDestinations) {
+            Presses[Program].push_back(
+                {Label, Child(Program, {"press", Source, Folder, "one", "0"}),
+                 Child(Program, {"press", Source, Folder, "each", std::to_string(EachBudget)})});
+        }
     }
 
     const auto MedianOf = [](const std::vector<TChildRun>& Runs, const std::string& Name) {
@@ -669,6 +778,29 @@ int RunDriver(const std::vector<std::string>& Programs) {
                        static_cast<double>(Threads.Own.size()), 0, 0);
         } else {
             std::printf("  threads not counted: this build's copy does not list them\n");
+        }
+        for (const TPressRuns& Runs : Presses[Program]) {
+            const TFigures& One = Runs.One.Figures;
+            const TFigures& Each = Runs.Each.Figures;
+            if (One.count("presses") == 0 || Each.count("presses") == 0) {
+                std::printf("  a press of many into %s not measured: this build has none\n",
+                            Runs.Destination.c_str());
+                continue;
+            }
+            const bool AllEach = Each.at("presses") == One.at("presses");
+            std::printf("  1,000 new records into %s through the window: one press %.1f s (%.0f "
+                        "step), a press for each %.1f s%s; %s\n",
+                        Runs.Destination.c_str(), One.at("seconds"), One.at("steps"),
+                        Each.at("seconds"),
+                        AllEach ? ""
+                                : (" (from the first " + std::to_string(int(Each.at("presses"))) +
+                                   ", as the rest would take as long)")
+                                      .c_str(),
+                        !AllEach                                        ? "lines not compared"
+                        : One.at("lines-hash") == Each.at("lines-hash") ? "the same lines"
+                                                                        : "OTHER LINES");
+            Report.Add("one press / 1,000 presses through the window, into " + Runs.Destination,
+                       One.at("seconds") / Each.at("seconds"), 1.0, 2);
         }
         Report.PrintSummary();
     }

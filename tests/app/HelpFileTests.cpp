@@ -41,6 +41,8 @@ private slots:
     void ContextShowsItsTopic();
     void DefaultTopic();
     void MainWindowTopicExplainsUndoRedoAndReview();
+    void TopicsExplainTheMenuTheDialogAndManyInOnePress_data();
+    void TopicsExplainTheMenuTheDialogAndManyInOnePress();
     void UnknownContextShowsDefaultTopic();
     void StyleSheetComesFromTheHelpFile();
     void EveryMessageInTheTopicOfItsContext_data();
@@ -71,6 +73,9 @@ void THelpFileTests::ContextShowsItsTopic_data() {
     QTest::newRow("review") << HelpContexts::Review << "review.html"
                             << "Review Changes"
                             << "Definition file";
+    QTest::newRow("differences") << HelpContexts::Differences << "differences.html"
+                                 << "Differences"
+                                 << "The caption and the status";
 }
 
 void THelpFileTests::ContextShowsItsTopic() {
@@ -112,6 +117,43 @@ void THelpFileTests::MainWindowTopicExplainsUndoRedoAndReview() {
     for (const char* Part :
          {"Undo and Redo", "Ctrl+Z", "Ctrl+Shift+Z", "Ctrl+Y", "Review...", "Review Changes"}) {
         QVERIFY2(Under.PageText().contains(QLatin1String(Part)), Part);
+    }
+}
+
+// The main window's topic tells of many selected entries, the source tree's menu and
+// the press's progress; the dialog's topic of its keys and buttons, in their words.
+void THelpFileTests::TopicsExplainTheMenuTheDialogAndManyInOnePress_data() {
+    QTest::addColumn<int>("Context");
+    QTest::addColumn<QStringList>("Parts");
+    QTest::newRow("main window") << HelpContexts::MainWindow
+                                 << QStringList{"Ctrl+A",
+                                                "Differences...",
+                                                "Ctrl+D",
+                                                "Select All New",
+                                                "Select All Differing",
+                                                "Copy 3 of the 5 selected entries into the "
+                                                "destination",
+                                                "one Undo takes it all back",
+                                                "half a second",
+                                                "Entry 2 of 5"};
+    QTest::newRow("differences") << HelpContexts::Differences
+                                 << QStringList{"Differences - Records/PERSON",
+                                                "@@ -0,0 +1,3 @@",
+                                                "The entry has the same lines in both databases.",
+                                                "The destination has no counterpart to compare it "
+                                                "with.",
+                                                "Copy >>",
+                                                "Close",
+                                                "F1"};
+}
+
+void THelpFileTests::TopicsExplainTheMenuTheDialogAndManyInOnePress() {
+    QFETCH(int, Context);
+    QFETCH(QStringList, Parts);
+    THelpUnderTest Under;
+    Under.Help().ShowContext(Context);
+    for (const QString& Part : Parts) {
+        QVERIFY2(Under.PageText().contains(Part), qPrintable(Part));
     }
 }
 

@@ -161,8 +161,9 @@ void THelpPanelTests::EveryPageOfTheContentsOpens() {
     for (const TTopic& Topic : Topics) {
         Titles.push_back(Topic.Title);
     }
-    QCOMPARE(Titles, (QStringList{"Orvinder Help", "The main window", "Choosing a database",
-                                  "Questions", "Warnings", "Errors", "Review Changes"}));
+    QCOMPARE(Titles,
+             (QStringList{"Orvinder Help", "The main window", "Differences", "Choosing a database",
+                          "Questions", "Warnings", "Errors", "Review Changes"}));
 
     QStringList Pages;
     for (const TTopic& Topic : Topics) {
@@ -175,8 +176,9 @@ void THelpPanelTests::EveryPageOfTheContentsOpens() {
         QCOMPARE(SelectedInContents(Window), Topic.Title);
         Pages.push_back(Under.PageName());
     }
-    QCOMPARE(Pages, (QStringList{"index.html", "main-window.html", "choosing-a-database.html",
-                                 "questions.html", "warnings.html", "errors.html", "review.html"}));
+    QCOMPARE(Pages, (QStringList{"index.html", "main-window.html", "differences.html",
+                                 "choosing-a-database.html", "questions.html", "warnings.html",
+                                 "errors.html", "review.html"}));
     // The first page was in view already: one click on it is no step in the history.
     QTest::mouseClick(&Window.BackButton(), Qt::LeftButton);
     QCOMPARE(Under.PageName(), QStringLiteral("errors.html"));

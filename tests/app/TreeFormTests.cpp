@@ -1,6 +1,9 @@
 // The main window: layout, placement, the choose handlers, the trees, closing and one whole copy.
 #include "AppTestSupport.h"
+#include "DiffView.h"
 #include "HelpSystem.h"
+#include "MarkedDatabases.h"
+#include "PressProgressDialog.h"
 #include "TreeForm.h"
 #include "TreeImages.h"
 #include "TreeModel.h"
@@ -16,17 +19,22 @@
 #include <QApplication>
 #include <QDir>
 #include <QDropEvent>
+#include <QEventLoop>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QTimer>
 #include <QTreeView>
 #include <QUrl>
 #include <filesystem>
@@ -50,6 +58,17 @@ const Strings ElementSource = {
     "2 LABEL Husband",  "1 FIELD HOUSE",     "2 LABEL Home",
     "1 FIELD date",     "0 @HOUSE@ GROUP",   "1 FIELD text",
 };
+// Three new records, the second with a group that the destination lacks, and a
+// group and a record the same in both.
+const Strings ManySource = {
+    "0 HEAD",           "0 @KEPT@ GROUP",  "1 FIELD text",    "0 @GRP@ GROUP", "1 FIELD text",
+    "0 @ALPHA@ RECORD", "1 FIELD text",    "0 @BETA@ RECORD", "1 FIELD GRP",   "0 @GAMMA@ RECORD",
+    "1 FIELD date",     "0 @SAME@ RECORD", "1 FIELD text",
+};
+const Strings ManyDestination = {"0 HEAD",          "0 @KEPT@ GROUP", "1 FIELD text",
+                                 "0 @SAME@ RECORD", "1 FIELD text",   "0 @SEX@ CHOICE"};
+const QString KeysTip = " (F8: next difference, Shift+F8: previous)";
+
 const Strings ElementDestination = {"0 HEAD",           "0 @PERSON@ RECORD", "1 FIELD text",
                                     "0 @PLACE@ RECORD", "1 FIELD text",      "0 @SEX@ CHOICE",
                                     "0 @EVENT@ RECORD"};
@@ -74,6 +93,41 @@ struct TWindowRig : Testing::TFormRig {
         const QModelIndex Index = IndexAt(*Tree("SourceTree").model(), Path);
         QVERIFY2(Index.isValid(), qPrintable("no source node " + Path));
         Tree("SourceTree").setCurrentIndex(Index);
+    }
+
+    // Adds the source node at Path to the selection, or takes it out, as Ctrl+click
+    // does, the nodes above it opened first.
+    void CtrlClickSource(const QString& Path) {
+        QTreeView& View = Tree("SourceTree");
+        const QModelIndex Index = IndexAt(*View.model(), Path);
+        QVERIFY2(Index.isValid(), qPrintable("no source node " + Path));
+        for (QModelIndex Parent = Index.parent(); Parent.isValid(); Parent = Parent.parent()) {
+            View.setExpanded(Parent, true);
+        }
+        View.scrollTo(Index);
+        QTest::mouseClick(View.viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          View.visualRect(Index).center());
+    }
+
+    // The paths of the selected source nodes, in tree order, under the root.
+    QStringList SelectedSources() {
+        QTreeView& View = Tree("SourceTree");
+        QStringList Paths;
+        const std::function<void(const QModelIndex&, const QString&)> Walk =
+            [&](const QModelIndex& Parent, const QString& Path) {
+                for (int Row = 0; Row < View.model()->rowCount(Parent); ++Row) {
+                    const QModelIndex Index = View.model()->index(Row, 0, Parent);
+                    const QString Here = Parent.isValid() ? (Path.isEmpty() ? "" : Path + "/") +
+                                                                Index.data().toString()
+                                                          : QString();
+                    if (View.selectionModel()->isSelected(Index)) {
+                        Paths << (Parent.isValid() ? Here : "(root)");
+                    }
+                    Walk(Index, Here);
+                }
+            };
+        Walk(QModelIndex(), QString());
+        return Paths;
     }
 
     // The text of the view's root, or a null string when it shows no tree.
@@ -178,6 +232,15 @@ private slots:
     void ReviewSavesAsTheMainWindowDoesOrClosesWithNothingDone();
     void CommandLine_data();
     void CommandLine();
+    void SelectionTakesManyNodes();
+    void CopyTooltipCountsWhatThePressCopies_data();
+    void CopyTooltipCountsWhatThePressCopies();
+    void ManyNodesInOnePressAreOneStep();
+    void ProgressCancelEndsThePressAfterTheNodeInHand();
+    void ProgressShowsAfterHalfASecondAndNeverOverAQuestion();
+    void SourceMenuActionsAndTheirStates();
+    void SelectAllNewOrDifferingSelectsWhatTheFilterShows_data();
+    void SelectAllNewOrDifferingSelectsWhatTheFilterShows();
 };
 
 void TTreeFormTests::Layout() {
@@ -1116,6 +1179,7 @@ void TTreeFormTests::ReviewShowsWhatTheSaveWillWrite() {
         QCOMPARE(DataFiles->toPlainText(),
                  QString("Creates FAMILY.ind, FAMILY.dat and FAMILY.spc"));
         QCOMPARE(Shown->toPlainText() + "\n", ToQ(Diff));
+        QVERIFY2(qobject_cast<TDiffView*>(Shown) != nullptr, "the program's one diff view");
         QVERIFY(Shown->isReadOnly());
         // Drawn in a font of one width: QFontInfo::fixedPitch says no for some
         // monospaced fonts (Noto Sans Mono), so the widths themselves are compared.
@@ -1258,6 +1322,348 @@ void TTreeFormTests::CommandLine() {
         QCOMPARE(Rig.Errors.Texts[0], Errors[0]);
     }
     QVERIFY(Rig.Choosers.Requests.empty());
+}
+
+void TTreeFormTests::SelectionTakesManyNodes() {
+    TWindowRig Rig;
+    Rig.OpenAndShow();
+    Rig.ChooseSource(Rig.Database("Source", ManySource));
+    Rig.ChooseDestination(Rig.Database("Destination", ManyDestination));
+    QTreeView& View = Rig.Tree("SourceTree");
+    const TTree& Tree = Rig.Window->Session().SourceTree();
+    const auto Current = [&] {
+        return QString::fromStdString(std::string(Tree.Text(Tree.Selected())));
+    };
+
+    Rig.SelectSource("Records/ALPHA");
+    Rig.CtrlClickSource("Records/GAMMA");
+    QCOMPARE(Rig.SelectedSources(), (QStringList{"Records/ALPHA", "Records/GAMMA"}));
+    QCOMPARE(Rig.Window->Session().CopyableCount(), 2);
+    // The node clicked last stays the tree's selected node.
+    QCOMPARE(Current(), QString("GAMMA"));
+    Rig.CtrlClickSource("Records/GAMMA");
+    QCOMPARE(Rig.SelectedSources(), QStringList{"Records/ALPHA"});
+    QCOMPARE(Rig.Window->Session().CopyableCount(), 1);
+
+    Rig.SelectSource("Records/ALPHA");
+    View.setFocus();
+    QTest::keyClick(&View, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(&View, Qt::Key_Down, Qt::ShiftModifier);
+    QCOMPARE(Rig.SelectedSources(),
+             (QStringList{"Records/ALPHA", "Records/BETA", "Records/GAMMA"}));
+    QCOMPARE(Rig.Window->Session().CopyableCount(), 3);
+    QCOMPARE(Current(), QString("GAMMA"));
+
+    Rig.SelectSource("Records/ALPHA");
+    QTest::mouseClick(View.viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                      View.visualRect(IndexAt(*View.model(), "Records/SAME")).center());
+    QCOMPARE(Rig.SelectedSources(),
+             (QStringList{"Records/ALPHA", "Records/BETA", "Records/GAMMA", "Records/SAME"}));
+    QCOMPARE(Rig.Window->Session().CopyableCount(), 3);
+
+    // Ctrl+A takes what the find shows, the root and the category above the records
+    // among it; those copy nothing and take nothing along.
+    Rig.Find<QLineEdit>("FindField").setText("A");
+    View.setFocus();
+    QTest::keyClick(&View, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(Rig.SelectedSources(), (QStringList{"(root)", "Records", "Records/ALPHA",
+                                                 "Records/BETA", "Records/GAMMA", "Records/SAME"}));
+    QCOMPARE(Rig.Window->Session().CopyableCount(), 3);
+    QCOMPARE(Rig.Button("CopyButton").toolTip(),
+             "Copy 3 of the 6 selected entries into the destination" + KeysTip);
+
+    // "Select All New" over rows next to each other.
+    Rig.Find<QLineEdit>("FindField").clear();
+    Rig.Find<QAction>("SelectNewAction").trigger();
+    QCOMPARE(Rig.SelectedSources(),
+             (QStringList{"Groups/GRP", "Records/ALPHA", "Records/BETA", "Records/GAMMA"}));
+    QCOMPARE(Rig.Window->Session().CopyableCount(), 4);
+    QVERIFY(Rig.Errors.Texts.empty());
+}
+
+void TTreeFormTests::CopyTooltipCountsWhatThePressCopies_data() {
+    QTest::addColumn<QStringList>("Selected");
+    QTest::addColumn<QString>("Tip");
+    QTest::addColumn<bool>("Enabled");
+    const QString One = "Copy the selected source entry into the destination" + KeysTip;
+    QTest::newRow("none") << QStringList{} << One << false;
+    QTest::newRow("one new") << QStringList{"Records/ALPHA"} << One << true;
+    QTest::newRow("one the same") << QStringList{"Records/SAME"} << One << false;
+    QTest::newRow("two new") << QStringList{"Records/ALPHA", "Records/GAMMA"}
+                             << "Copy all 2 selected entries into the destination" + KeysTip
+                             << true;
+    QTest::newRow("new and the same")
+        << QStringList{"Records/ALPHA", "Records/SAME"}
+        << "Copy 1 of the 2 selected entries into the destination" + KeysTip << true;
+    QTest::newRow("none of them")
+        << QStringList{"Records", "Records/SAME"}
+        << "None of the 2 selected entries can be copied into the destination" + KeysTip << false;
+    QTest::newRow("a category and its records")
+        << QStringList{"Records", "Records/ALPHA", "Records/BETA"}
+        << "Copy 2 of the 3 selected entries into the destination" + KeysTip << true;
+}
+
+void TTreeFormTests::CopyTooltipCountsWhatThePressCopies() {
+    QFETCH(QStringList, Selected);
+    QFETCH(QString, Tip);
+    QFETCH(bool, Enabled);
+    TWindowRig Rig;
+    Rig.OpenAndShow();
+    Rig.ChooseSource(Rig.Database("Source", ManySource));
+    Rig.ChooseDestination(Rig.Database("Destination", ManyDestination));
+    for (int Index = 0; Index < Selected.size(); ++Index) {
+        if (Index == 0) {
+            Rig.SelectSource(Selected[Index]);
+        } else {
+            Rig.CtrlClickSource(Selected[Index]);
+        }
+    }
+    QCOMPARE(Rig.SelectedSources(), Selected);
+    QCOMPARE(Rig.Button("CopyButton").toolTip(), Tip);
+    QCOMPARE(Rig.Button("CopyButton").isEnabled(), Enabled);
+}
+
+void TTreeFormTests::ManyNodesInOnePressAreOneStep() {
+    // The same copies pressed one at a time, for the lines they leave.
+    TWindowRig OneByOne;
+    OneByOne.OpenAndShow();
+    OneByOne.ChooseSource(OneByOne.Database("Source", ManySource));
+    OneByOne.ChooseDestination(OneByOne.Database("Destination", ManyDestination));
+    OneByOne.Dialogs.Answer({TAnswer::Yes});
+    for (const char* Path : {"Records/ALPHA", "Records/BETA", "Records/GAMMA"}) {
+        OneByOne.SelectSource(Path);
+        OneByOne.Click("CopyButton");
+    }
+    QVERIFY(OneByOne.Dialogs.AllAnswersUsed());
+    const Strings OneAtATime = Testing::Dump(OneByOne.Window->Session().DestLines());
+    QCOMPARE(OneByOne.Window->Session().AppliedStepCount(), 3);
+    QCOMPARE(OneByOne.Dialogs.Shown(), std::vector{Expected(Messages::IncludeType, {"GRP"})});
+
+    TWindowRig Rig;
+    Rig.OpenAndShow();
+    Rig.ChooseSource(Rig.Database("Source", ManySource));
+    Rig.ChooseDestination(Rig.Database("Destination", ManyDestination));
+    const Strings Original = Testing::Dump(Rig.Window->Session().DestLines());
+    Rig.SelectSource("Records/ALPHA");
+    for (const char* Path : {"Records/BETA", "Records/GAMMA", "Records/SAME"}) {
+        Rig.CtrlClickSource(Path);
+    }
+    Rig.Dialogs.Answer({TAnswer::Yes});
+    Rig.Click("CopyButton");
+    QCOMPARE(Rig.Dialogs.Shown(), std::vector{Expected(Messages::IncludeType, {"GRP"})});
+    QCOMPARE(Testing::Dump(Rig.Window->Session().DestLines()), OneAtATime);
+    QCOMPARE(Rig.Window->Session().AppliedStepCount(), 1);
+    QCOMPARE(Rig.Window->Session().ChangeSummary(),
+             (Strings{"Copied record ALPHA", "Copied record BETA, with group GRP",
+                      "Copied record GAMMA"}));
+    QVERIFY2(!Rig.Button("CopyButton").isEnabled(), "judged anew only with a new selection");
+    QCOMPARE(ViewLines(Rig.Tree("DestTree"), Rig.Window->Session().DestTree()),
+             Testing::TreeLines(Rig.Window->Session().DestTree()));
+
+    Rig.Click("UndoBut");
+    QCOMPARE(Testing::Dump(Rig.Window->Session().DestLines()), Original);
+    QVERIFY(!Rig.Button("UndoBut").isEnabled());
+    Rig.Click("RedoBut");
+    QCOMPARE(Testing::Dump(Rig.Window->Session().DestLines()), OneAtATime);
+    QCOMPARE(Rig.Dialogs.Shown().size(), 1u);
+    QVERIFY(Rig.Errors.Texts.empty());
+}
+
+namespace {
+
+// The window's dialogs as scripted, with something done first at every question.
+class TDialogsWithAction final : public TDialogs {
+public:
+    TDialogsWithAction(TDialogs& Dialogs, std::function<void()> Action)
+        : Dialogs(Dialogs), Action(std::move(Action)) {}
+    TAnswer ShowMessage(const std::string& Text, TMessageType Type, TButtons Buttons,
+                        int HelpContext) override {
+        Action();
+        return Dialogs.ShowMessage(Text, Type, Buttons, HelpContext);
+    }
+
+private:
+    TDialogs& Dialogs;
+    std::function<void()> Action;
+};
+
+} // namespace
+
+void TTreeFormTests::ProgressCancelEndsThePressAfterTheNodeInHand() {
+    TWindowRig Rig;
+    // The include question of the second node comes while the press is under way:
+    // the user's Cancel is clicked in the progress dialog then.
+    QString Label;
+    QString CancelText;
+    TDialogsWithAction Dialogs(Rig.Dialogs, [&] {
+        auto* Progress = Rig.Window->findChild<QProgressDialog*>("PressProgress");
+        QVERIFY(Progress != nullptr);
+        Label = Progress->labelText();
+        auto* Cancel = Progress->findChild<QPushButton*>();
+        QVERIFY(Cancel != nullptr);
+        CancelText = Cancel->text();
+        Cancel->click();
+    });
+    Rig.Window = std::make_unique<TTreeForm>(
+        Rig.SettingsPath, TTreeFormServices{Dialogs, Rig.Errors, Rig.Choosers, Rig.Files, nullptr});
+    Rig.Show();
+    Rig.ChooseSource(Rig.Database("Source", ManySource));
+    Rig.ChooseDestination(Rig.Database("Destination", ManyDestination));
+    const Strings Original = Testing::Dump(Rig.Window->Session().DestLines());
+    // KEPT, the same in both, is passed over: the progress counts what is copied.
+    Rig.SelectSource("Groups/KEPT");
+    Rig.CtrlClickSource("Records/ALPHA");
+    Rig.CtrlClickSource("Records/BETA");
+    Rig.CtrlClickSource("Records/GAMMA");
+    Rig.Dialogs.Answer({TAnswer::Yes});
+    Rig.Click("CopyButton");
+
+    QCOMPARE(Label, QString("Entry 2 of 3\nRecords/BETA"));
+    QCOMPARE(CancelText, QString("Cancel"));
+    QCOMPARE(Rig.Window->findChild<QProgressDialog*>("PressProgress"), nullptr);
+    // BETA, in hand, was copied to the end with its group; GAMMA was not.
+    QCOMPARE(Rig.Window->Session().ChangeSummary(),
+             (Strings{"Copied record ALPHA", "Copied record BETA, with group GRP"}));
+    QCOMPARE(Rig.Window->Session().AppliedStepCount(), 1);
+    QVERIFY(IndexAt(*Rig.Tree("DestTree").model(), "Records/BETA").isValid());
+    QVERIFY(!IndexAt(*Rig.Tree("DestTree").model(), "Records/GAMMA").isValid());
+    Rig.Click("UndoBut");
+    QCOMPARE(Testing::Dump(Rig.Window->Session().DestLines()), Original);
+    QVERIFY(Rig.Errors.Texts.empty());
+}
+
+// The dialog's own clock: no assertion on how long anything takes, only on what
+// shows once more than half a second has passed.
+void TTreeFormTests::ProgressShowsAfterHalfASecondAndNeverOverAQuestion() {
+    QWidget Owner;
+    Owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Owner));
+    TPressProgressDialog Progress(&Owner, 3);
+    auto* Shown = Owner.findChild<QProgressDialog*>("PressProgress");
+    QVERIFY(Shown != nullptr);
+    QCOMPARE(Shown->windowTitle(), QString("Copying"));
+    // Each question of the press stays open for longer than half a second, its
+    // event loop running; whether the progress shows at its start and at its end.
+    Testing::TScriptedDialogs Answers;
+    QStringList Seen;
+    TDialogsWithAction Asking(Answers, [&] {
+        const auto Visible = [&] { return QString(Shown->isVisible() ? "shown" : "hidden"); };
+        const QString AtFirst = Visible();
+        QEventLoop Open;
+        QTimer::singleShot(600, &Open, &QEventLoop::quit);
+        Open.exec();
+        Seen << AtFirst + ", " + Visible();
+    });
+    TQuestionsOverProgress Questions(Asking);
+    Questions.SetProgress(&Progress);
+
+    QVERIFY(Progress.Next(0, 5, "Groups/A"));
+    QVERIFY2(!Shown->isVisible(), "a short press shows nothing");
+    Answers.Answer({TAnswer::Yes, TAnswer::Yes});
+    QCOMPARE(Questions.Show(Messages::IncludeType, {"GRP"}), TAnswer::Yes);
+    // Past half a second, the next node shows it.
+    QVERIFY(Progress.Next(2, 5, "Records/B"));
+    QVERIFY(Shown->isVisible());
+    QCOMPARE(Shown->labelText(), QString("Entry 2 of 3\nRecords/B"));
+    QCOMPARE(Questions.Show(Messages::IncludeType, {"GRP"}), TAnswer::Yes);
+    QCOMPARE(Seen, (QStringList{"hidden, hidden", "hidden, hidden"}));
+    // The node after the question shows it again, and its Cancel ends the press there.
+    QVERIFY(Progress.Next(3, 5, "Records/C"));
+    QVERIFY(Shown->isVisible());
+    QCOMPARE(Shown->labelText(), QString("Entry 3 of 3\nRecords/C"));
+    QTest::mouseClick(Shown->findChild<QPushButton*>(), Qt::LeftButton);
+    QVERIFY(!Progress.Next(4, 5, "Records/D"));
+    QVERIFY(Answers.AllAnswersUsed());
+}
+
+void TTreeFormTests::SourceMenuActionsAndTheirStates() {
+    TWindowRig Rig;
+    Rig.OpenAndShow();
+    // The menu as a right click opens it: each action's text, "+" when enabled.
+    const auto Menu = [&] {
+        QTreeView& View = Rig.Tree("SourceTree");
+        emit View.customContextMenuRequested(QPoint(4, 4));
+        auto& Shown = Rig.Find<QMenu>("SourceMenu");
+        QStringList States;
+        if (!Shown.isVisible()) {
+            States << "not shown";
+        }
+        for (const QAction* Action : Shown.actions()) {
+            States << Action->text() + (Action->isEnabled() ? " +" : " -");
+        }
+        Shown.hide();
+        return States;
+    };
+    QCOMPARE(Menu(), (QStringList{"Differences... -", "Copy >> -", "Select All New -",
+                                  "Select All Differing -"}));
+    Rig.ChooseSource(Rig.Database("Source", ManySource));
+    Rig.ChooseDestination(Rig.Database("Destination", ManyDestination));
+    QCOMPARE(Menu(), (QStringList{"Differences... -", "Copy >> -", "Select All New +",
+                                  "Select All Differing +"}));
+    Rig.SelectSource("Records/ALPHA");
+    QCOMPARE(Menu(), (QStringList{"Differences... +", "Copy >> +", "Select All New +",
+                                  "Select All Differing +"}));
+    // "Copy >>" of the menu is the button's press.
+    Rig.Find<QAction>("CopyAction").trigger();
+    QCOMPARE(Rig.Window->Session().ChangeSummary(), Strings{"Copied record ALPHA"});
+    QCOMPARE(Menu(), (QStringList{"Differences... +", "Copy >> -", "Select All New +",
+                                  "Select All Differing +"}));
+    QVERIFY(Rig.Dialogs.Shown().empty());
+}
+
+void TTreeFormTests::SelectAllNewOrDifferingSelectsWhatTheFilterShows_data() {
+    QTest::addColumn<QString>("Action");
+    QTest::addColumn<QString>("Found");
+    QTest::addColumn<QStringList>("Selected");
+    // Empty: not checked.
+    QTest::addColumn<QString>("Tip");
+    const QString One = "Copy the selected source entry into the destination" + KeysTip;
+    QTest::newRow("new") << "SelectNewAction"
+                         << ""
+                         << QStringList{"Records/PERSON/Pictures/Card", "Records/PLACE",
+                                        "Charts/Ancestor Chart/Pictures/BRIEF"}
+                         << "Copy all 3 selected entries into the destination" + KeysTip;
+    QTest::newRow("differing") << "SelectDifferingAction"
+                               << ""
+                               << QStringList{"Groups/ADDRESS", "Groups/ADDRESS/Pictures/Label",
+                                              "Records/PERSON"}
+                               << "";
+    QTest::newRow("new, found") << "SelectNewAction"
+                                << "pl" << QStringList{"Records/PLACE"} << One;
+    QTest::newRow("differing, found") << "SelectDifferingAction"
+                                      << "person" << QStringList{"Records/PERSON"} << One;
+    QTest::newRow("none shown") << "SelectDifferingAction"
+                                << "pl" << QStringList{} << One;
+}
+
+void TTreeFormTests::SelectAllNewOrDifferingSelectsWhatTheFilterShows() {
+    QFETCH(QString, Action);
+    QFETCH(QString, Found);
+    QFETCH(QStringList, Selected);
+    QFETCH(QString, Tip);
+    TWindowRig Rig;
+    Rig.OpenAndShow();
+    Rig.ChooseSource(Rig.Database("Master", Testing::MarkedMaster));
+    Rig.ChooseDestination(Rig.Database("Parish", Testing::MarkedParish));
+    // Something else selected first, which the action's selection replaces.
+    Rig.SelectSource("Groups/COORDS");
+    Rig.Find<QLineEdit>("FindField").setText(Found);
+    Rig.Find<QAction>(Action.toLatin1().constData()).trigger();
+    QCOMPARE(Rig.SelectedSources(), Selected);
+    QTreeView& View = Rig.Tree("SourceTree");
+    for (const QString& Path : Selected) {
+        for (QModelIndex Parent = IndexAt(*View.model(), Path).parent(); Parent.isValid();
+             Parent = Parent.parent()) {
+            QVERIFY2(View.isExpanded(Parent), qPrintable(Path));
+        }
+    }
+    if (!Selected.isEmpty()) {
+        QCOMPARE(View.currentIndex(), IndexAt(*View.model(), Selected.front()));
+    }
+    if (!Tip.isEmpty()) {
+        QCOMPARE(Rig.Button("CopyButton").toolTip(), Tip);
+    }
+    QVERIFY(Rig.Errors.Texts.empty());
 }
 
 } // namespace Orvinder

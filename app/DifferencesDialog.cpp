@@ -1,0 +1,61 @@
+// The differences dialog: its parts and its two buttons.
+#include "DifferencesDialog.h"
+
+#include "DiffView.h"
+#include "HelpSystem.h"
+#include "WindowFont.h"
+#include "dialogs/Dialogs.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace Orvinder {
+
+TDifferencesDialog::TDifferencesDialog(QWidget* Owner, const QString& Path,
+                                       std::function<TDifferencesShown()> Describe,
+                                       std::function<void()> Copy)
+    : QDialog(Owner), Describe(std::move(Describe)), Copy(std::move(Copy)),
+      Status(new QLabel(this)), Diff(new TDiffView(this)) {
+    setObjectName(QStringLiteral("DifferencesDialog"));
+    setWindowTitle(QStringLiteral("Differences - ") + Path);
+    setFont(WindowFont());
+    setProperty(HelpContextProperty, HelpContexts::Differences);
+    setModal(true);
+    resize(600, 420);
+
+    auto* Layout = new QVBoxLayout(this);
+    Status->setObjectName(QStringLiteral("Status"));
+    QFont Bold = WindowFont();
+    Bold.setBold(true);
+    Status->setFont(Bold);
+    Status->setTextFormat(Qt::PlainText);
+    Status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    Layout->addWidget(Status);
+    Diff->setObjectName(QStringLiteral("Diff"));
+    Layout->addWidget(Diff, 1);
+
+    auto* Buttons = new QDialogButtonBox(this);
+    CopyBut = Buttons->addButton(QStringLiteral("Copy >>"), QDialogButtonBox::ActionRole);
+    CopyBut->setObjectName(QStringLiteral("CopyBut"));
+    auto* CloseBut = Buttons->addButton(QStringLiteral("Close"), QDialogButtonBox::RejectRole);
+    CloseBut->setObjectName(QStringLiteral("CloseBut"));
+    CloseBut->setDefault(true);
+    Layout->addWidget(Buttons);
+    connect(CopyBut, &QPushButton::clicked, this, [this] {
+        this->Copy();
+        ShowEntry();
+    });
+    connect(CloseBut, &QPushButton::clicked, this, &QDialog::reject);
+    ShowEntry();
+}
+
+void TDifferencesDialog::ShowEntry() {
+    const TDifferencesShown Shown = Describe();
+    Status->setText(Shown.Status);
+    Diff->Show(Shown.Text, Shown.IsDiff);
+    CopyBut->setEnabled(Shown.Copyable);
+}
+
+} // namespace Orvinder
