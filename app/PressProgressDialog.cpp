@@ -4,12 +4,9 @@
 #include "Text.h"
 #include "WindowFont.h"
 
-#include <algorithm>
-
 namespace Orvinder {
 
-TPressProgressDialog::TPressProgressDialog(QWidget* Owner, int Copyable)
-    : Dialog(Owner), Copyable(Copyable) {
+TPressProgressDialog::TPressProgressDialog(QWidget* Owner) : Dialog(Owner) {
     Dialog.setObjectName(QStringLiteral("PressProgress"));
     Dialog.setWindowTitle(QStringLiteral("Copying"));
     Dialog.setFont(WindowFont());
@@ -29,16 +26,14 @@ QString TPressProgressDialog::LabelText(int Number, int Of, const std::string& P
     return QStringLiteral("Entry %1 of %2\n").arg(Number).arg(Of) + ToQString(Path);
 }
 
-bool TPressProgressDialog::Next(int, int, const std::string& Path) {
+bool TPressProgressDialog::Next(int Index, int Count, const std::string& Path) {
     if (Cancelled) {
         return false;
     }
-    ++Told;
-    const int Of = std::max(Copyable, Told);
-    Dialog.setMaximum(Of);
-    Dialog.setLabelText(LabelText(Told, Of, Path));
+    Dialog.setMaximum(Count);
+    Dialog.setLabelText(LabelText(Index + 1, Count, Path));
     // Once the dialog shows, this runs the event loop: the user's Cancel comes here.
-    Dialog.setValue(Told - 1);
+    Dialog.setValue(Index);
     return !Cancelled;
 }
 

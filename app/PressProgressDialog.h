@@ -10,21 +10,17 @@ namespace Orvinder {
 
 // What a press of "Copy >>" tells of its progress, shown in a window-modal
 // QProgressDialog captioned "Copying": "Entry n of N" over the path of the node in
-// hand (n counting the nodes copied, N those the press is to copy), a bar and Cancel. The dialog
-// shows itself only once the press has run for half a second (or is sure to), so that a short press
-// shows nothing; once shown it lets the event loop run at each node, so that its Cancel can be
-// clicked. Cancel ends the press before the next node: the node in hand is copied to the end. It
+// hand, a bar and Cancel. The dialog shows itself only once the press has run for
+// half a second (or is sure to), so that a short press shows nothing; once shown it
+// lets the event loop run at each node, so that its Cancel can be clicked. Cancel
+// ends the press before the next node: the node in hand is copied to the end. It
 // copies nothing itself. Make one for each press.
 class TPressProgressDialog final : public TPressProgress {
 public:
     static constexpr int ShowAfterMilliseconds = 500;
 
-    // Copyable: how many nodes the press is about to copy, as judged before it.
-    TPressProgressDialog(QWidget* Owner, int Copyable);
+    explicit TPressProgressDialog(QWidget* Owner);
 
-    // The press counts every node handed to it, those it passes over among them; the
-    // dialog counts the nodes it copies, of those judged copyable before the press
-    // (or more, should the press copy more).
     bool Next(int Index, int Count, const std::string& Path) override;
     // A question of the press opens: the dialog hides, and its clock of half a second
     // is stopped, so that it never shows over the question; the next node shows it
@@ -36,8 +32,6 @@ public:
 
 private:
     QProgressDialog Dialog;
-    int Copyable;
-    int Told = 0;
     bool Cancelled = false;
 };
 

@@ -808,18 +808,14 @@ void TTreeForm::SourceSelectionChanged() {
         CopySession->SourceSelected();
         return;
     }
-    // Of many, only the nodes that are copies of their own (those with a status):
-    // the press leaves out a node under a selected one, and a root or a category
-    // selected with Ctrl+A copies nothing that would take its nodes along.
-    if (CopySession->ComparesNow()) {
-        std::erase_if(Nodes, [this](TTreeNode Node) { return !CopySession->StatusOf(Node); });
-    }
+    // A root or a category selected with Ctrl+A cannot be copied, and so takes
+    // none of the nodes under it along.
     CopySession->SourcesSelected(std::move(Nodes));
 }
 
 void TTreeForm::CopyButtonClick() {
     const unsigned Generation = CopySession->DestTree().Generation();
-    TPressProgressDialog Progress(this, CopySession->CopyableCount());
+    TPressProgressDialog Progress(this);
     PressDialogs.SetProgress(&Progress);
     const auto Done = qScopeGuard([this] { PressDialogs.SetProgress(nullptr); });
     CopySession->Copy(&Progress);

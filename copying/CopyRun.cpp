@@ -388,15 +388,13 @@ void TCopySession::SourcesSelected(std::vector<TTreeNode> Nodes) {
     }
     std::sort(Places.begin(), Places.end());
     ManySelected.clear();
-    const std::vector<int>* Kept = nullptr;
+    // A node under another selected node stays: whether the ancestor's copy takes it
+    // is known only once the ancestor's turn has come (one that cannot be copied
+    // takes nothing along).
     for (const auto& [Rows, Node] : Places) {
-        // A node under the last node kept (or the same node again) is taken by its copy.
-        if (Kept != nullptr && Kept->size() <= Rows.size() &&
-            std::equal(Kept->begin(), Kept->end(), Rows.begin())) {
-            continue;
+        if (ManySelected.empty() || ManySelected.back() != Node) {
+            ManySelected.push_back(Node);
         }
-        ManySelected.push_back(Node);
-        Kept = &Rows;
     }
     SelectedMany = true;
     ManySelectedGeneration = SourceNodes.Generation();
@@ -421,6 +419,18 @@ bool TCopySession::Fits(TTreeNode Node) {
            FitsDestination(DestLookup(), Source[LineIndex]);
 }
 
+bool TCopySession::IsUnder(TTreeNode Node, TTreeNode Ancestor) const {
+    if (Ancestor == NoNode) {
+        return false;
+    }
+    for (TTreeNode Up = SourceNodes.Parent(Node); Up != NoNode; Up = SourceNodes.Parent(Up)) {
+        if (Up == Ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void TCopySession::JudgeSelectedSource() {
     const std::vector<TTreeNode> Nodes = PressedNodes();
     Copyables = 0;
@@ -428,8 +438,14 @@ void TCopySession::JudgeSelectedSource() {
         return;
     }
     SourceLineIndex = SourceNodes.Data(Nodes.front());
+    // In tree order a node's descendants follow it in one run, so the last node
+    // that can be copied is the only one that may take the next node along.
+    TTreeNode Taking = NoNode;
     for (const TTreeNode Node : Nodes) {
-        Copyables += Fits(Node) ? 1 : 0;
+        if (!IsUnder(Node, Taking) && Fits(Node)) {
+            ++Copyables;
+            Taking = Node;
+        }
     }
 }
 
@@ -438,17 +454,22 @@ TCopyResult TCopySession::Copy(TPressProgress* Progress) {
         return {TCopyOutcome::NotCopyable, {}};
     }
     const std::vector<TTreeNode> Nodes = PressedNodes();
-    const int Count = static_cast<int>(Nodes.size());
+    // The progress counts the nodes the press copies, as judged before it; a node
+    // can come to fit on the way (a picture whose group a record brought along).
+    int Count = Copyables;
+    int Told = 0;
+    TTreeNode Taking = NoNode;
     PressDialogs.Forget();
     // Every run of the press, nested ones included, is recorded as one step.
     Pressing = std::make_unique<TCopyStep>(*DestinationTypes, *NewRecords);
     TCopyOutcome Outcome = TCopyOutcome::NotCopyable;
     try {
-        for (int Index = 0; Index < Count; ++Index) {
-            const TTreeNode Node = Nodes[static_cast<std::size_t>(Index)];
-            if (!Fits(Node)) {
+        for (const TTreeNode Node : Nodes) {
+            // A node under the one copied last went in with it.
+            if (IsUnder(Node, Taking) || !Fits(Node)) {
                 continue;
             }
+            Taking = Node;
             TCopiedNode& Copied = Pressing->Nodes.emplace_back();
             for (TTreeNode Up = Node; SourceNodes.Parent(Up) != NoNode;
                  Up = SourceNodes.Parent(Up)) {
@@ -460,7 +481,8 @@ TCopyResult TCopySession::Copy(TPressProgress* Progress) {
                     Path += Path.empty() ? "" : "/";
                     Path += Text;
                 }
-                if (!Progress->Next(Index, Count, Path)) {
+                Count = std::max(Count, Told + 1);
+                if (!Progress->Next(Told++, Count, Path)) {
                     Pressing->Nodes.pop_back();
                     Outcome = TCopyOutcome::Cancelled;
                     break;

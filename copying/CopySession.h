@@ -109,14 +109,14 @@ public:
     // copies these instead.
     void SourcesSelected(std::vector<TTreeNode> Nodes);
     // How many of the selected nodes a press would copy, as last judged: those that
-    // can be copied, without a selected ancestor. None after a press that made a
-    // copy, until the selection is made anew.
+    // can be copied, without a selected ancestor that can. None after a press that
+    // made a copy, until the selection is made anew.
     int CopyableCount() const { return Copyables; }
     // The press of "Copy >>": copies the selected nodes that can be copied, in tree
-    // order, skipping a node whose ancestor is also selected (the ancestor's copy
-    // takes it); each copies its element or item, then every group or record the
-    // user chose to include with it, with its own questions. A node that cannot be
-    // copied, judged against the destination as the copies before left it, is
+    // order, skipping a node whose ancestor it copied (the ancestor's copy took it;
+    // under an ancestor that cannot be copied, the node goes alone); each copies its element or
+    // item, then every group or record the user chose to include with it, with its own questions. A
+    // node that cannot be copied, judged against the destination as the copies before left it, is
     // skipped. A question's Cancel, an error or warning shown, or Progress's false
     // ends the press after that node; the copies made before stay. All of it is
     // one step of the history. Does nothing while CanCopy is false. An exception
@@ -225,6 +225,8 @@ private:
     std::vector<TTreeNode> PressedNodes() const;
     // Whether the source node can be copied into the destination as it stands.
     bool Fits(TTreeNode Node);
+    // Whether Ancestor, a source node or NoNode, lies above Node.
+    bool IsUnder(TTreeNode Node, TTreeNode Ancestor) const;
     void JudgeSelectedSource();
     // Takes back every applied step and empties the history.
     void AbandonChanges();

@@ -11,13 +11,12 @@ namespace Orvinder {
 class TPressProgress {
 public:
     virtual ~TPressProgress() = default;
-    // Before the copy of each node the press copies: Index counts from 0 up to
-    // Count - 1, Path is the node's texts from a category under the root down,
+    // Before the copy of each node the press copies: Index counts those told so far
+    // from 0, Count is how many the press was to copy as judged before it began
+    // (CopyableCount), and never less than Index + 1, since a node can come to fit
+    // on the way. Path is the node's texts from a category under the root down,
     // joined by "/". False ends the press here, after the nodes before (the user's
-    // Cancel). Count is the number of selected nodes without a selected ancestor,
-    // and Index the node's place among them in tree order: a node skipped because
-    // it cannot be copied when its turn comes is not told of, and its Index is
-    // passed over.
+    // Cancel). A node the press passes over is not told of.
     virtual bool Next(int Index, int Count, const std::string& Path) = 0;
 };
 

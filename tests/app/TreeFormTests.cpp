@@ -1538,7 +1538,7 @@ void TTreeFormTests::ProgressShowsAfterHalfASecondAndNeverOverAQuestion() {
     QWidget Owner;
     Owner.show();
     QVERIFY(QTest::qWaitForWindowExposed(&Owner));
-    TPressProgressDialog Progress(&Owner, 3);
+    TPressProgressDialog Progress(&Owner);
     auto* Shown = Owner.findChild<QProgressDialog*>("PressProgress");
     QVERIFY(Shown != nullptr);
     QCOMPARE(Shown->windowTitle(), QString("Copying"));
@@ -1557,22 +1557,22 @@ void TTreeFormTests::ProgressShowsAfterHalfASecondAndNeverOverAQuestion() {
     TQuestionsOverProgress Questions(Asking);
     Questions.SetProgress(&Progress);
 
-    QVERIFY(Progress.Next(0, 5, "Groups/A"));
+    QVERIFY(Progress.Next(0, 3, "Groups/A"));
     QVERIFY2(!Shown->isVisible(), "a short press shows nothing");
     Answers.Answer({TAnswer::Yes, TAnswer::Yes});
     QCOMPARE(Questions.Show(Messages::IncludeType, {"GRP"}), TAnswer::Yes);
     // Past half a second, the next node shows it.
-    QVERIFY(Progress.Next(2, 5, "Records/B"));
+    QVERIFY(Progress.Next(1, 3, "Records/B"));
     QVERIFY(Shown->isVisible());
     QCOMPARE(Shown->labelText(), QString("Entry 2 of 3\nRecords/B"));
     QCOMPARE(Questions.Show(Messages::IncludeType, {"GRP"}), TAnswer::Yes);
     QCOMPARE(Seen, (QStringList{"hidden, hidden", "hidden, hidden"}));
     // The node after the question shows it again, and its Cancel ends the press there.
-    QVERIFY(Progress.Next(3, 5, "Records/C"));
+    QVERIFY(Progress.Next(2, 3, "Records/C"));
     QVERIFY(Shown->isVisible());
     QCOMPARE(Shown->labelText(), QString("Entry 3 of 3\nRecords/C"));
     QTest::mouseClick(Shown->findChild<QPushButton*>(), Qt::LeftButton);
-    QVERIFY(!Progress.Next(4, 5, "Records/D"));
+    QVERIFY(!Progress.Next(3, 4, "Records/D"));
     QVERIFY(Answers.AllAnswersUsed());
 }
 
@@ -1627,7 +1627,9 @@ void TTreeFormTests::SelectAllNewOrDifferingSelectsWhatTheFilterShows_data() {
                                << ""
                                << QStringList{"Groups/ADDRESS", "Groups/ADDRESS/Pictures/Label",
                                               "Records/PERSON"}
-                               << "";
+                               // The group and the record are there already; the
+                               // picture goes alone, replacing the group's.
+                               << "Copy 1 of the 3 selected entries into the destination" + KeysTip;
     QTest::newRow("new, found") << "SelectNewAction"
                                 << "pl" << QStringList{"Records/PLACE"} << One;
     QTest::newRow("differing, found") << "SelectDifferingAction"
