@@ -1,8 +1,10 @@
-// Fuzz target: every source node copied in turn with scripted answers, then saved in memory.
+// Fuzz target: every source node's differences, and every source node copied in turn, alone or
+// with the next two in one press, with scripted answers, then saved in memory.
 #include "FuzzSupport.h"
 #include "MemoryFileSystem.h"
 #include "copying/CopySession.h"
 #include "definitions/ObjectList.h"
+#include "differences/EntryDiff.h"
 #include "saving/Save.h"
 #include "trees/TreeBuilder.h"
 
@@ -12,8 +14,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 using namespace Orvinder;
 using namespace Orvinder::Fuzzing;
@@ -121,6 +125,44 @@ void SaveAndCheck(TCopySession& Session, TMemoryFileSystem& Files,
     }
 }
 
+// The differences of a node agree with its status, and each hunk's numbers with its lines.
+void CheckDifferences(TCopySession& Session, TTreeNode Node) {
+    const std::optional<TEntryDiff> Diff = Session.DifferencesOf(Node);
+    const std::optional<TNodeStatus> Status = Session.StatusOf(Node);
+    Check(Diff.has_value() == Status.has_value(), "a node has differences but no status");
+    if (!Diff) {
+        return;
+    }
+    Check(Diff->Status.Status == Status->Status, "the differences tell another status");
+    const bool Changed =
+        Status->Status == TCompareStatus::New || Status->Status == TCompareStatus::Differs;
+    Check(Diff->Hunks.empty() != Changed, "the differences have hunks exactly when it changed");
+    int DestEnd = 0;
+    int SourceEnd = 0;
+    for (const TDiffHunk& Hunk : Diff->Hunks) {
+        int Dest = 0;
+        int Source = 0;
+        bool AnyChange = false;
+        for (const TDiffLine& Line : Hunk.Lines) {
+            Check(Line.Mark == ' ' || Line.Mark == '-' || Line.Mark == '+', "a line's mark");
+            Dest += Line.Mark != '+' ? 1 : 0;
+            Source += Line.Mark != '-' ? 1 : 0;
+            AnyChange = AnyChange || Line.Mark != ' ';
+        }
+        Check(AnyChange, "a hunk without a change");
+        Check(Hunk.DestCount == Dest && Hunk.SourceCount == Source,
+              "a hunk's counts are not its lines");
+        Check(Hunk.DestStart >= DestEnd && Hunk.SourceStart >= SourceEnd,
+              "hunks overlap or go back");
+        // Lines are numbered from 1, and a run of none has the number of the line before.
+        Check(Hunk.SourceStart + Hunk.SourceCount - 1 <= Session.SourceLines().Count() &&
+                  Hunk.DestStart + Hunk.DestCount - 1 <= Session.DestLines().Count(),
+              "a hunk runs past the end of its file");
+        DestEnd = Hunk.DestStart + Hunk.DestCount;
+        SourceEnd = Hunk.SourceStart + Hunk.SourceCount;
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
@@ -142,9 +184,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     TMemoryFileSystem Files;
     Files.Put(Paths.DestFile, std::string(Input.Destination));
 
-    for (const TTreeNode Node : NodesInOrder(Session.SourceTree())) {
-        Session.SourceTree().Select(Node);
-        Session.SourceSelected();
+    const std::vector<TTreeNode> Nodes = NodesInOrder(Session.SourceTree());
+    for (std::size_t Index = 0; Index < Nodes.size(); ++Index) {
+        const TTreeNode Node = Nodes[Index];
+        CheckDifferences(Session, Node);
+        if (Answers.NextBit()) {
+            // This node and the next two, in one press.
+            const std::size_t End = std::min(Nodes.size(), Index + 3);
+            Session.SourcesSelected({Nodes.begin() + static_cast<std::ptrdiff_t>(Index),
+                                     Nodes.begin() + static_cast<std::ptrdiff_t>(End)});
+            Index = End - 1;
+        } else {
+            Session.SourceTree().Select(Node);
+            Session.SourceSelected();
+        }
         if (!Session.CanCopy()) {
             continue;
         }
