@@ -305,19 +305,25 @@ int RunCompareAcross(const TCommandLine& Line, TConsole& Console) {
     return Table.HasDifferences ? 1 : 0;
 }
 
+// Reads the databases named Source and Destination into Session, as compare and
+// diff do, each located before either is read; false when the destination was
+// refused as the source itself (its warning has been printed).
+bool ReadBoth(TCopySession& Session, const std::string& Source, const std::string& Destination) {
+    const std::string SourceFile = LocateDefinitionFile(Source);
+    const std::string DestFile = LocateDefinitionFile(Destination);
+    Session.SourceChosen(SourceFile);
+    Session.DestinationChosen(DestFile);
+    return !Session.DestFile().empty();
+}
+
 // Like diff: 0 when no node is new or differs, 1 when some node is, 2 for trouble.
 int RunCompare(const TCommandLine& Line, TConsole& Console) {
     if (Line.Destinations.size() > 1) {
         return RunCompareAcross(Line, Console);
     }
-    const std::string SourceFile = LocateDefinitionFile(Line.Source);
-    const std::string DestFile = LocateDefinitionFile(Line.Destinations.front());
     TConsoleDialogs Dialogs(Console, TAnswerPolicy::Ask, TAnswerPolicy::Ask);
     TCopySession Session(Dialogs);
-    Session.SourceChosen(SourceFile);
-    Session.DestinationChosen(DestFile);
-    if (Session.DestFile().empty()) {
-        // Refused as the source itself; the warning has been printed.
+    if (!ReadBoth(Session, Line.Source, Line.Destinations.front())) {
         return 2;
     }
     const TComparison& Comparison = Session.Comparison();
@@ -368,14 +374,9 @@ nlohmann::ordered_json HunksJson(const std::vector<TDiffHunk>& Hunks) {
 // one prints nothing; a no-owner node is trouble of its own, told on the error
 // stream among the diffs of the others, as diff tells of a file it cannot compare.
 int RunDiff(const TCommandLine& Line, TConsole& Console) {
-    const std::string SourceFile = LocateDefinitionFile(Line.Source);
-    const std::string DestFile = LocateDefinitionFile(Line.Destination);
     TConsoleDialogs Dialogs(Console, TAnswerPolicy::Ask, TAnswerPolicy::Ask);
     TCopySession Session(Dialogs);
-    Session.SourceChosen(SourceFile);
-    Session.DestinationChosen(DestFile);
-    if (Session.DestFile().empty()) {
-        // Refused as the source itself; the warning has been printed.
+    if (!ReadBoth(Session, Line.Source, Line.Destination)) {
         return 2;
     }
     const TTree& Tree = Session.SourceTree();
