@@ -905,13 +905,12 @@ TDifferencesShown TTreeForm::DescribeDifferences(TTreeNode Node, const std::stri
 }
 
 bool TTreeForm::CopyableAlone(TTreeNode Node) {
+    // Selected alone, it is as "Copy >>" stands, which a press that made its copy
+    // leaves disabled until the node is selected anew.
     if (SelectedSourceNodes() == std::vector{Node}) {
         return CopySession->CanCopy();
     }
-    CopySession->SourcesSelected({Node});
-    const bool Copyable = CopySession->CanCopy();
-    SourceSelectionChanged();
-    return Copyable;
+    return CopySession->CanCopyAlone(Node);
 }
 
 void TTreeForm::CopyAlone(TTreeNode Node) {

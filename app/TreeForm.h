@@ -106,9 +106,7 @@ private:
     void OpenDifferences();
     // What the Differences dialog shows of Node, found at Path, as it stands now.
     TDifferencesShown DescribeDifferences(TTreeNode Node, const std::string& Path);
-    // Whether the press of Node alone could copy it. The session judges only what
-    // is selected: for a node that is not the selection alone it is judged alone,
-    // then the selection is handed over again.
+    // Whether the press of Node alone could copy it, the selection left as it is.
     bool CopyableAlone(TTreeNode Node);
     // The Differences dialog's "Copy >>": Node selected alone, then the press.
     void CopyAlone(TTreeNode Node);

@@ -112,6 +112,9 @@ public:
     // can be copied, without a selected ancestor that can. None after a press that
     // made a copy, until the selection is made anew.
     int CopyableCount() const { return Copyables; }
+    // Whether a press would copy Node were it selected alone, judged against the
+    // destination as it stands; the selection stays as it is.
+    bool CanCopyAlone(TTreeNode Node) { return Node != NoNode && Fits(Node); }
     // The press of "Copy >>": copies the selected nodes that can be copied, in tree
     // order, skipping a node whose ancestor it copied (the ancestor's copy took it;
     // under an ancestor that cannot be copied, the node goes alone); each copies its element or
