@@ -50,8 +50,7 @@ QString ToggleText(TCompareStatus Status) {
 
 } // namespace
 
-TLegendToggle::TLegendToggle(TCompareStatus Status, QWidget* Parent)
-    : QAbstractButton(Parent), Shows(Status) {
+TLegendToggle::TLegendToggle(TCompareStatus Status, QWidget* Parent) : QAbstractButton(Parent) {
     setObjectName(QStringLiteral("Show ") + LegendWord(Status));
     setText(ToggleText(Status));
     setAccessibleName(QStringLiteral("Show ") + LegendWord(Status));

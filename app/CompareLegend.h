@@ -17,13 +17,9 @@ class TLegendToggle final : public QAbstractButton {
     Q_OBJECT
 public:
     TLegendToggle(TCompareStatus Status, QWidget* Parent);
-    TCompareStatus Status() const { return Shows; }
 
 protected:
     void paintEvent(QPaintEvent* Event) override;
-
-private:
-    TCompareStatus Shows;
 };
 
 // Each status's emblem and word in its colour, in one line on the window's own
