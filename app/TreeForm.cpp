@@ -458,6 +458,30 @@ void TTreeForm::Handle(THandler&& Handler) {
     RunHandler(Services.Errors, [&] { ShowSession(); });
 }
 
+template <typename TChange>
+void TTreeForm::ChangeFilter(TChange&& Change) {
+    Filtering = true;
+    Change();
+    Filtering = false;
+    FollowExpanded();
+}
+
+template <typename TOpen>
+void TTreeForm::OpenQuietly(TOpen&& Open) {
+    // The view opens or closes the nodes itself, and their images are drawn once at
+    // the end: a view told of each node would lay out all its rows again for every one.
+    SourceModel->SetQuiet(true);
+    const auto Loud = qScopeGuard([this] {
+        SourceModel->SetQuiet(false);
+        SourceTree->viewport()->update();
+    });
+    Open();
+}
+
+QModelIndex TTreeForm::SourceRow(TTreeNode Node) const {
+    return SourceFilter->mapFromSource(SourceModel->IndexOf(Node));
+}
+
 void TTreeForm::ShowSession() {
     if (CopySession->ComparisonGeneration() != ShownComparison) {
         ShowComparison();
@@ -490,12 +514,8 @@ void TTreeForm::ShowSession() {
 
 void TTreeForm::ShowComparison() {
     // The statuses that the toggles filter by are known anew after the marks below.
-    const auto Refilter = qScopeGuard([this] {
-        Filtering = true;
-        SourceFilter->StatusesChanged();
-        Filtering = false;
-        FollowExpanded();
-    });
+    const auto Refilter =
+        qScopeGuard([this] { ChangeFilter([&] { SourceFilter->StatusesChanged(); }); });
     // Taken first, so that marks that fail to show are reported once, not after
     // every later handler.
     ShownComparison = CopySession->ComparisonGeneration();
@@ -600,10 +620,7 @@ std::optional<TCompareStatus> TTreeForm::FilterStatus(TTreeNode Node) {
 
 void TTreeForm::ResetToggles() {
     CompareLegend->TurnAllOn();
-    Filtering = true;
-    SourceFilter->ShowEveryStatus();
-    Filtering = false;
-    FollowExpanded();
+    ChangeFilter([&] { SourceFilter->ShowEveryStatus(); });
 }
 
 void TTreeForm::ToggleChanged(TCompareStatus Status, bool On) {
@@ -612,10 +629,7 @@ void TTreeForm::ToggleChanged(TCompareStatus Status, bool On) {
         CompareLegend->TurnAllOn();
         return;
     }
-    Filtering = true;
-    SourceFilter->SetShown(Status, On);
-    Filtering = false;
-    FollowExpanded();
+    ChangeFilter([&] { SourceFilter->SetShown(Status, On); });
 }
 
 void TTreeForm::FindChanged(const QString& Text) {
@@ -624,10 +638,7 @@ void TTreeForm::FindChanged(const QString& Text) {
         ExpandedBeforeFind = Tree.ExpandedNodes();
         ExpandedBeforeFindGeneration = Tree.Generation();
     }
-    Filtering = true;
-    SourceFilter->SetFindText(Text);
-    Filtering = false;
-    FollowExpanded();
+    ChangeFilter([&] { SourceFilter->SetFindText(Text); });
     if (Text.isEmpty()) {
         RestoreExpanded();
     } else {
@@ -640,7 +651,7 @@ void TTreeForm::FindChanged(const QString& Text) {
 
 void TTreeForm::FollowExpanded() {
     for (const TTreeNode Node : CopySession->SourceTree().ExpandedNodes()) {
-        const QModelIndex Row = SourceFilter->mapFromSource(SourceModel->IndexOf(Node));
+        const QModelIndex Row = SourceRow(Node);
         if (Row.isValid() && !SourceTree->isExpanded(Row)) {
             SourceTree->setExpanded(Row, true);
         }
@@ -649,14 +660,7 @@ void TTreeForm::FollowExpanded() {
 
 void TTreeForm::ExpandShown() {
     FoundGeneration = CopySession->SourceTree().Generation();
-    // Each open goes to the core as the user's would. The view opens the nodes
-    // itself, and their images are drawn once at the end: a view told of each node
-    // would lay out all its rows again for every one.
-    SourceModel->SetQuiet(true);
-    const auto Loud = qScopeGuard([this] {
-        SourceModel->SetQuiet(false);
-        SourceTree->viewport()->update();
-    });
+    // Each open goes to the core as the user's would.
     const std::function<void(const QModelIndex&)> Open = [&](const QModelIndex& Parent) {
         for (int Row = 0; Row < SourceFilter->rowCount(Parent); ++Row) {
             const QModelIndex Index = SourceFilter->index(Row, 0, Parent);
@@ -666,7 +670,7 @@ void TTreeForm::ExpandShown() {
             }
         }
     };
-    Open(QModelIndex());
+    OpenQuietly([&] { Open(QModelIndex()); });
 }
 
 void TTreeForm::RestoreExpanded() {
@@ -676,18 +680,14 @@ void TTreeForm::RestoreExpanded() {
     }
     const std::unordered_set<TTreeNode> Before(ExpandedBeforeFind.begin(),
                                                ExpandedBeforeFind.end());
-    // As the find opened them: the view closes each itself, drawn once at the end.
-    SourceModel->SetQuiet(true);
-    const auto Loud = qScopeGuard([this] {
-        SourceModel->SetQuiet(false);
-        SourceTree->viewport()->update();
-    });
-    for (const TTreeNode Node : Tree.ExpandedNodes()) {
-        if (!Before.contains(Node)) {
-            Tree.SetExpanded(Node, false);
-            SourceTree->collapse(SourceFilter->mapFromSource(SourceModel->IndexOf(Node)));
+    OpenQuietly([&] {
+        for (const TTreeNode Node : Tree.ExpandedNodes()) {
+            if (!Before.contains(Node)) {
+                Tree.SetExpanded(Node, false);
+                SourceTree->collapse(SourceRow(Node));
+            }
         }
-    }
+    });
     ExpandedBeforeFind.clear();
 }
 
@@ -916,8 +916,7 @@ bool TTreeForm::CopyableAlone(TTreeNode Node) {
 void TTreeForm::CopyAlone(TTreeNode Node) {
     if (SelectedSourceNodes() != std::vector{Node}) {
         SourceTree->selectionModel()->setCurrentIndex(
-            SourceFilter->mapFromSource(SourceModel->IndexOf(Node)),
-            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            SourceRow(Node), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
     if (CopySession->CanCopy()) {
         CopyButtonClick();
@@ -938,7 +937,7 @@ void TTreeForm::SelectAllOf(TCompareStatus Status) {
         if (Entry.Status != Status || FilterStatus(Entry.Node) != Status) {
             continue;
         }
-        const QModelIndex Row = SourceFilter->mapFromSource(SourceModel->IndexOf(Entry.Node));
+        const QModelIndex Row = SourceRow(Entry.Node);
         if (!Row.isValid()) {
             continue;
         }
@@ -955,23 +954,17 @@ void TTreeForm::SelectAllOf(TCompareStatus Status) {
         }
         Parents.push_back(CopySession->SourceTree().Parent(Entry.Node));
     }
-    {
-        // As the find opens nodes: the view opens each itself, drawn once at the end.
-        SourceModel->SetQuiet(true);
-        const auto Loud = qScopeGuard([this] {
-            SourceModel->SetQuiet(false);
-            SourceTree->viewport()->update();
-        });
+    OpenQuietly([&] {
         const TTree& Tree = CopySession->SourceTree();
         for (const TTreeNode Parent : Parents) {
             for (TTreeNode Up = Parent; Up != NoNode; Up = Tree.Parent(Up)) {
-                const QModelIndex Row = SourceFilter->mapFromSource(SourceModel->IndexOf(Up));
+                const QModelIndex Row = SourceRow(Up);
                 if (!SourceTree->isExpanded(Row)) {
                     SourceTree->setExpanded(Row, true);
                 }
             }
         }
-    }
+    });
     SourceTree->selectionModel()->select(Selection, QItemSelectionModel::ClearAndSelect |
                                                         QItemSelectionModel::Rows);
     if (First.isValid()) {

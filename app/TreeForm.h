@@ -127,8 +127,17 @@ private:
     void ToggleChanged(TCompareStatus Status, bool On);
     // Every toggle on again, as after a choice of either database.
     void ResetToggles();
+    // Runs Change on the filter, then has the view open the shown nodes that the core
+    // has open, all at once rather than as each row comes back.
+    template <typename TChange>
+    void ChangeFilter(TChange&& Change);
     // The view opens the shown nodes that the core has open, after the filter changed.
     void FollowExpanded();
+    // Runs Open, which opens or closes many source nodes, with the model quiet.
+    template <typename TOpen>
+    void OpenQuietly(TOpen&& Open);
+    // The source view's row of Node; invalid while the filter hides it.
+    QModelIndex SourceRow(TTreeNode Node) const;
     // Opens every shown node that has shown children (while a text is found).
     void ExpandShown();
     // Closes what the find opened, once it is cleared.
@@ -213,6 +222,7 @@ private:
     unsigned ExpandedBeforeFindGeneration = 0;
     // The source tree's generation the find last opened nodes of.
     unsigned FoundGeneration = 0;
+    // While the filter changes: the rows it shows again are opened after the change.
     bool Filtering = false;
     // The outer size to take once the window is framed, and the one it had.
     QSize WantedOuterSize{OuterWidth, OuterHeight};
