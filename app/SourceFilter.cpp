@@ -1,9 +1,7 @@
 // The source tree's filter: the find text and the status toggles, through one proxy.
 #include "SourceFilter.h"
 
-
 #include <algorithm>
-#include <cctype>
 
 namespace Orvinder {
 
@@ -27,7 +25,6 @@ TSourceFilter::TSourceFilter(const TTree& Tree, QObject* Parent)
     // The children of a node that passes are not shown for that alone: a record
     // that contains the text does not bring all its pictures along.
     setAutoAcceptChildRows(false);
-    setFilterCaseSensitivity(Qt::CaseInsensitive);
 }
 
 void TSourceFilter::SetFindText(const QString& Text) {
