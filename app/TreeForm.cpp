@@ -892,7 +892,7 @@ TDifferencesShown TTreeForm::DescribeDifferences(TTreeNode Node, const std::stri
         std::string Text = "--- " + DestName + "/" + Path + "\n+++ " +
                            std::string(Source.Text(Source.Root())) + "/" + Path + "\n" +
                            HunksText(Diff->Hunks);
-        if (!Text.empty() && Text.back() == '\n') {
+        if (Text.back() == '\n') {
             Text.pop_back();
         }
         Shown.Text = ToQString(Text);
