@@ -5,20 +5,6 @@
 
 namespace Orvinder {
 
-namespace {
-
-bool IsAscii(std::string_view Text) {
-    return std::all_of(Text.begin(), Text.end(),
-                       [](char Byte) { return static_cast<unsigned char>(Byte) < 0x80; });
-}
-
-// ASCII letters only, without the locale: the text is known to be ASCII.
-char Lower(char Byte) {
-    return Byte >= 'A' && Byte <= 'Z' ? static_cast<char>(Byte - 'A' + 'a') : Byte;
-}
-
-} // namespace
-
 TSourceFilter::TSourceFilter(const TTree& Tree, QObject* Parent)
     : QSortFilterProxyModel(Parent), Tree(Tree) {
     setRecursiveFilteringEnabled(true);
@@ -32,11 +18,6 @@ void TSourceFilter::SetFindText(const QString& Text) {
         return;
     }
     Find = Text;
-    const QByteArray Utf8 = Text.toUtf8();
-    AsciiFind.reset();
-    if (IsAscii(std::string_view(Utf8.constData(), static_cast<std::size_t>(Utf8.size())))) {
-        AsciiFind = Text.toLower().toStdString();
-    }
     invalidateRowsFilter();
 }
 
@@ -67,16 +48,6 @@ void TSourceFilter::StatusesChanged() {
     }
 }
 
-bool TSourceFilter::Contains(std::string_view Text) const {
-    if (AsciiFind && IsAscii(Text)) {
-        return std::search(Text.begin(), Text.end(), AsciiFind->begin(), AsciiFind->end(),
-                           [](char Stored, char Found) { return Lower(Stored) == Found; }) !=
-               Text.end();
-    }
-    return QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()))
-        .contains(Find, Qt::CaseInsensitive);
-}
-
 bool TSourceFilter::filterAcceptsRow(int SourceRow, const QModelIndex& SourceParent) const {
     // The source model is the tree's own model, whose indexes hold their nodes: the
     // row's node straight from the tree, without an index made for it.
@@ -86,8 +57,12 @@ bool TSourceFilter::filterAcceptsRow(int SourceRow, const QModelIndex& SourcePar
         return false;
     }
     const TTreeNode Node = Tree.ChildAt(Parent, SourceRow);
-    if (!Find.isEmpty() && !Contains(Tree.Text(Node))) {
-        return false;
+    if (!Find.isEmpty()) {
+        const std::string_view Text = Tree.Text(Node);
+        if (!QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()))
+                 .contains(Find, Qt::CaseInsensitive)) {
+            return false;
+        }
     }
     if (!StatusesFilter()) {
         return true;

@@ -9,7 +9,6 @@
 #include <array>
 #include <functional>
 #include <optional>
-#include <string>
 
 namespace Orvinder {
 
@@ -51,13 +50,8 @@ protected:
     bool filterAcceptsRow(int SourceRow, const QModelIndex& SourceParent) const override;
 
 private:
-    bool Contains(std::string_view Text) const;
-
     const TTree& Tree;
     QString Find;
-    // The find text in lower case, when it is all ASCII: the texts of a big tree are
-    // then searched as they are stored, without a QString each.
-    std::optional<std::string> AsciiFind;
     std::array<bool, 4> Shown = {true, true, true, true};
     TStatusOf StatusOf;
 };
