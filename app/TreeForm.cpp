@@ -736,20 +736,27 @@ std::optional<std::string> TTreeForm::DroppedDatabase(const QMimeData* Data) {
 
 void TTreeForm::DatabaseDropped(bool OnSource, const std::string& FileName) {
     if (OnSource) {
-        CopySession->SourceChosen(FileName);
-        ResetToggles();
+        ChooseSource(FileName);
     } else if (CopySession->MayChooseDestination()) {
-        CopySession->DestinationChosen(FileName);
-        ResetToggles();
+        ChooseDestination(FileName);
     }
+}
+
+void TTreeForm::ChooseSource(const std::string& FileName) {
+    CopySession->SourceChosen(FileName);
+    ResetToggles();
+}
+
+void TTreeForm::ChooseDestination(const std::string& FileName) {
+    CopySession->DestinationChosen(FileName);
+    ResetToggles();
 }
 
 void TTreeForm::GetSrcButClick() {
     const std::unique_ptr<TDatabaseChooser> Chooser =
         Services.Choosers.CreateChooser(this, SourceRole, *IniFile);
     if (Chooser->ShowModal()) {
-        CopySession->SourceChosen(Chooser->FileName());
-        ResetToggles();
+        ChooseSource(Chooser->FileName());
     } else {
         CopySession->SourceChoiceCancelled();
     }
@@ -762,8 +769,7 @@ void TTreeForm::GetDestButClick() {
     const std::unique_ptr<TDatabaseChooser> Chooser =
         Services.Choosers.CreateChooser(this, DestinationRole, *IniFile);
     if (Chooser->ShowModal()) {
-        CopySession->DestinationChosen(Chooser->FileName());
-        ResetToggles();
+        ChooseDestination(Chooser->FileName());
     } else {
         CopySession->DestinationChoiceCancelled();
     }
@@ -771,10 +777,7 @@ void TTreeForm::GetDestButClick() {
 
 void TTreeForm::OpenDatabases(const QStringList& Arguments) {
     if (!Arguments.isEmpty()) {
-        Handle([&] {
-            CopySession->SourceChosen(LocateDefinitionFile(PathFromQString(Arguments[0])));
-            ResetToggles();
-        });
+        Handle([&] { ChooseSource(LocateDefinitionFile(PathFromQString(Arguments[0]))); });
     }
     if (Arguments.size() > 1) {
         Handle([&] {

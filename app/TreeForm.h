@@ -127,6 +127,9 @@ private:
     void ToggleChanged(TCompareStatus Status, bool On);
     // Every toggle on again, as after a choice of either database.
     void ResetToggles();
+    // The session takes the database chosen for that side, and the toggles are reset.
+    void ChooseSource(const std::string& FileName);
+    void ChooseDestination(const std::string& FileName);
     // Runs Change on the filter, then has the view open the shown nodes that the core
     // has open, all at once rather than as each row comes back.
     template <typename TChange>
