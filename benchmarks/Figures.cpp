@@ -270,15 +270,8 @@ void Print(const TFigures& Figures) {
 } // namespace Orvinder::Benchmarks
 
 int main(int ArgumentCount, char** Arguments) {
-    if (ArgumentCount != 2) {
-        std::fprintf(stderr, "usage: orvinder_figures ORVINDER_CLI\n");
-        return 2;
-    }
-    try {
-        Orvinder::Benchmarks::Print(Orvinder::Benchmarks::Measure(Arguments[1]));
-    } catch (const std::exception& Error) {
-        std::fprintf(stderr, "error: %s\n", Error.what());
-        return 1;
-    }
-    return 0;
+    return Orvinder::Benchmarks::RunFigures(
+        ArgumentCount, Arguments, "orvinder_figures", [](const std::string& Cli) {
+            Orvinder::Benchmarks::Print(Orvinder::Benchmarks::Measure(Cli));
+        });
 }
