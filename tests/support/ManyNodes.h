@@ -8,8 +8,8 @@
 namespace Orvinder::Testing {
 
 // Groups and records the destination lacks, one group shared by two records, a
-// group with its own picture, and a record the destination has with a picture of
-// each kind: one it lacks and one it holds otherwise.
+// group with its own picture, a record the destination has with a picture of each
+// kind (one it lacks and one it holds otherwise), and a new report of that record.
 inline const std::vector<std::string> ManyNodesSource = {
     "0 HEAD",
     "0 @SHARED@ GROUP",
