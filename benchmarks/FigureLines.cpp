@@ -1,7 +1,9 @@
-// Prints figures against their limits and counts those met.
+// Prints figures against their limits and counts those met; the main function of a
+// program of figures.
 #include "FigureLines.h"
 
 #include <cstdio>
+#include <exception>
 
 namespace Orvinder::Benchmarks {
 
@@ -16,6 +18,21 @@ void TFigureLines::Add(const std::string& Name, double Value, double Limit, int 
 
 void TFigureLines::PrintSummary() const {
     std::printf("%d of %d figures met\n", Met, Count);
+}
+
+int RunFigures(int ArgumentCount, char** Arguments, const char* Program,
+               const std::function<void(const std::string& Cli)>& MeasureAndPrint) {
+    if (ArgumentCount != 2) {
+        std::fprintf(stderr, "usage: %s ORVINDER_CLI\n", Program);
+        return 2;
+    }
+    try {
+        MeasureAndPrint(Arguments[1]);
+    } catch (const std::exception& Error) {
+        std::fprintf(stderr, "error: %s\n", Error.what());
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace Orvinder::Benchmarks

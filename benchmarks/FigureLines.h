@@ -1,6 +1,7 @@
 // Figures printed against their limits, one line each, for make bench.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace Orvinder::Benchmarks {
@@ -21,5 +22,12 @@ private:
     int Met = 0;
     int Count = 0;
 };
+
+// The main function of a program of figures measured against orvinder-cli: takes
+// the path of orvinder-cli as its one argument and hands it to MeasureAndPrint.
+// The exit status: 0 done, 1 when MeasureAndPrint threw (the error printed), 2
+// for a usage error.
+int RunFigures(int ArgumentCount, char** Arguments, const char* Program,
+               const std::function<void(const std::string& Cli)>& MeasureAndPrint);
 
 } // namespace Orvinder::Benchmarks

@@ -152,7 +152,8 @@ void MeasureSize(int LineCount, const std::string& Cli, const std::string& Scrat
 
 // The path of the first record that compare --only=differs printed, as diff takes it.
 std::string FirstDifferingRecord(const TProgramRun& Compared) {
-    const std::string Prefix = "differs Records/";
+    const std::string Status = "differs ";
+    const std::string Prefix = Status + "Records/";
     for (std::size_t Start = 0; Start < Compared.Output.size();) {
         std::size_t End = Compared.Output.find('\n', Start);
         if (End == std::string::npos) {
@@ -161,7 +162,7 @@ std::string FirstDifferingRecord(const TProgramRun& Compared) {
         const std::string Line = Compared.Output.substr(Start, End - Start);
         // A record itself: no "/" after its name (one inside a name is written "\/").
         if (Line.rfind(Prefix, 0) == 0 && Line.find('/', Prefix.size()) == std::string::npos) {
-            return Line.substr(Prefix.size() - std::string("Records/").size());
+            return Line.substr(Status.size());
         }
         Start = End + 1;
     }
@@ -270,15 +271,8 @@ void Print(const TFigures& Figures) {
 } // namespace Orvinder::Benchmarks
 
 int main(int ArgumentCount, char** Arguments) {
-    if (ArgumentCount != 2) {
-        std::fprintf(stderr, "usage: orvinder_figures ORVINDER_CLI\n");
-        return 2;
-    }
-    try {
-        Orvinder::Benchmarks::Print(Orvinder::Benchmarks::Measure(Arguments[1]));
-    } catch (const std::exception& Error) {
-        std::fprintf(stderr, "error: %s\n", Error.what());
-        return 1;
-    }
-    return 0;
+    return Orvinder::Benchmarks::RunFigures(
+        ArgumentCount, Arguments, "orvinder_figures", [](const std::string& Cli) {
+            Orvinder::Benchmarks::Print(Orvinder::Benchmarks::Measure(Cli));
+        });
 }

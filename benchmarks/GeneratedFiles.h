@@ -15,10 +15,10 @@ const std::string& GeneratedFile(int LineCount);
 // the first line of two kinds is changed: a continuation or label line gets
 // " changed" added to its text; a line naming the record of a table or report
 // names it in the other case (names are matched without regard to case, so the
-// table or report still belongs to it). Every
-// line keeps its place and the file stays valid: a comparison with GeneratedFile
-// finds every element, some with other lines. The "control.ged" of a database
-// folder of its own; made once per run.
+// table or report still belongs to it). Every line keeps its place and the file
+// stays valid: a comparison with GeneratedFile finds every element, some with
+// other lines. The "control.ged" of a database folder of its own; made once per
+// run.
 struct TChangedFile {
     std::string Path;
     int ChangedLines = 0;

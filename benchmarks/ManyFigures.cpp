@@ -22,6 +22,7 @@
 #include "ChildProcess.h"
 #include "FigureLines.h"
 #include "GeneratedFiles.h"
+#include "plans/Plan.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -62,18 +63,6 @@ std::string InsertedBefore(const std::string& Bytes, const std::string& At,
     return Result;
 }
 
-// A JSON string of a text that holds no control character.
-std::string JsonString(const std::string& Text) {
-    std::string Quoted = "\"";
-    for (const char Character : Text) {
-        if (Character == '"' || Character == '\\') {
-            Quoted += '\\';
-        }
-        Quoted += Character;
-    }
-    return Quoted + '"';
-}
-
 // The source, the plan and the destinations, and the nodes that the plan copies.
 struct TSetting {
     std::string Cli;
@@ -107,15 +96,12 @@ TSetting MakeSetting(const std::string& Cli) {
     const std::filesystem::path SourceFile = WrittenFile("many-source/control.ged", SourceBytes);
     Setting.Source = SourceFile.parent_path().string();
 
-    std::string Nodes;
-    for (const std::string& Node : Setting.Nodes) {
-        Nodes += (Nodes.empty() ? "" : ", ") + JsonString(Node);
-    }
-    Setting.Plan = WrittenFile("many-plan.json",
-                               "{\"orvinder-plan\": 1, \"source\": " + JsonString(Setting.Source) +
-                                   ", \"nodes\": [" + Nodes +
-                                   "], \"include\": \"yes\", "
-                                   "\"replace\": \"yes\"}\n");
+    TPlan Plan;
+    Plan.Source = Setting.Source;
+    Plan.Nodes = Setting.Nodes;
+    Plan.IncludeAll = true;
+    Plan.Replace = true;
+    Setting.Plan = WrittenFile("many-plan.json", PlanText(Plan));
     Setting.Scratch = (SourceFile.parent_path().parent_path() / "many-scratch.txt").string();
     for (int Index = 0; Index < ApplyDestinations; ++Index) {
         Setting.ApplyFolders.push_back(
@@ -281,15 +267,8 @@ void Print(const TFigures& Figures) {
 } // namespace Orvinder::Benchmarks
 
 int main(int ArgumentCount, char** Arguments) {
-    if (ArgumentCount != 2) {
-        std::fprintf(stderr, "usage: orvinder_many_figures ORVINDER_CLI\n");
-        return 2;
-    }
-    try {
-        Orvinder::Benchmarks::Print(Orvinder::Benchmarks::Measure(Arguments[1]));
-    } catch (const std::exception& Error) {
-        std::fprintf(stderr, "error: %s\n", Error.what());
-        return 1;
-    }
-    return 0;
+    return Orvinder::Benchmarks::RunFigures(
+        ArgumentCount, Arguments, "orvinder_many_figures", [](const std::string& Cli) {
+            Orvinder::Benchmarks::Print(Orvinder::Benchmarks::Measure(Cli));
+        });
 }

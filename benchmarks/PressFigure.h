@@ -20,9 +20,9 @@ struct TPressTimes {
 // the destination DestFile, once as one press of the thousand selected together
 // and once as a press for each, in fresh sessions over one read of the source,
 // taking turns at going first for Rounds rounds. The times are this thread's
-// processor time, so that other programs on the same processor do not count. Throws when the two
-// leave the destination's lines apart, when a press asks or shows anything, or when it copies not
-// every node.
+// processor time, so that other programs on the same processor do not count.
+// Throws when the two leave the destination's lines apart, when a press asks or
+// shows anything, or when it copies not every node.
 TPressTimes MeasurePresses(const std::string& Destination, const std::string& DestFile, int Rounds);
 
 // The line of the figure, and the times beside it.

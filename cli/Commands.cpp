@@ -133,6 +133,15 @@ std::vector<std::string> PathTexts(const TTree& Tree, TTreeNode Node) {
     return Texts;
 }
 
+// A node's status as compare --json lists it, and diff --json before its hunks.
+nlohmann::ordered_json StatusJson(const TTree& Tree, const TNodeStatus& Entry) {
+    return {{"status", StatusWord(Entry.Status)},
+            {"path", PathTexts(Tree, Entry.Node)},
+            {"kind", KindWord(Entry.Kind)},
+            {"owner", IsElementKind(Entry.Kind) ? nlohmann::ordered_json(nullptr)
+                                                : nlohmann::ordered_json(Entry.Owner)}};
+}
+
 // Appends the node's path as a NODE names it, from a category under the root down.
 // Texts is scratch room, kept by the caller so that a path costs no allocation.
 void AppendPath(std::string& Lines, const TTree& Tree, TTreeNode Node,
@@ -341,12 +350,7 @@ int RunCompare(const TCommandLine& Line, TConsole& Console) {
         if (!Printed(Entry.Status)) {
             continue;
         }
-        Nodes.push_back(
-            {{"status", StatusWord(Entry.Status)},
-             {"path", PathTexts(Tree, Entry.Node)},
-             {"kind", KindWord(Entry.Kind)},
-             {"owner", IsElementKind(Entry.Kind) ? nlohmann::ordered_json(nullptr)
-                                                 : nlohmann::ordered_json(Entry.Owner)}});
+        Nodes.push_back(StatusJson(Tree, Entry));
     }
     PrintJson(Nodes, Console.Out);
     return Comparison.HasDifferences() ? 1 : 0;
@@ -411,13 +415,9 @@ int RunDiff(const TCommandLine& Line, TConsole& Console) {
         Differs = Differs || Status.Status == TCompareStatus::New ||
                   Status.Status == TCompareStatus::Differs;
         if (Line.Json) {
-            Nodes.push_back(
-                {{"status", StatusWord(Status.Status)},
-                 {"path", PathTexts(Tree, Status.Node)},
-                 {"kind", KindWord(Status.Kind)},
-                 {"owner", IsElementKind(Status.Kind) ? nlohmann::ordered_json(nullptr)
-                                                      : nlohmann::ordered_json(Status.Owner)},
-                 {"hunks", HunksJson(Diff.Hunks)}});
+            nlohmann::ordered_json Node = StatusJson(Tree, Status);
+            Node["hunks"] = HunksJson(Diff.Hunks);
+            Nodes.push_back(std::move(Node));
         } else if (!Diff.Hunks.empty()) {
             Path.clear();
             AppendPath(Path, Tree, Status.Node, Texts);

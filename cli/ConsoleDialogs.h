@@ -34,11 +34,11 @@ public:
 // Prints every message box as "CAPTION: TEXT" on the console's error stream, with
 // the answer in brackets for a question. The Include question (Yes/No) follows the
 // include policy and the replace question (OK/Cancel) the replace policy; "ask"
-// reads the answer from a terminal and throws TUnansweredQuestion without one. It
+// reads the answer from a terminal and throws TUnansweredQuestion without one.
 // With IncludeNames, the Include question is answered Yes for the groups and
 // records named there (compared as the copy compares names) and by the include
-// policy for every other. It counts the error and warning boxes, so that a caller can tell whether
-// a save went wrong; it does not decide what follows.
+// policy for every other. It counts the error and warning boxes, so that a caller
+// can tell whether a save went wrong; it does not decide what follows.
 class TConsoleDialogs final : public TDialogs {
 public:
     TConsoleDialogs(TConsole& Console, TAnswerPolicy Include, TAnswerPolicy Replace,

@@ -142,7 +142,7 @@ TEST_F(CompareAcrossTest, ExitStatusIsOverAllDestinations) {
         {{"compare", Source, Same, Lacking}, 1},
         {{"compare", Source, Lacking, Same}, 1},
         {{"compare", Source, Same, Same, Differs}, 1},
-        // no-owner alone is nothing to copy; here the group is new with it.
+        // A source of nothing but a choice has no node to be new or differ anywhere.
         {{"compare", Lacking, Same, Bare}, 0},
     };
     for (const auto& Case : Cases) {

@@ -51,6 +51,12 @@ protected:
         return Cli(Arguments);
     }
 
+    // The two lines that open a node's diff, the destination's side first, as diff
+    // names its two files.
+    std::string Heading(const std::string& Node) const {
+        return "--- " + Dest + "/" + Node + "\n+++ " + Source + "/" + Node + "\n";
+    }
+
     std::string Source;
     std::string Dest;
 };
@@ -59,20 +65,11 @@ TEST_F(DiffCommandTest, TwoNodesAtOncePrintTheirDiffsInTheOrderGiven) {
     const auto Result = Diff({"Groups/NEW", "Groups/G"});
     EXPECT_EQ(Result.Status, 1);
     EXPECT_EQ(Result.Err, "");
-    EXPECT_EQ(Result.Out, "--- " + Dest +
-                              "/Groups/NEW\n"
-                              "+++ " +
-                              Source +
-                              "/Groups/NEW\n"
+    EXPECT_EQ(Result.Out, Heading("Groups/NEW") +
                               "@@ -0,0 +6,2 @@\n"
                               "+0 @NEW@ GROUP \n"
-                              "+1 FIELD date\n"
-                              "--- " +
-                              Dest +
-                              "/Groups/G\n"
-                              "+++ " +
-                              Source +
-                              "/Groups/G\n"
+                              "+1 FIELD date\n" +
+                              Heading("Groups/G") +
                               "@@ -3,4 +2,4 @@\n"
                               " 0 @G@ GROUP \n"
                               " 1 FIELD text\n"
@@ -99,9 +96,8 @@ TEST_F(DiffCommandTest, ExitsAsDiffDoes) {
         {"a differing item",
          {"diff", Source, Dest, "Groups/G/Pictures/P"},
          1,
-         "--- " + Dest + "/Groups/G/Pictures/P\n+++ " + Source +
-             "/Groups/G/Pictures/P\n@@ -5,2 +4,2 @@\n-1 @P@ PICTURE y\n+1 @P@ PICTURE x\n 2 CONT "
-             "one\n",
+         Heading("Groups/G/Pictures/P") +
+             "@@ -5,2 +4,2 @@\n-1 @P@ PICTURE y\n+1 @P@ PICTURE x\n 2 CONT one\n",
          ""},
         {"operands after --", {"diff", Source, Same, "Groups/G", "--", "Groups/NEW"}, 0, "", ""},
         {"a no-owner node: its reason, no diff",
@@ -112,8 +108,7 @@ TEST_F(DiffCommandTest, ExitsAsDiffDoes) {
         {"a no-owner node among others, whose diffs are printed",
          {"diff", Source, Dest, "Records/R/Tables/T", "Groups/NEW"},
          2,
-         "--- " + Dest + "/Groups/NEW\n+++ " + Source +
-             "/Groups/NEW\n@@ -0,0 +6,2 @@\n+0 @NEW@ GROUP \n+1 FIELD date\n",
+         Heading("Groups/NEW") + "@@ -0,0 +6,2 @@\n+0 @NEW@ GROUP \n+1 FIELD date\n",
          "Error: Records/R/Tables/T: Dest has no R\n"},
         {"no such node: nothing is printed",
          {"diff", Source, Dest, "Groups/NEW", "Groups/NONE"},

@@ -5,6 +5,7 @@
 #include "plans/Plan.h"
 #include "saving/HostFileSystem.h"
 #include "saving/Save.h"
+#include "support/ManyNodes.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TreeText.h"
 
@@ -12,32 +13,6 @@
 
 namespace Orvinder::Testing {
 namespace {
-
-const Strings ParitySource = {
-    "0 HEAD",
-    "0 @SHARED@ GROUP",
-    "1 FIELD text",
-    "0 @KEPT@ GROUP",
-    "1 FIELD text",
-    "1 @Badge@ PICTURE b",
-    "2 CONT b1",
-    "0 @ALPHA@ RECORD",
-    "1 FIELD SHARED",
-    "0 @BETA@ RECORD",
-    "1 FIELD SHARED",
-    "1 FIELD date",
-    "0 @PERSON@ RECORD",
-    "1 @Portrait@ PICTURE p",
-    "0 @ZETA@ RECORD",
-    "1 FIELD text",
-};
-
-const Strings ParityDest = {
-    "0 HEAD",
-    "0 @PERSON@ RECORD",
-    "1 FIELD text",
-    "0 @C@ CHOICE",
-};
 
 struct TParityCase {
     const char* Why;
@@ -93,9 +68,9 @@ void PrintTo(const TParityCase& Case, std::ostream* Stream) {
 
 TEST_P(PressParity, APressSavedWritesWhatCopyWrites) {
     const TParityCase& Case = GetParam();
-    const std::string Source = Database("Source", ParitySource);
-    Database("Pressed", ParityDest);
-    Database("Copied", ParityDest);
+    const std::string Source = Database("Source", ManyNodesSource);
+    Database("Pressed", ManyNodesDest);
+    Database("Copied", ManyNodesDest);
 
     TScriptedDialogs Dialogs;
     TCopySession Session(Dialogs);
@@ -126,7 +101,7 @@ TEST_P(PressParity, APressSavedWritesWhatCopyWrites) {
     ASSERT_EQ(Run.Status, 0) << Run.Err;
 
     const std::map<std::string, std::string> Pressed = FilesOf("Pressed");
-    EXPECT_NE(Pressed.at("control.ged"), Joined(ParityDest)) << "the press changed nothing";
+    EXPECT_NE(Pressed.at("control.ged"), Joined(ManyNodesDest)) << "the press changed nothing";
     const std::map<std::string, std::string> Copied = FilesOf("Copied");
     // The definition file first, for a readable failure; then every file, the data
     // files of the new record types and the back-up among them.

@@ -119,7 +119,7 @@ TEST(WindowsOutputTest, LongLineIsReadAsOneText) {
     }
     const TTempFolder Folder;
     const std::string File = Folder.WriteFile("out", "");
-    const std::string Part(1000, 'x');
+    const std::string Letters(1000, 'x');
     {
         const TOwnedHandle Handle(::CreateFileW(Testing::Wide(File).c_str(), GENERIC_WRITE, 0,
                                                 nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
@@ -129,7 +129,7 @@ TEST(WindowsOutputTest, LongLineIsReadAsOneText) {
         std::ostream Stream(&Output);
         Stream << "\xC3\xA9";
         for (int Count = 0; Count < 100; ++Count) {
-            Stream << Part;
+            Stream << Letters;
         }
         Stream << "\xE9\n";
         Stream.flush();
@@ -137,7 +137,7 @@ TEST(WindowsOutputTest, LongLineIsReadAsOneText) {
     }
     std::string Expected = "\xC3\x83\xC2\xA9";
     for (int Count = 0; Count < 100; ++Count) {
-        Expected += Part;
+        Expected += Letters;
     }
     Expected += "\xC3\xA9\r\n";
     EXPECT_EQ(ReadWholeFile(FileSystemPath(File)), Expected);

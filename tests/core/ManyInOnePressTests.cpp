@@ -1,6 +1,7 @@
 // Many source nodes selected and copied in one press of "Copy >>": the order, the
 // nodes skipped, the questions, the end of the press and its one step of the history.
 #include "CopyFixture.h"
+#include "support/ManyNodes.h"
 
 #include <stdexcept>
 #include <tuple>
@@ -9,40 +10,14 @@ namespace Orvinder {
 namespace {
 
 using Testing::CopyFixture;
+using Testing::ManyNodesDest;
+using Testing::ManyNodesSource;
 using Testing::NodeAt;
 using Testing::Shown;
 using Testing::Strings;
 using Testing::TreeLines;
 using enum TMessageType;
 using enum TButtons;
-
-const Strings ManySource = {
-    "0 HEAD",
-    "0 @SHARED@ GROUP",
-    "1 FIELD text",
-    "0 @KEPT@ GROUP",
-    "1 FIELD text",
-    "1 @Badge@ PICTURE b",
-    "2 CONT b1",
-    "0 @ALPHA@ RECORD",
-    "1 FIELD SHARED",
-    "0 @BETA@ RECORD",
-    "1 FIELD SHARED",
-    "1 FIELD date",
-    "0 @PERSON@ RECORD",
-    "1 @Portrait@ PICTURE p",
-    "2 CONT p1",
-    "1 @Photo@ PICTURE new",
-    "0 @ZETA@ RECORD",
-    "1 FIELD text",
-    "0 @NEW@ REPORT",
-    "1 OF PERSON",
-};
-
-// No ancestor chart: a report has no place to go.
-const Strings ManyDest = {
-    "0 HEAD", "0 @PERSON@ RECORD", "1 FIELD text", "1 @Photo@ PICTURE old", "0 @C@ CHOICE",
-};
 
 // What the press's progress was told, and where it answers false.
 class TRecordingProgress final : public TPressProgress {
@@ -182,7 +157,7 @@ protected:
 
 TEST_P(ManyInOnePress, CopiesTheSelectionAsOneStep) {
     const TPressCase& Case = GetParam();
-    Load(ManySource, ManyDest);
+    Load(ManyNodesSource, ManyNodesDest);
     Select(Case.Nodes);
     EXPECT_EQ(Session.CopyableCount(), Case.CopyableCount);
     ASSERT_TRUE(Session.CanCopy());
@@ -213,7 +188,7 @@ TEST_P(ManyInOnePress, CopiesTheSelectionAsOneStep) {
     const Strings TreeAfter = TreeLines(Session.DestTree());
 
     Session.Undo();
-    EXPECT_EQ(Dest(), ManyDest);
+    EXPECT_EQ(Dest(), ManyNodesDest);
     EXPECT_FALSE(Session.Modified());
     EXPECT_FALSE(Session.CanUndo());
     EXPECT_EQ(Session.CopyableCount(), Case.CopyableCount) << "judged again after the undo";
@@ -229,7 +204,7 @@ TEST_P(ManyInOnePress, CopiesTheSelectionAsOneStep) {
 INSTANTIATE_TEST_SUITE_P(Selections, ManyInOnePress, testing::ValuesIn(PressCases));
 
 TEST_F(CopyFixture, OneNodeSelectedIsTheTreesSelection) {
-    Load(ManySource, ManyDest);
+    Load(ManyNodesSource, ManyNodesDest);
     const TTreeNode Zeta = NodeAt(Session.SourceTree(), "Records/ZETA");
     const TTreeNode Person = NodeAt(Session.SourceTree(), "Records/PERSON");
     Session.SourcesSelected({Zeta});
@@ -245,7 +220,7 @@ TEST_F(CopyFixture, OneNodeSelectedIsTheTreesSelection) {
     Session.SourcesSelected({});
     EXPECT_EQ(Session.CopyableCount(), 0);
     EXPECT_EQ(Session.Copy(), (TCopyResult{NotCopyable, ""}));
-    EXPECT_EQ(Dest(), ManyDest);
+    EXPECT_EQ(Dest(), ManyNodesDest);
 
     // The tree's selection clicked again is the whole selection once more.
     Session.SourcesSelected({Zeta, Person, Zeta});
@@ -276,7 +251,7 @@ TEST_F(CopyFixture, ANodeIsJudgedWhenItsTurnComes) {
 TEST_F(CopyFixture, ASelectionIsOfTheSourceTreeItWasMadeIn) {
     // A session that shares the source sees it read anew by the other: the nodes
     // selected before name nothing in the new tree.
-    Load(ManySource, ManyDest);
+    Load(ManyNodesSource, ManyNodesDest);
     TCopySession Sharing(Dialogs, Session);
     Sharing.DestinationChosen(DestPath);
     Sharing.SourcesSelected({NodeAt(Sharing.SourceTree(), "Groups/SHARED"),
@@ -286,7 +261,7 @@ TEST_F(CopyFixture, ASelectionIsOfTheSourceTreeItWasMadeIn) {
         "Other/control.ged", Testing::FileBytes({"0 HEAD", "0 @A@ GROUP", "0 @B@ GROUP",
                                                  "0 @C@ GROUP", "0 @D@ GROUP", "0 @E@ GROUP"})));
     EXPECT_EQ(Sharing.Copy(), (TCopyResult{NotCopyable, ""}));
-    EXPECT_EQ(Testing::Dump(Sharing.DestLines()), ManyDest);
+    EXPECT_EQ(Testing::Dump(Sharing.DestLines()), ManyNodesDest);
     Sharing.Undo();
     Sharing.DestinationChosen(DestPath);
     EXPECT_EQ(Sharing.CopyableCount(), 0) << "judged again, the selection is empty";
@@ -309,8 +284,8 @@ TEST(ManyInOnePressStopped, AnExceptionKeepsTheNodesCopiedBeforeAsOneStep) {
     TThrowingDialogs Dialogs;
     Dialogs.StopAt = "Include Group/Record SHARED";
     TCopySession Session(Dialogs);
-    Session.SourceChosen(Folder.WriteFile("S/control.ged", Testing::FileBytes(ManySource)));
-    Session.DestinationChosen(Folder.WriteFile("D/control.ged", Testing::FileBytes(ManyDest)));
+    Session.SourceChosen(Folder.WriteFile("S/control.ged", Testing::FileBytes(ManyNodesSource)));
+    Session.DestinationChosen(Folder.WriteFile("D/control.ged", Testing::FileBytes(ManyNodesDest)));
     Session.SourcesSelected({NodeAt(Session.SourceTree(), "Records/ALPHA"),
                              NodeAt(Session.SourceTree(), "Groups/KEPT"),
                              NodeAt(Session.SourceTree(), "Records/ZETA")});
@@ -333,7 +308,7 @@ TEST(ManyInOnePressStopped, AnExceptionKeepsTheNodesCopiedBeforeAsOneStep) {
     EXPECT_EQ(Session.DestTree().Data(NodeAt(Session.DestTree(), "Groups/KEPT")), 5);
 
     Session.Undo();
-    EXPECT_EQ(Testing::Dump(Session.DestLines()), ManyDest);
+    EXPECT_EQ(Testing::Dump(Session.DestLines()), ManyNodesDest);
     EXPECT_EQ(Session.CopyableCount(), 3);
     Dialogs.StopAt.clear();
     Session.Redo();

@@ -194,9 +194,8 @@ TEST_F(CopyFixture, UnsavedChangesAreAbandonedOnlyOnYes) {
     EXPECT_EQ(Dialogs.Texts(), (Strings{"Abandon changes?", "Abandon changes?"}));
     EXPECT_EQ(Dialogs.Shown()[0], Shown("Abandon changes?", Confirmation, YesNo, 100));
 
-    // The node can be copied again, as into the file as read.
-    ASSERT_TRUE(Click("Records/NEW"));
-    EXPECT_TRUE(Session.CanCopy());
+    // The node can be copied again (Copy checks that "Copy >>" is enabled), as into
+    // the file as read.
     Copy("Records/NEW");
     EXPECT_EQ(Dest(), Changed);
     EXPECT_TRUE(Session.Modified());
