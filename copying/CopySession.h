@@ -233,6 +233,9 @@ private:
     void JudgeSelectedSource();
     // Takes back every applied step and empties the history.
     void AbandonChanges();
+    // Takes back the lines and types of the last applied step, leaving the tree
+    // to be built again by the caller.
+    void UndoStep();
     // The lookup over the destination tree as it is built now, shared by the copy
     // and the comparison; made when first asked for after a change.
     TDestLookup& DestLookup();
