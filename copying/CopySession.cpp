@@ -8,15 +8,11 @@
 namespace Orvinder {
 
 TCopySession::TCopySession(TDialogs& Dialogs)
-    : UserDialogs(Dialogs), SourceShare(std::make_shared<TSourceDatabase>()),
-      Source(SourceShare->Lines), DestinationTypes(std::make_unique<TFieldType>()),
-      NewRecords(std::make_unique<TFieldType>()), SourceNodes(SourceShare->Tree) {}
+    : UserDialogs(Dialogs), SourceShare(std::make_shared<TSourceDatabase>()) {}
 
 TCopySession::TCopySession(TDialogs& Dialogs, const TCopySession& SourceOf)
     : UserDialogs(Dialogs), SourceFileName(SourceOf.SourceFileName),
-      SourceShare(SourceOf.SourceShare), Source(SourceShare->Lines),
-      DestinationTypes(std::make_unique<TFieldType>()), NewRecords(std::make_unique<TFieldType>()),
-      SourceNodes(SourceShare->Tree) {}
+      SourceShare(SourceOf.SourceShare) {}
 
 TCopySession::~TCopySession() = default;
 

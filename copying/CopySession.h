@@ -258,13 +258,15 @@ private:
     TWatchedDialogs PressDialogs{UserDialogs};
     std::string SourceFileName;
     std::shared_ptr<TSourceDatabase> SourceShare;
-    TObjectList& Source;
+    // Source and SourceNodes name the shared source's lines and tree; declared
+    // after SourceShare, which is set first.
+    TObjectList& Source = SourceShare->Lines;
     int SourceLineIndex = 0;
     std::string DestFileName;
     TObjectList Dest;
     TFileState DestState;
-    std::unique_ptr<TFieldType> DestinationTypes;
-    std::unique_ptr<TFieldType> NewRecords;
+    std::unique_ptr<TFieldType> DestinationTypes = std::make_unique<TFieldType>();
+    std::unique_ptr<TFieldType> NewRecords = std::make_unique<TFieldType>();
     int Reports = 0;
     int Tables = 0;
     bool IsBackedUp = false;
@@ -272,7 +274,7 @@ private:
     int Copyables = 0;
     std::string ReportCountString;
     std::string TableCountString;
-    TTree& SourceNodes;
+    TTree& SourceNodes = SourceShare->Tree;
     // Whether SourcesSelected gave none or many nodes, which are then the selection
     // (in press order) rather than the tree's selected node, while the source tree
     // is of the generation they were selected in: a session sharing the source may
