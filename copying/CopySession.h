@@ -117,14 +117,15 @@ public:
     bool CanCopyAlone(TTreeNode Node) { return Node != NoNode && Fits(Node); }
     // The press of "Copy >>": copies the selected nodes that can be copied, in tree
     // order, skipping a node whose ancestor it copied (the ancestor's copy took it;
-    // under an ancestor that cannot be copied, the node goes alone); each copies its element or
-    // item, then every group or record the user chose to include with it, with its own questions. A
-    // node that cannot be copied, judged against the destination as the copies before left it, is
-    // skipped. A question's Cancel, an error or warning shown, or Progress's false
-    // ends the press after that node; the copies made before stay. All of it is
-    // one step of the history. Does nothing while CanCopy is false. An exception
-    // (a question the dialogs cannot put) ends the press where it was; what it
-    // copied so far stays, recorded as one step. Progress may be null.
+    // under an ancestor that cannot be copied, the node goes alone); each copies its
+    // element or item, then every group or record the user chose to include with
+    // it, with its own questions. A node that cannot be copied, judged against the
+    // destination as the copies before left it, is skipped. A question's Cancel, an
+    // error or warning shown, or Progress's false ends the press after that node;
+    // the copies made before stay. All of it is one step of the history. Does
+    // nothing while CanCopy is false. An exception (a question the dialogs cannot
+    // put) ends the press where it was; what it copied so far stays, recorded as
+    // one step. Progress may be null.
     TCopyResult Copy(TPressProgress* Progress = nullptr);
 
     // Undo and Redo take back, or make again, the last press of "Copy >>" that
