@@ -6,8 +6,6 @@
 #include "trees/DestLookup.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <new>
 
 namespace Orvinder {
 
@@ -153,14 +151,8 @@ std::optional<TNodeStatus> TNodeComparer::StatusOf(TTreeNode SourceNode) {
     if (Head.Kind == TCopyKind::None) {
         return std::nullopt;
     }
-    if (!Judged) {
-        // Zero bytes straight from the system: a view asks for the rows in sight,
-        // and only the pages of the lines it judges are ever touched.
-        Judged.reset(static_cast<unsigned char*>(
-            std::calloc(static_cast<std::size_t>(SourceLines.Count()), 1)));
-        if (!Judged) {
-            throw std::bad_alloc();
-        }
+    if (Judged.empty()) {
+        Judged.assign(static_cast<std::size_t>(SourceLines.Count()), NotJudged);
     }
     unsigned char& Known = Judged[static_cast<std::size_t>(Head.Line)];
     if (Known == NotJudged) {

@@ -5,8 +5,6 @@
 #include "definitions/ObjectList.h"
 #include "trees/Tree.h"
 
-#include <cstdlib>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -88,14 +86,11 @@ private:
     const TObjectList& SourceLines;
     TDestLookup& Dest;
     const TObjectList& DestLines;
-    struct TFreeJudged {
-        void operator()(unsigned char* Bytes) const { std::free(Bytes); }
-    };
     static constexpr unsigned char NotJudged = 0;
     // The status of each source line judged so far, by line index, one more than
     // the status's number: a report or table is listed under every record of its
     // name, from one line, and is compared once.
-    std::unique_ptr<unsigned char[], TFreeJudged> Judged;
+    std::vector<unsigned char> Judged;
 };
 
 // The status of one source node as TNodeComparer gives it, for a node asked about

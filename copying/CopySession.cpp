@@ -8,15 +8,11 @@
 namespace Orvinder {
 
 TCopySession::TCopySession(TDialogs& Dialogs)
-    : UserDialogs(Dialogs), SourceShare(std::make_shared<TSourceDatabase>()),
-      Source(SourceShare->Lines), DestinationTypes(std::make_unique<TFieldType>()),
-      NewRecords(std::make_unique<TFieldType>()), SourceNodes(SourceShare->Tree) {}
+    : UserDialogs(Dialogs), SourceShare(std::make_shared<TSourceDatabase>()) {}
 
 TCopySession::TCopySession(TDialogs& Dialogs, const TCopySession& SourceOf)
     : UserDialogs(Dialogs), SourceFileName(SourceOf.SourceFileName),
-      SourceShare(SourceOf.SourceShare), Source(SourceShare->Lines),
-      DestinationTypes(std::make_unique<TFieldType>()), NewRecords(std::make_unique<TFieldType>()),
-      SourceNodes(SourceShare->Tree) {}
+      SourceShare(SourceOf.SourceShare) {}
 
 TCopySession::~TCopySession() = default;
 
@@ -72,11 +68,7 @@ void TCopySession::AbandonChanges() {
     // Whatever the chooser does next, the abandoned copies must never reach a save:
     // every step is taken back at once and the tree built once from the lines as read.
     while (History.CanUndo()) {
-        TCopyStep& Step = History.NextToUndo();
-        Step.Edits.Undo(Dest);
-        Step.NewRecordTypesChanges.TakeBack(*NewRecords);
-        Step.DestTypesChanges.TakeBack(*DestinationTypes);
-        History.Undone();
+        UndoStep();
     }
     History.Clear();
     RebuildDestTree();
@@ -220,15 +212,19 @@ void TCopySession::Reveal(TTreeNode Target) {
     Revealed = Target;
 }
 
-void TCopySession::Undo() {
-    if (!History.CanUndo()) {
-        return;
-    }
+void TCopySession::UndoStep() {
     TCopyStep& Step = History.NextToUndo();
     Step.Edits.Undo(Dest);
     Step.NewRecordTypesChanges.TakeBack(*NewRecords);
     Step.DestTypesChanges.TakeBack(*DestinationTypes);
     History.Undone();
+}
+
+void TCopySession::Undo() {
+    if (!History.CanUndo()) {
+        return;
+    }
+    UndoStep();
     // The rebuild marks the comparison stale.
     RebuildDestTree();
     JudgeSelectedSource();

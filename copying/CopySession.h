@@ -117,14 +117,15 @@ public:
     bool CanCopyAlone(TTreeNode Node) { return Node != NoNode && Fits(Node); }
     // The press of "Copy >>": copies the selected nodes that can be copied, in tree
     // order, skipping a node whose ancestor it copied (the ancestor's copy took it;
-    // under an ancestor that cannot be copied, the node goes alone); each copies its element or
-    // item, then every group or record the user chose to include with it, with its own questions. A
-    // node that cannot be copied, judged against the destination as the copies before left it, is
-    // skipped. A question's Cancel, an error or warning shown, or Progress's false
-    // ends the press after that node; the copies made before stay. All of it is
-    // one step of the history. Does nothing while CanCopy is false. An exception
-    // (a question the dialogs cannot put) ends the press where it was; what it
-    // copied so far stays, recorded as one step. Progress may be null.
+    // under an ancestor that cannot be copied, the node goes alone); each copies its
+    // element or item, then every group or record the user chose to include with
+    // it, with its own questions. A node that cannot be copied, judged against the
+    // destination as the copies before left it, is skipped. A question's Cancel, an
+    // error or warning shown, or Progress's false ends the press after that node;
+    // the copies made before stay. All of it is one step of the history. Does
+    // nothing while CanCopy is false. An exception (a question the dialogs cannot
+    // put) ends the press where it was; what it copied so far stays, recorded as
+    // one step. Progress may be null.
     TCopyResult Copy(TPressProgress* Progress = nullptr);
 
     // Undo and Redo take back, or make again, the last press of "Copy >>" that
@@ -233,6 +234,9 @@ private:
     void JudgeSelectedSource();
     // Takes back every applied step and empties the history.
     void AbandonChanges();
+    // Takes back the lines and types of the last applied step, leaving the tree
+    // to be built again by the caller.
+    void UndoStep();
     // The lookup over the destination tree as it is built now, shared by the copy
     // and the comparison; made when first asked for after a change.
     TDestLookup& DestLookup();
@@ -255,13 +259,15 @@ private:
     TWatchedDialogs PressDialogs{UserDialogs};
     std::string SourceFileName;
     std::shared_ptr<TSourceDatabase> SourceShare;
-    TObjectList& Source;
+    // Source and SourceNodes name the shared source's lines and tree; declared
+    // after SourceShare, which is set first.
+    TObjectList& Source = SourceShare->Lines;
     int SourceLineIndex = 0;
     std::string DestFileName;
     TObjectList Dest;
     TFileState DestState;
-    std::unique_ptr<TFieldType> DestinationTypes;
-    std::unique_ptr<TFieldType> NewRecords;
+    std::unique_ptr<TFieldType> DestinationTypes = std::make_unique<TFieldType>();
+    std::unique_ptr<TFieldType> NewRecords = std::make_unique<TFieldType>();
     int Reports = 0;
     int Tables = 0;
     bool IsBackedUp = false;
@@ -269,7 +275,7 @@ private:
     int Copyables = 0;
     std::string ReportCountString;
     std::string TableCountString;
-    TTree& SourceNodes;
+    TTree& SourceNodes = SourceShare->Tree;
     // Whether SourcesSelected gave none or many nodes, which are then the selection
     // (in press order) rather than the tree's selected node, while the source tree
     // is of the generation they were selected in: a session sharing the source may

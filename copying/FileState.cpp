@@ -47,23 +47,6 @@ std::uint64_t ContentHash(std::string_view Bytes) {
     return Hash;
 }
 
-// A content longer than one block is hashed a block at a time and the blocks'
-// hashes folded in turn, FNV-1a a word at a time, so that one content keeps the
-// state it has always had. A change that changes a block's hash changes the whole
-// one, as each step of the folding is one-to-one in the block's hash.
-constexpr std::size_t HashBlock = std::size_t(1) << 20;
-
-std::uint64_t BlockFoldedHash(std::string_view Bytes) {
-    if (Bytes.size() <= HashBlock) {
-        return ContentHash(Bytes);
-    }
-    std::uint64_t Hash = Basis;
-    for (std::size_t At = 0; At < Bytes.size(); At += HashBlock) {
-        Hash = (Hash ^ ContentHash(Bytes.substr(At, HashBlock))) * Prime;
-    }
-    return Hash;
-}
-
 std::filesystem::path Cleaned(const std::string& Path) {
     namespace fs = std::filesystem;
     std::error_code Error;
@@ -78,7 +61,7 @@ std::filesystem::path Cleaned(const std::string& Path) {
 } // namespace
 
 TFileState TFileState::OfContent(std::string_view Bytes) {
-    return {Bytes.size(), BlockFoldedHash(Bytes)};
+    return {Bytes.size(), ContentHash(Bytes)};
 }
 
 bool SameFile(const std::string& Left, const std::string& Right) {

@@ -26,14 +26,6 @@ bool SameName(std::string_view Left, std::string_view Right) {
     return true;
 }
 
-std::string NameKey(std::string_view Name) {
-    std::string Key(Name);
-    for (char& Character : Key) {
-        Character = FoldLetter(Character);
-    }
-    return Key;
-}
-
 std::size_t NameHash(std::string_view Name) {
     // FNV-1a over the folded bytes.
     std::uint64_t Hash = 14695981039346656037u;

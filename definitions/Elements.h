@@ -58,9 +58,6 @@ inline constexpr std::string_view LongText = "longtext";
 // other byte is folded and no locale is used.
 bool SameName(std::string_view Left, std::string_view Right);
 
-// Name folded as SameName compares it, for use as a lookup key.
-std::string NameKey(std::string_view Name);
-
 // A hash of Name that names equal by SameName share, for lookups without a copy.
 std::size_t NameHash(std::string_view Name);
 

@@ -80,10 +80,10 @@ public:
     // unless the very line it copies now stands at the copy's old place.
     void RebaseReadPositions();
 
-    // What is shown the bytes of a file as read, before they are parsed: called on
-    // the calling thread before any byte is rewritten, so that a caller can take
-    // what it needs of the file's content (its hash, say) without reading the file
-    // a second time. It must not change them.
+    // What is shown the bytes of a file as read, before they are parsed: called
+    // before any byte is rewritten, so that a caller can take what it needs of the
+    // file's content (its hash, say) without reading the file a second time. It
+    // must not change them.
     using TReadBytes = std::function<void(std::string_view Bytes)>;
 
     // Appends every line the reader has not read yet, up to the first that does not

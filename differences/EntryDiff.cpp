@@ -52,12 +52,6 @@ struct TEdit {
 // as diff -u shows a change.
 std::vector<TEdit> EditsOf(const TLines& Old, const TLines& New) {
     std::vector<TEdit> Edits;
-    if (Old.empty()) {
-        for (const TGedLine* const Line : New) {
-            Edits.push_back({'+', Line});
-        }
-        return Edits;
-    }
     dtl::Diff<const TGedLine*, TLines, TSameParts> Diff(Old, New, true, TSameParts());
     Diff.compose();
     for (const auto& [Line, Info] : Diff.getSes().getSequence()) {

@@ -40,8 +40,12 @@ TDestLookup::TDestLookup(const TTree& DestTree) : DestTree(DestTree) {
     std::size_t ElementCount = 0;
     for (TTreeNode Category = DestTree.FirstChild(Root); Category != NoNode;
          Category = DestTree.NextSibling(Category)) {
-        if (IsElementCategory(DestTree.Text(Category))) {
-            ElementCount += static_cast<std::size_t>(DestTree.ChildCount(Category));
+        if (!IsElementCategory(DestTree.Text(Category))) {
+            continue;
+        }
+        for (TTreeNode Element = DestTree.FirstChild(Category); Element != NoNode;
+             Element = DestTree.NextSibling(Element)) {
+            ++ElementCount;
         }
     }
     std::size_t Size = 16;
@@ -50,8 +54,7 @@ TDestLookup::TDestLookup(const TTree& DestTree) : DestTree(DestTree) {
     }
     Elements.resize(Size);
     // In the order of the categories, so that the first of a name wins, as a search
-    // in tree order finds it. By rows rather than by sibling links: the next
-    // element is known before this one is read.
+    // in tree order finds it.
     for (TTreeNode Category = DestTree.FirstChild(Root); Category != NoNode;
          Category = DestTree.NextSibling(Category)) {
         const std::string_view Text = DestTree.Text(Category);
@@ -59,8 +62,8 @@ TDestLookup::TDestLookup(const TTree& DestTree) : DestTree(DestTree) {
             continue;
         }
         const bool InGroups = Text == NodeTexts::Groups;
-        for (int Row = 0, Rows = DestTree.ChildCount(Category); Row < Rows; ++Row) {
-            const TTreeNode Element = DestTree.ChildAt(Category, Row);
+        for (TTreeNode Element = DestTree.FirstChild(Category); Element != NoNode;
+             Element = DestTree.NextSibling(Element)) {
             const std::string_view Name = DestTree.Text(Element);
             const auto Hash = static_cast<std::uint32_t>(NameHash(Name));
             TElementSlot& Slot = Elements[SlotOf(Name, Hash)];

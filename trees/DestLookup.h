@@ -14,8 +14,9 @@ namespace Orvinder {
 // Finds nodes of one destination tree by name: the group, record or chart node of
 // a name, the item category under it, and the item of a name or tag in a category.
 // It holds the one rule of each lookup and indexes the tree, so that many lookups
-// cost one hash each. It reads the tree as it stood when the lookup was made and must not outlive
-// the tree's next change. It never shows a message and never changes the tree.
+// cost one hash each. It reads the tree as it stood when the lookup was made and
+// must not outlive the tree's next change. It never shows a message and never
+// changes the tree.
 class TDestLookup {
 public:
     explicit TDestLookup(const TTree& DestTree);

@@ -1,7 +1,6 @@
 // The in-memory tree, its table of children and the node image rule.
 #include "Tree.h"
 
-
 #include <algorithm>
 #include <climits>
 #include <stdexcept>

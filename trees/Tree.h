@@ -36,9 +36,10 @@ public:
 
 // The tree held in memory, used by the core, the command line and the tests; the
 // window shows it through an item model. Generation changes at every rebuild, so a
-// view can tell that it was rebuilt. Beside the tree walk of TTree it answers what
-// an item model asks: the row of a node among its siblings and the child at a row,
-// from a table made once after each change of the nodes.
+// view can tell that it was rebuilt. Beside the walk by parent, first child and
+// next sibling it answers what an item model asks: the row of a node among its
+// siblings and the child at a row, from a table made once after each change of
+// the nodes.
 class TTree {
 public:
     TTree() = default;

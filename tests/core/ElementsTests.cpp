@@ -1,4 +1,4 @@
-// Element and item boundaries, the record of a report, and the by-name comparison.
+// The by-name comparison and its hash, and the record of a report.
 #include "definitions/Elements.h"
 #include "support/GedBuilder.h"
 
@@ -29,7 +29,6 @@ TEST(SameName, FoldsOnlyAsciiLetters) {
     };
     for (const TCase& Case : Cases) {
         EXPECT_EQ(SameName(Case.Left, Case.Right), Case.Same) << Case.Left << " / " << Case.Right;
-        EXPECT_EQ(NameKey(Case.Left) == NameKey(Case.Right), Case.Same) << Case.Left;
         if (Case.Same) {
             EXPECT_EQ(NameHash(Case.Left), NameHash(Case.Right)) << Case.Left;
         }

@@ -47,8 +47,8 @@ TEST(FileState, EqualExactlyWhenTheContentIs) {
     EXPECT_FALSE(TFileState().Exists());
 }
 
-// Contents of several megabytes are hashed a block at a time: a change of one byte
-// anywhere, also at either side of a block's end, changes the state all the same.
+// A change of one byte anywhere in a content of several megabytes, also at either
+// side of a mebibyte's end, changes the state, and so do two mebibytes swapped.
 TEST(FileState, AOneByteChangeOfABigContentIsFound) {
     constexpr std::size_t Block = std::size_t(1) << 20;
     for (const std::size_t Size : {Block, Block + 1, 3 * Block + Block / 2}) {
