@@ -5,25 +5,35 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace Orvinder::Fuzzing {
 
 // Files as names over shared contents, so that a hard link is a second name for
-// the same bytes, as on a disk. Folders are not modelled: any name can be created,
-// and flushing does nothing. A missing file, a name taken where a new one is
-// required, or writing to a closed file throws TInputOutputError as the real file
-// system would; nothing is ever made to fail otherwise.
+// the same bytes, as on a disk, and symbolic links as names that hold another name.
+// Folders are not modelled: any name can be created, and flushing does nothing. A
+// missing file, a name taken where a new one is required, writing to a closed file
+// or a loop of links throws TInputOutputError as the real file system would;
+// nothing is ever made to fail otherwise. Locks are held by this process alone, so
+// a second lock of a locked file is a fault of the caller (std::logic_error).
 class TMemoryFileSystem final : public TFileSystem {
 public:
     // Puts a file of that name with these bytes in place, replacing any other.
     void Put(const std::string& Path, std::string Bytes, unsigned Bits = 0644);
-    // The bytes of the file, or null when there is none.
+    // Makes Path a symbolic link to Target (a full name), replacing any other.
+    void PutLink(const std::string& Path, const std::string& Target);
+    // The bytes of the file of that name, or null when there is none (also when the
+    // name is a symbolic link).
     const std::string* Content(const std::string& Path) const;
+    bool IsLink(const std::string& Path) const { return Links.count(Path) != 0; }
+    // Every name, of files and of links.
     std::vector<std::string> Names() const;
 
     bool Exists(const std::string& Path) override;
+    std::string ResolveLinks(const std::string& Path) override;
+    std::unique_ptr<TFileLock> Lock(const std::string& Path) override;
     std::optional<unsigned> Permissions(const std::string& Path) override;
     std::string ReadAll(const std::string& Path) override;
     std::unique_ptr<TOutputFile> Create(const std::string& Path, TCreation Creation) override;
@@ -39,10 +49,14 @@ public:
     };
 
 private:
-    std::shared_ptr<TFile> Find(const std::string& Path, const char* Action) const;
+    // The file that Path names, its links followed.
+    std::shared_ptr<TFile> Find(const std::string& Path, const char* Action);
     std::string FreeTemporaryName(const std::string& Prefix);
+    bool Taken(const std::string& Name) const { return Files.count(Name) + Links.count(Name) != 0; }
 
     std::map<std::string, std::shared_ptr<TFile>> Files;
+    std::map<std::string, std::string> Links;
+    std::set<std::string> Locked;
     unsigned TemporaryNumber = 0;
 };
 

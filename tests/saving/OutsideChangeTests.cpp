@@ -3,6 +3,7 @@
 #include "SaveFixture.h"
 #include "dialogs/Messages.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace Orvinder {
@@ -37,8 +38,7 @@ protected:
 
     // The save changed nothing on the disk, and the copies are still unsaved.
     void ExpectNothingWritten(const std::string& Definition) {
-        EXPECT_EQ(Files.Steps(), (Strings{"permissions control.ged", "read control.ged"}))
-            << "only the look at the file";
+        EXPECT_EQ(Files.Steps(), LookOnly) << "only the look at the file";
         EXPECT_EQ(ReadDest("control.ged"), Definition);
         EXPECT_EQ(ReadDest("control.gbk"), OldBackUp);
         EXPECT_EQ(DestNames(), (Strings{"control.gbk", "control.ged"}));
@@ -49,12 +49,15 @@ protected:
     }
 
     const std::string OldBackUp = "an old back-up";
+    // A save's look at the file, under the lock, that ends with a question or refusal.
+    const Strings LookOnly = {"resolve control.ged", "lock control.ged", "permissions control.ged",
+                              "read control.ged", "unlock control.ged"};
 };
 
 TEST_F(OutsideChangeFixture, ChangeIsFoundBeforeAnythingIsWrittenAndCancelWritesNothing) {
     AnotherProgramWrites(OtherProgramsFile);
     Dialogs.Answer({TAnswer::Cancel});
-    Save();
+    EXPECT_EQ(Save(), (TSaveResult{TSaveOutcome::Cancelled, ""}));
     EXPECT_EQ(Dialogs.Shown(),
               (std::vector{Expected(Messages::ChangedByAnotherProgram, {DestPath})}));
     EXPECT_EQ(Dialogs.Shown()[0].Text,
@@ -112,10 +115,18 @@ TEST_F(OutsideChangeFixture, OnOkTheBackUpIsMadeAgainAfterThisSessionMadeOne) {
     EXPECT_EQ(ReadDest("control.gbk"), OtherProgramsFile)
         << "the other program's content, not the file this session backed up first";
     EXPECT_EQ(ReadDest("control.ged"), SavedAlphaAndBeta);
-    const Strings Steps(Files.Steps().begin(), Files.Steps().begin() + 9);
+    const Strings Steps(Files.Steps().begin(), Files.Steps().begin() + 16);
     EXPECT_EQ(Steps, (Strings{
+                         "resolve control.ged",
+                         "lock control.ged",
                          "permissions control.ged",
                          "read control.ged",
+                         "unlock control.ged",
+                         // After OK, the file is looked at again under the lock.
+                         "lock control.ged",
+                         "permissions control.ged",
+                         "read control.ged",
+                         "permissions control.gbk",
                          "create-temporary control.ged.~",
                          "write control.ged.~ " + std::to_string(SavedAlphaAndBeta.size()),
                          "set-permissions control.ged.~ " + std::string(Testing::DestBits),
@@ -187,8 +198,11 @@ TEST_F(OutsideChangeFixture, RemovedFileIsAskedAboutAndOnOkWrittenAnewWithoutABa
                          "anyway? It will be written anew.");
     EXPECT_EQ(ReadDest("control.ged"), SavedAlpha);
     EXPECT_EQ(ReadDest("control.gbk"), OldBackUp) << "nothing to back up, and no failure";
-    EXPECT_EQ(Files.Steps()[0], "permissions control.ged");
-    EXPECT_EQ(Files.Steps()[1], "create-temporary control.ged.~") << "nothing to read";
+    const Strings Steps(Files.Steps().begin(), Files.Steps().begin() + 7);
+    EXPECT_EQ(Steps, (Strings{"resolve control.ged", "lock control.ged", "permissions control.ged",
+                              "unlock control.ged", "lock control.ged", "permissions control.ged",
+                              "create-temporary control.ged.~"}))
+        << "nothing to read, nothing to lock";
     EXPECT_TRUE(Session.BackedUp());
     EXPECT_FALSE(Session.Modified());
 
@@ -245,13 +259,18 @@ TEST_P(RefusalFixture, RefusedChangeSaysNothingWasWritten) {
     } else {
         AnotherProgramWrites(OtherProgramsFile);
     }
-    SaveChanges(Session, Files, TOutsideChange::Refuse);
+    EXPECT_EQ(SaveChanges(Session, Files, TOutsideChange::Refuse),
+              (TSaveResult{TSaveOutcome::Refused, FormatMessage(GetParam().Message, {DestPath})}));
     EXPECT_EQ(Dialogs.Shown(), (std::vector{Expected(GetParam().Message, {DestPath})}));
     EXPECT_EQ(Dialogs.Shown()[0].Type, TMessageType::Warning);
     EXPECT_EQ(Dialogs.Shown()[0].Text, DestPath + GetParam().Text);
     EXPECT_EQ(DestNames(),
               GetParam().Remove ? Strings{"control.gbk"} : (Strings{"control.gbk", "control.ged"}));
-    EXPECT_EQ(Files.Steps().size(), GetParam().Remove ? 1u : 2u) << "nothing but the look";
+    Strings Look = LookOnly;
+    if (GetParam().Remove) {
+        Look.erase(std::find(Look.begin(), Look.end(), "read control.ged"));
+    }
+    EXPECT_EQ(Files.Steps(), Look) << "nothing but the look";
     EXPECT_TRUE(Session.Modified());
     EXPECT_FALSE(Session.BackedUp());
 }

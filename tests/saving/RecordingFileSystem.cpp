@@ -47,6 +47,24 @@ private:
     std::unique_ptr<TOutputFile> Real;
 };
 
+// A lock of the real file system, whose release is a step of its own.
+class TRecordedLock final : public TFileLock {
+public:
+    TRecordedLock(TRecordingFileSystem& Owner, std::string Shown, std::unique_ptr<TFileLock> Real)
+        : Owner(Owner), ShownName(std::move(Shown)), Real(std::move(Real)) {}
+    ~TRecordedLock() override {
+        Real.reset();
+        Owner.Note("unlock " + ShownName);
+    }
+    TRecordedLock(const TRecordedLock&) = delete;
+    TRecordedLock& operator=(const TRecordedLock&) = delete;
+
+private:
+    TRecordingFileSystem& Owner;
+    std::string ShownName;
+    std::unique_ptr<TFileLock> Real;
+};
+
 } // namespace
 
 TRecordingFileSystem::TRecordingFileSystem(std::string Folder) : WatchedFolder(std::move(Folder)) {}
@@ -87,6 +105,16 @@ std::string TRecordingFileSystem::Shown(const std::string& Path) const {
 bool TRecordingFileSystem::Exists(const std::string& Path) {
     Step("exists " + Shown(Path));
     return Real.Exists(Path);
+}
+
+std::string TRecordingFileSystem::ResolveLinks(const std::string& Path) {
+    Step("resolve " + Shown(Path));
+    return Real.ResolveLinks(Path);
+}
+
+std::unique_ptr<TFileLock> TRecordingFileSystem::Lock(const std::string& Path) {
+    Step("lock " + Shown(Path));
+    return std::make_unique<TRecordedLock>(*this, Shown(Path), Real.Lock(Path));
 }
 
 std::optional<unsigned> TRecordingFileSystem::Permissions(const std::string& Path) {

@@ -29,6 +29,10 @@ public:
     void ForgetSteps() { Recorded.clear(); }
 
     bool Exists(const std::string& Path) override;
+    std::string ResolveLinks(const std::string& Path) override;
+    // Records "lock NAME" as it is asked for, and "unlock NAME" when the lock
+    // returned goes (a step that never fails).
+    std::unique_ptr<TFileLock> Lock(const std::string& Path) override;
     std::optional<unsigned> Permissions(const std::string& Path) override;
     std::string ReadAll(const std::string& Path) override;
     std::unique_ptr<TOutputFile> Create(const std::string& Path, TCreation Creation) override;
@@ -40,6 +44,8 @@ public:
 
     // Records Text as the next step; throws when that step is chosen to fail.
     void Step(const std::string& Text);
+    // Records Text as the next step, which is never made to fail.
+    void Note(const std::string& Text) { Recorded.push_back(Text); }
     // Path as steps write it.
     std::string Shown(const std::string& Path) const;
 

@@ -17,6 +17,13 @@
 #include <string_view>
 #include <vector>
 
+namespace Orvinder {
+
+// For readable failures.
+void PrintTo(const TSaveResult& Result, std::ostream* Stream);
+
+} // namespace Orvinder
+
 namespace Orvinder::Testing {
 
 using Strings = std::vector<std::string>;
@@ -59,7 +66,7 @@ protected:
         Session.Copy();
     }
 
-    void Save() { SaveChanges(Session, Files); }
+    TSaveResult Save() { return SaveChanges(Session, Files); }
 
     std::string DestFolder() const { return PathString(Folder.Path() / "Dest"); }
     // Name in the destination's folder, with the system's own separators as the

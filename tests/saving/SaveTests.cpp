@@ -55,8 +55,11 @@ TEST_F(SaveFixture, FirstSaveRunsTheseStepsInThisOrder) {
     Save();
     const std::string Size = std::to_string(SavedAlpha.size());
     EXPECT_EQ(Files.Steps(), (Strings{
+                                 "resolve control.ged",
+                                 "lock control.ged",
                                  "permissions control.ged",
                                  "read control.ged",
+                                 "permissions control.gbk",
                                  "create-temporary control.ged.~",
                                  "write control.ged.~ " + Size,
                                  "set-permissions control.ged.~ " + std::string(DestBits),
@@ -67,6 +70,7 @@ TEST_F(SaveFixture, FirstSaveRunsTheseStepsInThisOrder) {
                                  "flush-folder .",
                                  "rename control.ged.~ to control.ged",
                                  "flush-folder .",
+                                 "unlock control.ged",
                                  "exists ALPHA.dat",
                                  "create ALPHA.ind",
                                  "write ALPHA.ind 256",
@@ -99,6 +103,8 @@ TEST_F(SaveFixture, LaterSaveRewritesTheFileAndLeavesTheBackUpAlone) {
         << "the back-up keeps the file as it was before the first save";
     EXPECT_EQ(FileNumber("control.gbk"), BackUp);
     Strings Expected = {
+        "resolve control.ged",
+        "lock control.ged",
         "permissions control.ged",
         "read control.ged",
         "create-temporary control.ged.~",
@@ -108,6 +114,7 @@ TEST_F(SaveFixture, LaterSaveRewritesTheFileAndLeavesTheBackUpAlone) {
         "close control.ged.~",
         "rename control.ged.~ to control.ged",
         "flush-folder .",
+        "unlock control.ged",
     };
     const Strings Beta = RecordTypeSteps("BETA");
     Expected.insert(Expected.end(), Beta.begin(), Beta.end());
@@ -185,7 +192,7 @@ TEST_P(PermissionFixture, NewFileAndBackUpKeepThePermissionBits) {
     EXPECT_EQ(ReadDest("control.ged"), SavedAlpha);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bits, PermissionFixture, testing::Values(0600u, 0644u, 0664u, 0444u));
+INSTANTIATE_TEST_SUITE_P(Bits, PermissionFixture, testing::Values(0600u, 0644u, 0664u, 0604u));
 
 TEST_F(SaveFixture, LaterSaveRecreatesAMissingDefinitionFile) {
     Load();
@@ -197,9 +204,15 @@ TEST_F(SaveFixture, LaterSaveRecreatesAMissingDefinitionFile) {
     Dialogs.Answer({TAnswer::Ok});
     Save();
     EXPECT_EQ(ReadDest("control.ged"), SavedAlphaAndBeta);
-    EXPECT_EQ(Files.Steps()[1], "create-temporary control.ged.~");
-    EXPECT_EQ(Files.Steps()[3], "flush control.ged.~")
-        << "no bits to keep: the new file keeps those it was created with";
+    EXPECT_EQ(Strings(Files.Steps().begin(), Files.Steps().begin() + 13),
+              (Strings{"resolve control.ged", "lock control.ged", "permissions control.ged",
+                       "unlock control.ged", "lock control.ged", "permissions control.ged",
+                       "create-temporary control.ged.~",
+                       "write control.ged.~ " + std::to_string(SavedAlphaAndBeta.size()),
+                       "flush control.ged.~", "close control.ged.~",
+                       "rename control.ged.~ to control.ged", "flush-folder .",
+                       "unlock control.ged"}))
+        << "no bits to keep: the new file keeps those it was created with; no back-up";
     EXPECT_EQ(Dialogs.Shown(),
               (std::vector{Testing::Expected(Messages::RemovedByAnotherProgram, {DestPath})}));
 }
@@ -275,9 +288,8 @@ TEST_F(SaveFixture, ReadOnlyFolderFailsBeforeAnythingChanges) {
         Save();
         ADD_FAILURE() << "no error";
     } catch (const TInputOutputError& Error) {
-        const std::string Message = Error.what();
-        EXPECT_TRUE(Message.starts_with("Create file " + DestPath + ".")) << Message;
-        EXPECT_TRUE(Message.ends_with(": Permission denied")) << Message;
+        EXPECT_EQ(std::string(Error.what()), "Create file " + DestPath + ": Permission denied")
+            << "the definition file, not the temporary file that could not be made";
     }
     fs::permissions(DestFolder(), fs::perms(0755));
     EXPECT_EQ(ReadDest("control.gbk"), "an old back-up");
@@ -300,10 +312,9 @@ TEST_F(SaveFixture, WhereLinksFailTheBackUpIsAFlushedCopy) {
     EXPECT_EQ(PermissionBits(InDest("control.gbk")), PreviousBits);
     EXPECT_EQ(ReadDest("control.ged"), SavedAlpha);
     const std::string OldSize = std::to_string(FileBytes(SaveDest).size());
-    const Strings BackUpSteps(Files.Steps().begin() + 7, Files.Steps().begin() + 17);
+    const Strings BackUpSteps(Files.Steps().begin() + 10, Files.Steps().begin() + 19);
     EXPECT_EQ(BackUpSteps, (Strings{
                                "link control.ged as control.gbk.~",
-                               "read control.ged",
                                "create-temporary control.gbk.~",
                                "write control.gbk.~ " + OldSize,
                                "set-permissions control.gbk.~ " + std::string(DestBits),
