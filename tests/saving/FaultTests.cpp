@@ -227,5 +227,38 @@ INSTANTIATE_TEST_SUITE_P(
                    PreviousFile},
         TFaultCase{11, "flush-folder .", Thrown, true, true, true, PreviousFile}));
 
+// The system's failures of the new file's steps, as a read-only folder or a full
+// disk gives them: the error names the definition file, never its temporary file.
+TEST_F(FaultFixture, ErrorsOfTheNewFileNameTheDefinitionFile) {
+    const struct {
+        std::string Step;
+        std::string Action;
+        std::string Reason;
+    } Cases[] = {
+        {"create-temporary control.ged.~", "Create", "Permission denied"},
+        {"write control.ged.~", "Write", "No space left on device"},
+        {"set-permissions control.ged.~", "Set permissions of", "Operation not permitted"},
+        {"flush control.ged.~", "Flush", "Input/output error"},
+        {"close control.ged.~", "Close", "No space left on device"},
+        {"rename control.ged.~ to control.ged", "Rename", "Permission denied"},
+    };
+    const std::string Before = ReadDest("control.ged");
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Step);
+        Files.FailStepsStartingWith(Case.Step, Case.Reason);
+        try {
+            Save();
+            ADD_FAILURE() << "no error";
+        } catch (const TInputOutputError& Error) {
+            EXPECT_EQ(std::string(Error.what()),
+                      Case.Action + " file " + DestPath + ": " + Case.Reason);
+        }
+        EXPECT_EQ(ReadDest("control.ged"), Before);
+        EXPECT_EQ(DestNames(), (Strings{"control.gbk", "control.ged"}))
+            << "no temporary file stays";
+        EXPECT_TRUE(Session.Modified());
+    }
+}
+
 } // namespace
 } // namespace Orvinder

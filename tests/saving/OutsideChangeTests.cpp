@@ -1,6 +1,7 @@
 // Another program's change to the definition file between reading and saving:
 // found before anything is written, asked about, kept as the back-up on OK.
 #include "SaveFixture.h"
+#include "definitions/ObjectList.h"
 #include "dialogs/Messages.h"
 
 #include <algorithm>
@@ -237,6 +238,76 @@ TEST_F(OutsideChangeFixture, CheckStartsAfreshFromEverySave) {
     EXPECT_EQ(Dialogs.Shown(),
               (std::vector{Expected(Messages::ChangedByAnotherProgram, {DestPath})}));
     EXPECT_EQ(ReadDest("control.ged"), OtherProgramsFile);
+}
+
+TEST_F(OutsideChangeFixture, ReapplyWritesNothingAndSaysSo) {
+    AnotherProgramWrites(OtherProgramsFile);
+    Dialogs.Answer({TAnswer::Reapply});
+    EXPECT_EQ(Save(), (TSaveResult{TSaveOutcome::Reapply, ""}));
+    EXPECT_EQ(Dialogs.Shown(),
+              (std::vector{Expected(Messages::ChangedByAnotherProgram, {DestPath})}));
+    ExpectNothingWritten(OtherProgramsFile);
+}
+
+// Another program that made the very change this save would make leaves nothing
+// to ask about or to write.
+TEST_F(OutsideChangeFixture, ChangeThatIsThisSavesOwnIsUnchanged) {
+    // A group: no data files are due.
+    Session.Undo();
+    Copy("Groups/GAMMA");
+    const std::string Written = WriteLines(Session.DestLines());
+    AnotherProgramWrites(Written);
+    EXPECT_EQ(Save(), (TSaveResult{TSaveOutcome::Unchanged, ""}));
+    EXPECT_EQ(Dialogs.Texts(), Strings{});
+    EXPECT_EQ(Files.Steps(), LookOnly);
+    EXPECT_EQ(ReadDest("control.gbk"), OldBackUp);
+    EXPECT_FALSE(Session.Modified());
+    EXPECT_EQ(Session.DestFileState(), TFileState::OfContent(Written))
+        << "the next save compares with the file as it is";
+}
+
+// The file changes again while the question is open: the save looks again once the
+// user has answered, and asks again rather than save over a version not agreed to.
+class TChangingDialogs final : public TDialogs {
+public:
+    TChangingDialogs(Testing::TTempFolder& Folder, Strings Versions)
+        : Folder(Folder), Versions(std::move(Versions)) {}
+
+    TAnswer ShowMessage(const std::string& Text, TMessageType, TButtons, int) override {
+        Asked.push_back(Text);
+        if (!Versions.empty()) {
+            Folder.WriteFile("Dest/control.ged", Versions.front());
+            Versions.erase(Versions.begin());
+        }
+        return TAnswer::Ok;
+    }
+
+    Strings Asked;
+
+private:
+    Testing::TTempFolder& Folder;
+    Strings Versions;
+};
+
+TEST_F(OutsideChangeFixture, FileChangedAgainWhileAskedIsAskedAboutAgain) {
+    const std::string Later = FileBytes({"0 HEAD", "0 @OLD@ RECORD", "0 @LATER@ GROUP"});
+    TChangingDialogs Changing(Folder, {Later});
+    TCopySession Other(Changing);
+    Other.SourceChosen(SourcePath);
+    Other.DestinationChosen(DestPath);
+    Other.SourceTree().Select(Testing::NodeAt(Other.SourceTree(), "Groups/GAMMA"));
+    Other.SourceSelected();
+    ASSERT_EQ(Other.Copy().Outcome, TCopyOutcome::Copied);
+    AnotherProgramWrites(OtherProgramsFile);
+
+    EXPECT_EQ(SaveChanges(Other, Files), (TSaveResult{TSaveOutcome::Saved, ""}));
+
+    const std::string Question = FormatMessage(Messages::ChangedByAnotherProgram, {DestPath});
+    EXPECT_EQ(Changing.Asked, (Strings{Question, Question}));
+    EXPECT_EQ(ReadDest("control.gbk"), Later) << "the version the user last agreed to";
+    EXPECT_EQ(ReadDest("control.ged"),
+              FileBytes({"0 HEAD ", "0 @OLD@ RECORD ", "1 FIELD text", "0 @GAMMA@ GROUP ",
+                         "1 FIELD text", "0 @SEX@ CHOICE "}));
 }
 
 // orvinder-cli's way: no question, the save refused with a warning.
