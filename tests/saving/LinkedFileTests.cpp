@@ -2,8 +2,8 @@
 // keeps the link, and makes the back-up a plain copy beside the link.
 #include "SaveFixture.h"
 #include "dialogs/Messages.h"
+#include "support/HostFiles.h"
 
-#include <system_error>
 
 namespace Orvinder {
 namespace {
@@ -32,31 +32,30 @@ protected:
         SharedFile = Folder.WriteFile("Shared/control.ged", FileBytes(SaveDest));
         fs::permissions(FileSystemPath(SharedFile), fs::perms(0640));
         fs::remove(FileSystemPath(DestPath));
-        std::error_code Error;
+        std::string Refused;
         switch (GetParam()) {
         case TLinkKind::Relative:
-            fs::create_symlink(FileSystemPath("../Shared/control.ged"), FileSystemPath(DestPath),
-                               Error);
+            Refused = Testing::MakeFileLink("../Shared/control.ged", DestPath);
             break;
         case TLinkKind::Absolute:
-            fs::create_symlink(FileSystemPath(SharedFile), FileSystemPath(DestPath), Error);
+            Refused = Testing::MakeFileLink(SharedFile, DestPath);
             break;
         case TLinkKind::Chain:
             fs::create_directories(Folder.Path() / "Middle");
-            fs::create_symlink(FileSystemPath("../Shared/control.ged"),
-                               Folder.Path() / "Middle/link.ged", Error);
-            if (!Error) {
-                fs::create_symlink(FileSystemPath("../Middle/link.ged"), FileSystemPath(DestPath),
-                                   Error);
+            Refused = Testing::MakeFileLink("../Shared/control.ged",
+                                            PathString(Folder.Path() / "Middle/link.ged"));
+            if (Refused.empty()) {
+                Refused = Testing::MakeFileLink("../Middle/link.ged", DestPath);
             }
             break;
         }
-        if (Error) {
-            GTEST_SKIP() << "no symbolic links here: " << Error.message();
+        if (!Refused.empty()) {
+            GTEST_SKIP() << "no symbolic links here: " << Refused;
         }
         // A second database that shares the file through a link of its own.
         fs::create_directories(Folder.Path() / "Other");
-        fs::create_symlink(FileSystemPath(SharedFile), Folder.Path() / "Other/control.ged");
+        ASSERT_EQ(Testing::MakeFileLink(SharedFile, PathString(Folder.Path() / "Other/control.ged")),
+                  "");
         // Read through the link, as choosing the destination reads it.
         ASSERT_TRUE(Session.MayChooseDestination());
         Session.DestinationChosen(DestPath);
@@ -81,11 +80,11 @@ TEST_P(LinkedFileFixture, SaveReplacesTheLinkedFileAndKeepsTheLink) {
 
     EXPECT_EQ(Testing::ReadWholeFile(FileSystemPath(SharedFile)), SavedAlpha)
         << "the file the link leads to has the copy";
-    EXPECT_TRUE(fs::is_symlink(FileSystemPath(DestPath))) << "the link is still a link";
+    EXPECT_TRUE(Testing::IsFileLink(DestPath)) << "the link is still a link";
     EXPECT_EQ(ReadDest("control.ged"), SavedAlpha);
     EXPECT_EQ(Testing::ReadWholeFile(Folder.Path() / "Other/control.ged"), SavedAlpha)
         << "every database that shares the file sees the copy";
-    EXPECT_FALSE(fs::is_symlink(FileSystemPath(InDest("control.gbk"))));
+    EXPECT_FALSE(Testing::IsFileLink(InDest("control.gbk")));
     EXPECT_EQ(ReadDest("control.gbk"), FileBytes(SaveDest)) << "a copy of the replaced bytes";
     EXPECT_EQ(static_cast<unsigned>(fs::status(FileSystemPath(SharedFile)).permissions() &
                                     fs::perms::mask),
@@ -111,7 +110,7 @@ TEST_P(LinkedFileFixture, SaveReplacesTheLinkedFileAndKeepsTheLink) {
     // A later save goes the same way, and leaves the back-up alone.
     Copy("Groups/GAMMA");
     EXPECT_EQ(Save(), (TSaveResult{TSaveOutcome::Saved, ""}));
-    EXPECT_TRUE(fs::is_symlink(FileSystemPath(DestPath)));
+    EXPECT_TRUE(Testing::IsFileLink(DestPath));
     EXPECT_EQ(ReadDest("control.gbk"), FileBytes(SaveDest));
 }
 
@@ -124,7 +123,7 @@ TEST_P(LinkedFileFixture, AnotherProgramsChangeToTheLinkedFileIsFound) {
     EXPECT_EQ(Dialogs.Shown(), (std::vector{Testing::Expected(Messages::ChangedByAnotherProgram,
                                                               {DestPath})}));
     EXPECT_EQ(Testing::ReadWholeFile(FileSystemPath(SharedFile)), Theirs);
-    EXPECT_TRUE(fs::is_symlink(FileSystemPath(DestPath)));
+    EXPECT_TRUE(Testing::IsFileLink(DestPath));
 }
 
 TEST_P(LinkedFileFixture, ReadOnlyLinkedFileIsNotReplaced) {
@@ -144,7 +143,7 @@ TEST_P(LinkedFileFixture, LinkWhoseFileIsGoneGetsItWrittenAnew) {
     EXPECT_EQ(Dialogs.Shown(), (std::vector{Testing::Expected(Messages::RemovedByAnotherProgram,
                                                               {DestPath})}));
     EXPECT_EQ(Testing::ReadWholeFile(FileSystemPath(SharedFile)), SavedAlpha);
-    EXPECT_TRUE(fs::is_symlink(FileSystemPath(DestPath)));
+    EXPECT_TRUE(Testing::IsFileLink(DestPath));
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, LinkedFileFixture,

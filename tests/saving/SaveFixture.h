@@ -74,6 +74,10 @@ protected:
     std::string InDest(const std::string& Name) const {
         return PathString((FileSystemPath(DestFolder()) / FileSystemPath(Name)).make_preferred());
     }
+    // The back-up's path as the save names it: beside the definition file.
+    std::string BackUpPath() const {
+        return PathString(FileSystemPath(DestPath).replace_extension(".gbk"));
+    }
     std::string ReadDest(const std::string& Name) const {
         return ReadWholeFile(FileSystemPath(InDest(Name)));
     }

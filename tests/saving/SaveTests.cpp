@@ -436,7 +436,8 @@ TEST_P(ReadOnlyFixture, ReadOnlyFileIsNeverReplaced) {
         EXPECT_EQ(ReadDest("control.gbk"), BackUpBefore);
         return;
     }
-    const std::string Named = InDest(Case.Refused);
+    const std::string Named =
+        std::string(Case.Refused) == "control.ged" ? DestPath : BackUpPath();
     EXPECT_EQ(Result, (TSaveResult{TSaveOutcome::Refused,
                                    FormatMessage(Messages::ReadOnlyNotReplaced, {Named})}));
     EXPECT_EQ(Dialogs.Shown(),
