@@ -8,8 +8,8 @@
 namespace Orvinder {
 
 TCopySession::TCopySession(TDialogs& Dialogs)
-    : UserDialogs(Dialogs), OwnSource(std::make_unique<TSourceDatabase>()),
-      SourceData(*OwnSource) {}
+    : UserDialogs(Dialogs), OwnSource(std::make_unique<TSourceDatabase>()), SourceData(*OwnSource) {
+}
 
 TCopySession::TCopySession(TDialogs& Dialogs, const TCopySession& SourceOf)
     : UserDialogs(Dialogs), SourceFileName(SourceOf.SourceFileName),

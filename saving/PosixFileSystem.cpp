@@ -145,8 +145,8 @@ std::string TPosixFileSystem::ResolveLinks(const std::string& Path) {
             return Name;
         }
         const std::filesystem::path Target = FileSystemPath(LinkText(Name));
-        Name = PathString(Target.is_absolute() ? Target
-                                               : FileSystemPath(Name).parent_path() / Target);
+        Name =
+            PathString(Target.is_absolute() ? Target : FileSystemPath(Name).parent_path() / Target);
     }
     throw TInputOutputError::FromErrno("Examine", Path, ELOOP);
 }

@@ -72,7 +72,7 @@ TVerdict Judge(const TCopySession& Session, const TPresentFile& Present, std::st
     }
     const TFileState State = Present.State();
     return State == Session.DestFileState() || State == Agreed ? TVerdict::Replace
-                                                                : TVerdict::OutsideChange;
+                                                               : TVerdict::OutsideChange;
 }
 
 // The back-up, when the save would make one and its file may not be replaced.
@@ -191,7 +191,8 @@ TSaveResult Replace(TCopySession& Session, TFileSystem& Files, const TSaveFiles&
                     const TPresentFile& Present, const std::string& Content, bool BackUp,
                     std::unique_ptr<TFileLock> Lock) {
     if (BackupIsReadOnly(Files, Target, BackUp)) {
-        return {TSaveOutcome::Refused, Say(Session, Messages::ReadOnlyNotReplaced, {Target.Backup})};
+        return {TSaveOutcome::Refused,
+                Say(Session, Messages::ReadOnlyNotReplaced, {Target.Backup})};
     }
     // The new file takes over the permission bits of the one it replaces; no bits,
     // no file.
@@ -319,7 +320,8 @@ TSaveResult CheckSave(TCopySession& Session, TFileSystem& Files) {
         break;
     }
     if (BackupIsReadOnly(Files, Target, !Session.BackedUp())) {
-        return {TSaveOutcome::Refused, Say(Session, Messages::ReadOnlyNotReplaced, {Target.Backup})};
+        return {TSaveOutcome::Refused,
+                Say(Session, Messages::ReadOnlyNotReplaced, {Target.Backup})};
     }
     return {TSaveOutcome::Saved, ""};
 }

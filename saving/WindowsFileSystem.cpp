@@ -206,10 +206,9 @@ bool RemoveReadOnly(const std::wstring& Path, DWORD Attributes) {
 // The name a symbolic link holds, as a path of the program; nothing when Path is
 // a reparse point of another kind, which is a file like any other here.
 std::optional<std::string> LinkTarget(const std::string& Path, const std::wstring& WidePath) {
-    const THandle Link(::CreateFileW(WidePath.c_str(), FILE_READ_ATTRIBUTES, ShareAll, nullptr,
-                                     OPEN_EXISTING,
-                                     FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
-                                     nullptr));
+    const THandle Link(
+        ::CreateFileW(WidePath.c_str(), FILE_READ_ATTRIBUTES, ShareAll, nullptr, OPEN_EXISTING,
+                      FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     if (!Link.IsOpen()) {
         Fail("Examine", Path);
     }
@@ -230,8 +229,8 @@ std::optional<std::string> LinkTarget(const std::string& Path, const std::wstrin
     // The print name is the target as it was given; the substitute name the same
     // in the system's own form ("\??\C:\..."), for links made without one.
     const bool Printed = Head.PrintNameLength != 0;
-    const std::size_t Offset = sizeof Head + (Printed ? Head.PrintNameOffset
-                                                      : Head.SubstituteNameOffset);
+    const std::size_t Offset =
+        sizeof Head + (Printed ? Head.PrintNameOffset : Head.SubstituteNameOffset);
     const std::size_t Length = Printed ? Head.PrintNameLength : Head.SubstituteNameLength;
     if (Offset + Length > Size) {
         Fail("Examine", Path, ERROR_INVALID_REPARSE_DATA);

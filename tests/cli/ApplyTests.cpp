@@ -95,9 +95,8 @@ TEST_F(ApplyTest, DryRunAndDiffWriteNothing) {
     const auto Result = Apply({New, Same, "--dry-run", "--diff"});
 
     EXPECT_EQ(Result.Status, 0) << Result.Err;
-    EXPECT_EQ(Result.Out, Diffed.Out + "would save " + New +
-                              ": 2 copied, 1 replaced\nunchanged " + Same +
-                              "\nDry run: nothing was written\n");
+    EXPECT_EQ(Result.Out, Diffed.Out + "would save " + New + ": 2 copied, 1 replaced\nunchanged " +
+                              Same + "\nDry run: nothing was written\n");
     EXPECT_EQ(Snapshot(), Before);
 }
 

@@ -114,7 +114,8 @@ TEST_F(CliTest, ArgumentsThatNameNoDefinitionFileAreRefused) {
 TEST_F(CliTest, FileThatIsNoDefinitionFileIsNoDatabase) {
     const std::string Heritage = Example("Heritage");
     const std::string Parish = Example("Parish");
-    Folder.WriteFile("Parish/control.gbk", Testing::ReadWholeFile(FileSystemPath(Parish + "/control.ged")));
+    Folder.WriteFile("Parish/control.gbk",
+                     Testing::ReadWholeFile(FileSystemPath(Parish + "/control.ged")));
     Folder.WriteFile("notes/mydata.txt", "0 HEAD\r\n0 @NOTE@ GROUP\r\n");
     Folder.WriteFile("Other/other.ged", "0 HEAD\r\n");
     const auto Refusal = [](const std::string& File) {
@@ -132,8 +133,8 @@ TEST_F(CliTest, FileThatIsNoDefinitionFileIsNoDatabase) {
     for (const std::string Name : {"Parish/control.gbk", "notes/mydata.txt", "Other/other.ged"}) {
         for (const Strings& Arguments :
              {Strings{"copy", Heritage, Path(Name), "Records/SOURCE"},
-              Strings{"copy", Path(Name), Parish, "Records/SOURCE"},
-              Strings{"show", Path(Name)}, Strings{"compare", Heritage, Path(Name)},
+              Strings{"copy", Path(Name), Parish, "Records/SOURCE"}, Strings{"show", Path(Name)},
+              Strings{"compare", Heritage, Path(Name)},
               Strings{"diff", Heritage, Path(Name), "Records/SOURCE"}}) {
             const auto Result = Cli(Arguments);
             EXPECT_EQ(Result.Status, Arguments[0] == "copy" || Arguments[0] == "show" ? 1 : 2)

@@ -274,8 +274,8 @@ TEST_F(CopySaveTest, CopyThatChangesNothingKeepsTheBackUp) {
         }
         const auto Result = Copy(Again);
         EXPECT_EQ(Result.Status, 0);
-        EXPECT_EQ(Result.Out, "unchanged " + Dest + "\n" +
-                                  (DryRun ? "Dry run: nothing was written\n" : ""));
+        EXPECT_EQ(Result.Out,
+                  "unchanged " + Dest + "\n" + (DryRun ? "Dry run: nothing was written\n" : ""));
         EXPECT_EQ(Result.Err,
                   "Confirm: Ancestor Chart Picture NORMAL already exists: replace it? [OK]\n");
         EXPECT_EQ(Snapshot(), First) << "the back-up still holds the original";

@@ -108,8 +108,7 @@ public:
     TChild(const std::string& Program, const std::vector<std::string>& Arguments,
            const std::string& Input, TInputKind Kind)
         : Program(Program), InputFile(Captures.WriteFile("in", Input)),
-          OutFile((Captures.Path() / "out").string()),
-          ErrFile((Captures.Path() / "err").string()) {
+          OutFile((Captures.Path() / "out").string()), ErrFile((Captures.Path() / "err").string()) {
         if (Kind == TInputKind::Terminal) {
             Terminal = std::make_unique<TTerminal>(Input);
         }

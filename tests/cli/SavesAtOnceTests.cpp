@@ -25,8 +25,8 @@ Strings BigDestination() {
 }
 
 TEST_F(CliTest, TwoCopiesSavedAtOnceLoseNeitherCopyThatWasReportedSaved) {
-    const std::string From = Database("From", {"0 HEAD", "0 @ALPHA@ RECORD", "1 FIELD text",
-                                               "0 @BETA@ RECORD", "1 FIELD date"});
+    const std::string From = Database(
+        "From", {"0 HEAD", "0 @ALPHA@ RECORD", "1 FIELD text", "0 @BETA@ RECORD", "1 FIELD date"});
     const Strings Original = BigDestination();
     ASSERT_EQ(static_cast<int>(Original.size()), DestLineCount);
     const std::string DestFile = Path("To/control.ged");

@@ -4,7 +4,6 @@
 #include "dialogs/Messages.h"
 #include "support/HostFiles.h"
 
-
 namespace Orvinder {
 namespace {
 
@@ -20,7 +19,7 @@ namespace fs = std::filesystem;
 enum class TLinkKind { Relative, Absolute, Chain };
 
 void PrintTo(TLinkKind Kind, std::ostream* Stream) {
-    *Stream << (Kind == TLinkKind::Relative ? "relative"
+    *Stream << (Kind == TLinkKind::Relative   ? "relative"
                 : Kind == TLinkKind::Absolute ? "absolute"
                                               : "chain");
 }
@@ -54,8 +53,8 @@ protected:
         }
         // A second database that shares the file through a link of its own.
         fs::create_directories(Folder.Path() / "Other");
-        ASSERT_EQ(Testing::MakeFileLink(SharedFile, PathString(Folder.Path() / "Other/control.ged")),
-                  "");
+        ASSERT_EQ(
+            Testing::MakeFileLink(SharedFile, PathString(Folder.Path() / "Other/control.ged")), "");
         // Read through the link, as choosing the destination reads it.
         ASSERT_TRUE(Session.MayChooseDestination());
         Session.DestinationChosen(DestPath);
@@ -95,15 +94,15 @@ TEST_P(LinkedFileFixture, SaveReplacesTheLinkedFileAndKeepsTheLink) {
     EXPECT_EQ(DestNames(),
               (Strings{"ALPHA.dat", "ALPHA.ind", "ALPHA.spc", "control.gbk", "control.ged"}));
     const std::string Temporary = "create-temporary ";
-    const auto Beside = std::find_if(Files.Steps().begin(), Files.Steps().end(),
-                                     [&](const std::string& Step) {
-                                         return Step.starts_with(Temporary + "control.ged") ||
-                                                Step.starts_with(Temporary + "/") ||
-                                                Step.starts_with(Temporary + "../");
-                                     });
+    const auto Beside =
+        std::find_if(Files.Steps().begin(), Files.Steps().end(), [&](const std::string& Step) {
+            return Step.starts_with(Temporary + "control.ged") ||
+                   Step.starts_with(Temporary + "/") || Step.starts_with(Temporary + "../");
+        });
     ASSERT_NE(Beside, Files.Steps().end());
     // Steps name files in the destination's folder relative to it.
-    const fs::path Named = FileSystemPath(DestFolder()) / FileSystemPath(Beside->substr(Temporary.size()));
+    const fs::path Named =
+        FileSystemPath(DestFolder()) / FileSystemPath(Beside->substr(Temporary.size()));
     EXPECT_EQ(Named.lexically_normal(), FileSystemPath(SharedFile + ".~").lexically_normal())
         << "the new file is written beside the file it replaces";
 
@@ -120,8 +119,8 @@ TEST_P(LinkedFileFixture, AnotherProgramsChangeToTheLinkedFileIsFound) {
     Folder.WriteFile("Shared/control.ged", Theirs);
     Dialogs.Answer({TAnswer::Cancel});
     EXPECT_EQ(Save(), (TSaveResult{TSaveOutcome::Cancelled, ""}));
-    EXPECT_EQ(Dialogs.Shown(), (std::vector{Testing::Expected(Messages::ChangedByAnotherProgram,
-                                                              {DestPath})}));
+    EXPECT_EQ(Dialogs.Shown(),
+              (std::vector{Testing::Expected(Messages::ChangedByAnotherProgram, {DestPath})}));
     EXPECT_EQ(Testing::ReadWholeFile(FileSystemPath(SharedFile)), Theirs);
     EXPECT_TRUE(Testing::IsFileLink(DestPath));
 }
@@ -140,8 +139,8 @@ TEST_P(LinkedFileFixture, LinkWhoseFileIsGoneGetsItWrittenAnew) {
     fs::remove(FileSystemPath(SharedFile));
     Dialogs.Answer({TAnswer::Ok});
     EXPECT_EQ(Save(), (TSaveResult{TSaveOutcome::Saved, ""}));
-    EXPECT_EQ(Dialogs.Shown(), (std::vector{Testing::Expected(Messages::RemovedByAnotherProgram,
-                                                              {DestPath})}));
+    EXPECT_EQ(Dialogs.Shown(),
+              (std::vector{Testing::Expected(Messages::RemovedByAnotherProgram, {DestPath})}));
     EXPECT_EQ(Testing::ReadWholeFile(FileSystemPath(SharedFile)), SavedAlpha);
     EXPECT_TRUE(Testing::IsFileLink(DestPath));
 }

@@ -11,11 +11,11 @@
 #include <fcntl.h>
 #include <fstream>
 #include <future>
-#include <thread>
 #include <gtest/gtest.h>
 #include <sys/file.h>
-#include <sys/wait.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace Orvinder {

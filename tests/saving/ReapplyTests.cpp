@@ -39,9 +39,8 @@ TEST_F(ReapplyFixture, AnotherProgramsRecordSurvivesNextToTheReplayedCopies) {
     ASSERT_TRUE(Dialogs.AllAnswersUsed());
     Dialogs.Forget();
     // Meanwhile another program adds a record of its own, and a GAMMA of its own.
-    const Strings Theirs = {"0 HEAD",          "0 @OLD@ RECORD", "1 FIELD text",
-                            "0 @THEIRS@ RECORD", "1 FIELD date", "0 @GAMMA@ GROUP",
-                            "1 FIELD date",    "0 @SEX@ CHOICE"};
+    const Strings Theirs = {"0 HEAD",       "0 @OLD@ RECORD",  "1 FIELD text", "0 @THEIRS@ RECORD",
+                            "1 FIELD date", "0 @GAMMA@ GROUP", "1 FIELD date", "0 @SEX@ CHOICE"};
     Folder.WriteFile("Dest/control.ged", FileBytes(Theirs));
 
     const std::optional<TReapplied> Replay = SaveAnsweringReapply();
@@ -65,10 +64,9 @@ TEST_F(ReapplyFixture, AnotherProgramsRecordSurvivesNextToTheReplayedCopies) {
 
     EXPECT_EQ(ReadDest("control.ged"),
               FileBytes({"0 HEAD ", "0 @OLD@ RECORD ", "1 FIELD text", "0 @THEIRS@ RECORD ",
-                         "1 FIELD date", "0 @ALPHA@ RECORD ", "1 FIELD text",
-                         "1 @Card@ PICTURE c", "2 CONT c1", "0 @BETA@ RECORD ", "1 FIELD date",
-                         "0 @GAMMA@ GROUP ", "1 FIELD date", "0 @DELTA@ GROUP ", "1 FIELD BETA",
-                         "0 @SEX@ CHOICE "}));
+                         "1 FIELD date", "0 @ALPHA@ RECORD ", "1 FIELD text", "1 @Card@ PICTURE c",
+                         "2 CONT c1", "0 @BETA@ RECORD ", "1 FIELD date", "0 @GAMMA@ GROUP ",
+                         "1 FIELD date", "0 @DELTA@ GROUP ", "1 FIELD BETA", "0 @SEX@ CHOICE "}));
     EXPECT_EQ(ReadDest("control.gbk"), FileBytes(Theirs))
         << "the other program's version is the back-up";
     EXPECT_EQ(ReadDest("ALPHA.dat"), Testing::DataBytes);
@@ -80,8 +78,9 @@ TEST_F(ReapplyFixture, AnotherProgramsRecordSurvivesNextToTheReplayedCopies) {
 // other program has added an item of that name meanwhile, theirs stays.
 TEST_F(ReapplyFixture, ReplaceQuestionsAreAnsweredAsTheCopyWasMade) {
     // New reports go before the chart.
-    const Strings Dest = {"0 HEAD",         "0 @ALPHA@ RECORD", "1 FIELD text",
-                          "1 @Card@ PICTURE old", "0 @SEX@ CHOICE", "0 ACHART"};
+    const Strings Dest = {"0 HEAD",         "0 @ALPHA@ RECORD",
+                          "1 FIELD text",   "1 @Card@ PICTURE old",
+                          "0 @SEX@ CHOICE", "0 ACHART"};
     Load(Testing::SaveSource, Dest);
     Dialogs.Answer({TAnswer::Ok});
     Copy("Records/ALPHA/Pictures/Card");
@@ -89,9 +88,10 @@ TEST_F(ReapplyFixture, ReplaceQuestionsAreAnsweredAsTheCopyWasMade) {
     ASSERT_EQ(Session.ChangeSummary(),
               (Strings{"Replaced picture Card of ALPHA", "Copied report Monthly of ALPHA"}));
     Dialogs.Forget();
-    const Strings Theirs = {"0 HEAD",           "0 @ALPHA@ RECORD", "1 FIELD text",
-                            "1 @Card@ PICTURE old", "0 @SEX@ CHOICE", "0 @Monthly@ REPORT",
-                            "1 OF ALPHA",       "1 LINE theirs",  "0 ACHART"};
+    const Strings Theirs = {
+        "0 HEAD",         "0 @ALPHA@ RECORD",   "1 FIELD text", "1 @Card@ PICTURE old",
+        "0 @SEX@ CHOICE", "0 @Monthly@ REPORT", "1 OF ALPHA",   "1 LINE theirs",
+        "0 ACHART"};
     Folder.WriteFile("Dest/control.ged", FileBytes(Theirs));
 
     const std::optional<TReapplied> Replay = SaveAnsweringReapply();

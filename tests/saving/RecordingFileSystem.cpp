@@ -152,7 +152,8 @@ std::unique_ptr<TOutputFile> TRecordingFileSystem::CreateTemporary(const std::st
 std::string TRecordingFileSystem::LinkTemporary(const std::string& Existing,
                                                 const std::string& Prefix) {
     const std::string ShownName = Shown(Prefix) + "~";
-    Step("link " + Shown(Existing) + " as " + ShownName, "Link", Existing + " as " + Prefix + "LNlYKW");
+    Step("link " + Shown(Existing) + " as " + ShownName, "Link",
+         Existing + " as " + Prefix + "LNlYKW");
     const std::string Name = Real.LinkTemporary(Existing, Prefix);
     TemporaryNames[Name] = ShownName;
     return Name;

@@ -205,14 +205,14 @@ TEST_F(SaveFixture, LaterSaveRecreatesAMissingDefinitionFile) {
     Dialogs.Answer({TAnswer::Ok});
     Save();
     EXPECT_EQ(ReadDest("control.ged"), SavedAlphaAndBeta);
-    EXPECT_EQ(Strings(Files.Steps().begin(), Files.Steps().begin() + 13),
-              (Strings{"resolve control.ged", "lock control.ged", "permissions control.ged",
-                       "unlock control.ged", "lock control.ged", "permissions control.ged",
-                       "create-temporary control.ged.~",
-                       "write control.ged.~ " + std::to_string(SavedAlphaAndBeta.size()),
-                       "flush control.ged.~", "close control.ged.~",
-                       "rename control.ged.~ to control.ged", "flush-folder .",
-                       "unlock control.ged"}))
+    EXPECT_EQ(
+        Strings(Files.Steps().begin(), Files.Steps().begin() + 13),
+        (Strings{"resolve control.ged", "lock control.ged", "permissions control.ged",
+                 "unlock control.ged", "lock control.ged", "permissions control.ged",
+                 "create-temporary control.ged.~",
+                 "write control.ged.~ " + std::to_string(SavedAlphaAndBeta.size()),
+                 "flush control.ged.~", "close control.ged.~",
+                 "rename control.ged.~ to control.ged", "flush-folder .", "unlock control.ged"}))
         << "no bits to keep: the new file keeps those it was created with; no back-up";
     EXPECT_EQ(Dialogs.Shown(),
               (std::vector{Testing::Expected(Messages::RemovedByAnotherProgram, {DestPath})}));
@@ -346,9 +346,9 @@ TEST_F(SaveFixture, SaveThatChangesNoByteWritesNothingAndEndsTheUnsavedChanges) 
 
     EXPECT_EQ(Save(), (TSaveResult{TSaveOutcome::Unchanged, ""}));
 
-    EXPECT_EQ(Files.Steps(), (Strings{"resolve control.ged", "lock control.ged",
-                                      "permissions control.ged", "read control.ged",
-                                      "unlock control.ged"}))
+    EXPECT_EQ(Files.Steps(),
+              (Strings{"resolve control.ged", "lock control.ged", "permissions control.ged",
+                       "read control.ged", "unlock control.ged"}))
         << "nothing written, renamed or backed up";
     EXPECT_EQ(Dialogs.Texts(), Strings{});
     EXPECT_EQ(ReadDest("control.gbk"), "an old back-up") << "the only back-up is kept";
@@ -384,8 +384,8 @@ struct TReadOnlyCase {
     const char* Name;
     bool DefinitionReadOnly;
     bool BackUpReadOnly;
-    bool LaterSave;           // a save has made the back-up already
-    const char* Refused;      // the file named, or empty when the save goes on
+    bool LaterSave;      // a save has made the back-up already
+    const char* Refused; // the file named, or empty when the save goes on
 };
 
 void PrintTo(const TReadOnlyCase& Case, std::ostream* Stream) {
@@ -413,8 +413,8 @@ TEST_P(ReadOnlyFixture, ReadOnlyFileIsNeverReplaced) {
     }
     Copy("Groups/GAMMA");
     const auto ReadOnly = [&](const char* Name) {
-        fs::permissions(InDest(Name), fs::perms::owner_write | fs::perms::group_write |
-                                          fs::perms::others_write,
+        fs::permissions(InDest(Name),
+                        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                         fs::perm_options::remove);
     };
     if (Case.DefinitionReadOnly) {
@@ -436,8 +436,7 @@ TEST_P(ReadOnlyFixture, ReadOnlyFileIsNeverReplaced) {
         EXPECT_EQ(ReadDest("control.gbk"), BackUpBefore);
         return;
     }
-    const std::string Named =
-        std::string(Case.Refused) == "control.ged" ? DestPath : BackUpPath();
+    const std::string Named = std::string(Case.Refused) == "control.ged" ? DestPath : BackUpPath();
     EXPECT_EQ(Result, (TSaveResult{TSaveOutcome::Refused,
                                    FormatMessage(Messages::ReadOnlyNotReplaced, {Named})}));
     EXPECT_EQ(Dialogs.Shown(),
@@ -446,10 +445,9 @@ TEST_P(ReadOnlyFixture, ReadOnlyFileIsNeverReplaced) {
               Named + " is read-only, so Orvinder does not replace it. Nothing was written.");
     EXPECT_EQ(ReadDest("control.ged"), DefinitionBefore);
     EXPECT_EQ(ReadDest("control.gbk"), BackUpBefore);
-    EXPECT_EQ(DestNames(),
-              Case.LaterSave
-                  ? (Strings{"ALPHA.dat", "ALPHA.ind", "ALPHA.spc", "control.gbk", "control.ged"})
-                  : (Strings{"control.gbk", "control.ged"}));
+    EXPECT_EQ(DestNames(), Case.LaterSave ? (Strings{"ALPHA.dat", "ALPHA.ind", "ALPHA.spc",
+                                                     "control.gbk", "control.ged"})
+                                          : (Strings{"control.gbk", "control.ged"}));
     for (const std::string& Step : Files.Steps()) {
         EXPECT_TRUE(Step.starts_with("resolve ") || Step.starts_with("lock ") ||
                     Step.starts_with("permissions ") || Step.starts_with("read ") ||

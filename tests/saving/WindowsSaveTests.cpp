@@ -49,8 +49,8 @@ protected:
             const std::string Message = Error.what();
             bool Matches = false;
             for (const DWORD Reason : Reasons) {
-                Matches = Matches ||
-                          Message == "Rename file " + DestPath + ": " + SystemMessage(Reason);
+                Matches =
+                    Matches || Message == "Rename file " + DestPath + ": " + SystemMessage(Reason);
             }
             EXPECT_TRUE(Matches) << Message;
         }
@@ -95,10 +95,9 @@ TEST_F(WindowsSaveFixture, DefinitionFileOpenElsewhereForDeletingToo) {
     } catch (const TInputOutputError& Error) {
         Refused = true;
         const std::string Message = Error.what();
-        EXPECT_TRUE(Message == "Rename file " + DestPath + ": " +
-                                   SystemMessage(ERROR_ACCESS_DENIED) ||
-                    Message == "Rename file " + DestPath + ": " +
-                                   SystemMessage(ERROR_SHARING_VIOLATION))
+        EXPECT_TRUE(
+            Message == "Rename file " + DestPath + ": " + SystemMessage(ERROR_ACCESS_DENIED) ||
+            Message == "Rename file " + DestPath + ": " + SystemMessage(ERROR_SHARING_VIOLATION))
             << Message;
     }
     EXPECT_EQ(ReadDest("control.ged"), Refused ? FileBytes(SaveDest) : SavedAlpha);

@@ -47,7 +47,8 @@ std::string MakeFileLink(const std::string& Target, const std::string& Link) {
 bool IsFileLink(const std::string& Path) {
     const std::optional<std::wstring> Wide = SystemPath(Path);
     const DWORD Attributes = Wide ? ::GetFileAttributesW(Wide->c_str()) : INVALID_FILE_ATTRIBUTES;
-    return Attributes != INVALID_FILE_ATTRIBUTES && (Attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    return Attributes != INVALID_FILE_ATTRIBUTES &&
+           (Attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
 bool RunsAsSuperUser() {
