@@ -1,5 +1,6 @@
 // Fuzz target: every source node's differences, and every source node copied in turn, alone or
-// with the next two in one press, with scripted answers, then saved in memory.
+// with the next two in one press, with scripted answers, then saved in memory: through a
+// symbolic link or not, with a read-only definition file first or not.
 #include "FuzzSupport.h"
 #include "MemoryFileSystem.h"
 #include "copying/CopySession.h"
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +34,8 @@ struct TScratch {
     std::string DestFolder;
     std::string DestFile;
     std::string BackupFile;
+    // Where the destination's definition file leads when it is a link, in memory.
+    std::string SharedFile;
 };
 
 TScratch MakeScratch() {
@@ -42,8 +46,12 @@ TScratch MakeScratch() {
     }
     std::filesystem::create_directory(Template + "/Source");
     std::filesystem::create_directory(Template + "/Dest");
-    return TScratch{Template, Template + "/Source/control.ged", Template + "/Dest",
-                    Template + "/Dest/control.ged", Template + "/Dest/control.gbk"};
+    return TScratch{Template,
+                    Template + "/Source/control.ged",
+                    Template + "/Dest",
+                    Template + "/Dest/control.ged",
+                    Template + "/Dest/control.gbk",
+                    Template + "/Shared/control.ged"};
 }
 
 void RemoveScratch();
@@ -90,14 +98,40 @@ void CheckDataFiles(const TMemoryFileSystem& Files, const std::string& DataFile)
           "a data file has the wrong content");
 }
 
-void SaveAndCheck(TCopySession& Session, TMemoryFileSystem& Files,
-                  std::string_view DestinationAsRead) {
-    const TScratch& Paths = Scratch();
-    SaveChanges(Session, Files);
-    Check(!Session.Modified() && !Session.CanSave(), "a save left the changes unsaved");
+// Every name with its bytes (links as what they hold), to tell that nothing changed.
+std::map<std::string, std::string> Everything(const TMemoryFileSystem& Files) {
+    std::map<std::string, std::string> Names;
+    for (const std::string& Name : Files.Names()) {
+        const std::string* Bytes = Files.Content(Name);
+        Names[Name] = Bytes != nullptr ? *Bytes : "link";
+    }
+    return Names;
+}
 
-    const std::string* Written = Files.Content(Paths.DestFile);
+// How the destination of one run is reached, for the checks of each save.
+struct TSaves {
+    bool Linked = false;
+};
+
+void SaveAndCheck(TCopySession& Session, TMemoryFileSystem& Files,
+                  std::string_view DestinationAsRead, TSaves& Saves) {
+    const TScratch& Paths = Scratch();
+    const std::string& Replaced = Saves.Linked ? Paths.SharedFile : Paths.DestFile;
+    const std::map<std::string, std::string> Before = Everything(Files);
+    const std::string Content = WriteLines(Session.DestLines());
+    const TSaveResult Result = SaveChanges(Session, Files);
+    Check(!Files.AnyLocked(), "a save left a lock held");
+    Check(!Session.Modified() && !Session.CanSave(), "a save left the changes unsaved");
+    if (Result.Outcome == TSaveOutcome::Unchanged) {
+        Check(Everything(Files) == Before, "a save that changed nothing wrote something");
+        Check(*Files.Content(Replaced) == Content, "unchanged, but the file holds other bytes");
+        return;
+    }
+    Check(Result.Outcome == TSaveOutcome::Saved, "a save neither saved nor found nothing to do");
+
+    const std::string* Written = Files.Content(Replaced);
     Check(Written != nullptr, "a save left no definition file");
+    Check(!Saves.Linked || Files.IsLink(Paths.DestFile), "a save replaced the link itself");
     TObjectList ReadBack;
     ReadDefinitionText(*Written, ReadBack);
     std::string Difference;
@@ -110,7 +144,7 @@ void SaveAndCheck(TCopySession& Session, TMemoryFileSystem& Files,
 
     // Nothing else is left: no temporary file, no stray name.
     for (const std::string& Name : Files.Names()) {
-        if (Name == Paths.DestFile || Name == Paths.BackupFile) {
+        if (Name == Paths.DestFile || Name == Paths.BackupFile || Name == Replaced) {
             continue;
         }
         const bool InFolder = Name.starts_with(Paths.DestFolder + "/");
@@ -123,6 +157,25 @@ void SaveAndCheck(TCopySession& Session, TMemoryFileSystem& Files,
             Check(Files.Content(Data) != nullptr, "a data file without its \".dat\" file");
         }
     }
+}
+
+// A save refused because the file it would replace is read-only changes nothing
+// and keeps the changes to be saved.
+void RefusedReadOnly(TCopySession& Session, TMemoryFileSystem& Files, const std::string& Replaced) {
+    const std::string Bytes = *Files.Content(Replaced);
+    Files.Put(Replaced, Bytes, 0444);
+    const std::map<std::string, std::string> Before = Everything(Files);
+    const TSaveResult Result = SaveChanges(Session, Files);
+    Check(!Files.AnyLocked(), "a refused save left a lock held");
+    if (Result.Outcome == TSaveOutcome::Unchanged) {
+        Check(!Session.Modified(), "unchanged, but the changes are still to be saved");
+        Files.Put(Replaced, Bytes, 0644);
+        return;
+    }
+    Check(Result.Outcome == TSaveOutcome::Refused, "a read-only definition file was not refused");
+    Check(Everything(Files) == Before, "a refused save changed a file");
+    Check(Session.Modified() && Session.CanSave(), "a refused save dropped the changes");
+    Files.Put(Replaced, Bytes, 0644);
 }
 
 // The differences of a node agree with its status, and each hunk's numbers with its lines.
@@ -182,7 +235,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     CheckTree(Session.DestTree(), Session.DestLines());
 
     TMemoryFileSystem Files;
-    Files.Put(Paths.DestFile, std::string(Input.Destination));
+    TSaves Saves;
+    Saves.Linked = Answers.NextBit();
+    if (Saves.Linked) {
+        // The saves go to the file the link leads to, which the link keeps naming.
+        Files.PutLink(Paths.DestFile, Paths.SharedFile);
+        Files.Put(Paths.SharedFile, std::string(Input.Destination));
+    } else {
+        Files.Put(Paths.DestFile, std::string(Input.Destination));
+    }
+    bool TryReadOnly = Answers.NextBit();
 
     const std::vector<TTreeNode> Nodes = NodesInOrder(Session.SourceTree());
     for (std::size_t Index = 0; Index < Nodes.size(); ++Index) {
@@ -210,12 +272,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
               "a copy took the report count above the limit");
         Check(Session.TableCount() <= std::max(ItemLimit, TablesBefore),
               "a copy took the table count above the limit");
+        if (Session.CanSave() && TryReadOnly) {
+            RefusedReadOnly(Session, Files, Saves.Linked ? Paths.SharedFile : Paths.DestFile);
+            TryReadOnly = false;
+        }
         if (Session.CanSave() && Answers.NextBit()) {
-            SaveAndCheck(Session, Files, Input.Destination);
+            SaveAndCheck(Session, Files, Input.Destination, Saves);
         }
     }
     if (Session.CanSave()) {
-        SaveAndCheck(Session, Files, Input.Destination);
+        SaveAndCheck(Session, Files, Input.Destination, Saves);
     }
     const TListedCounts Listed = CheckTree(Session.DestTree(), Session.DestLines());
     Check(Listed.Reports == Session.ReportCount() && Listed.Tables == Session.TableCount(),

@@ -28,6 +28,8 @@ public:
     // name is a symbolic link).
     const std::string* Content(const std::string& Path) const;
     bool IsLink(const std::string& Path) const { return Links.count(Path) != 0; }
+    // Whether some lock is held.
+    bool AnyLocked() const { return !Locked.empty(); }
     // Every name, of files and of links.
     std::vector<std::string> Names() const;
 

@@ -124,7 +124,7 @@ TEST_F(CliTest, FileThatIsNoDefinitionFileIsNoDatabase) {
                "folder's control.ged\n";
     };
     const auto Before = Snapshot();
-    if (std::filesystem::exists("/etc/passwd")) {
+    if (HostPathStyle == TPathStyle::Posix && std::filesystem::exists("/etc/passwd")) {
         const auto Shown = Cli({"show", "/etc/passwd"});
         EXPECT_EQ(Shown.Status, 1);
         EXPECT_EQ(Shown.Err, Refusal("/etc/passwd"));

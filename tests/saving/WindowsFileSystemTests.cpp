@@ -343,14 +343,14 @@ TEST_F(WindowsFileSystemTest, LinksAreFollowedToTheFileTheyLeadTo) {
     Folder.WriteFile("real/control.ged", "x");
     ::CreateDirectoryW(Wide(At("db")).c_str(), nullptr);
     const auto Link = [&](const char* Name, const std::string& Target) {
-        return ::CreateSymbolicLinkW(Wide(At(Name)).c_str(), Wide(Target).c_str(),
-                                     SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) != 0;
+        return Testing::MakeFileLink(Target, At(Name));
     };
-    if (!Link("db\\absolute", At("real\\control.ged"))) {
-        GTEST_SKIP() << "no symbolic links here: " << SystemMessage(::GetLastError());
+    if (const std::string Refused = Link("db\\absolute", At("real\\control.ged"));
+        !Refused.empty()) {
+        GTEST_SKIP() << "no symbolic links here: " << Refused;
     }
-    ASSERT_TRUE(Link("db\\relative", "..\\real\\control.ged"));
-    ASSERT_TRUE(Link("db\\chain", "relative"));
+    ASSERT_EQ(Link("db\\relative", "..\\real\\control.ged"), "");
+    ASSERT_EQ(Link("db\\chain", "relative"), "");
     EXPECT_EQ(Files.ResolveLinks(At("real\\control.ged")), At("real\\control.ged"));
     EXPECT_EQ(Files.ResolveLinks(At("db\\absolute")), At("real\\control.ged"));
     EXPECT_EQ(Files.ResolveLinks(At("db\\relative")), At("db\\..\\real\\control.ged"));

@@ -116,8 +116,9 @@ TEST_F(WindowsSaveFixture, ReadOnlyDefinitionFileIsNotReplaced) {
     Load();
     Copy("Records/ALPHA");
     SetAttributesOf("control.ged", ReadOnly);
+    // FormatMessage is a macro of the Windows headers here.
     EXPECT_EQ(Save(), (TSaveResult{TSaveOutcome::Refused,
-                                   FormatMessage(Messages::ReadOnlyNotReplaced, {DestPath})}));
+                                   Expected(Messages::ReadOnlyNotReplaced, {DestPath}).Text}));
     EXPECT_EQ(DestNames(), (Strings{"control.ged"}));
     EXPECT_NE(AttributesOf("control.ged") & ReadOnly, 0u);
     EXPECT_TRUE(Session.Modified());

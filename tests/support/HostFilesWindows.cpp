@@ -38,10 +38,12 @@ std::string MakeFileLink(const std::string& Target, const std::string& Link) {
     }
     std::wstring Backslashed = *WideTarget;
     std::replace(Backslashed.begin(), Backslashed.end(), L'/', L'\\');
-    return ::CreateSymbolicLinkW(WideLink->c_str(), Backslashed.c_str(),
-                                 SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE)
-               ? ""
-               : SystemMessage(::GetLastError());
+    if (!::CreateSymbolicLinkW(WideLink->c_str(), Backslashed.c_str(),
+                               SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE)) {
+        return SystemMessage(::GetLastError());
+    }
+    // Wine reports success and makes nothing.
+    return IsFileLink(Link) ? "" : "the system says it made the link, and made none";
 }
 
 bool IsFileLink(const std::string& Path) {
