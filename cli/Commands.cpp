@@ -375,8 +375,9 @@ nlohmann::ordered_json HunksJson(const std::vector<TDiffHunk>& Hunks) {
 
 // Like diff: 0 when every node is the same, 1 when some node is new or differs, 2
 // for trouble. Every node is found before anything is printed, so that a mistyped
-// one prints nothing; a no-owner node is trouble of its own, told on the error
-// stream among the diffs of the others, as diff tells of a file it cannot compare.
+// one prints nothing; a no-owner or no-script node, which has no counterpart that a
+// copy could bring, is trouble of its own, told on the error stream among the
+// diffs of the others, as diff tells of a file it cannot compare.
 int RunDiff(const TCommandLine& Line, TConsole& Console) {
     TConsoleDialogs Dialogs(Console, TAnswerPolicy::Ask, TAnswerPolicy::Ask);
     TCopySession Session(Dialogs);
@@ -406,7 +407,7 @@ int RunDiff(const TCommandLine& Line, TConsole& Console) {
     std::vector<std::string_view> Texts;
     for (const TEntryDiff& Diff : Diffs) {
         const TNodeStatus& Status = Diff.Status;
-        if (Status.Status == TCompareStatus::NoOwner) {
+        if (Status.Status == TCompareStatus::NoOwner || Status.Status == TCompareStatus::NoScript) {
             Path.clear();
             AppendPath(Path, Tree, Status.Node, Texts);
             Console.Err << "Error: " << Path << ": " << StatusTip(Status, Destination) << '\n';

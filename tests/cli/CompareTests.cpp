@@ -36,13 +36,14 @@ TEST_F(CliTest, CompareOfTheExamplesListsEveryCopyableNodeInTreeOrder) {
                        "new Groups/NAME/Pictures/Index", "differs Groups/EVENT",
                        "differs Groups/EVENT/Pictures/Line", "new Groups/RESIDENCE",
                        "no-owner Groups/RESIDENCE/Pictures/Summary"}));
-    EXPECT_EQ(Strings(Lines.end() - 4, Lines.end()),
-              (Strings{"same Charts/Trees/Pictures/BRIEF", "differs Charts/Trees/Pictures/NORMAL",
-                       "new Charts/Trees/Pictures/DETAILED", "new Charts/Trees/Pictures/Heading"}));
+    EXPECT_EQ(
+        Strings(Lines.end() - 4, Lines.end()),
+        (Strings{"same Charts/Trees/Pictures/BRIEF", "differs Charts/Trees/Pictures/NORMAL",
+                 "no-script Charts/Trees/Pictures/DETAILED", "new Charts/Trees/Pictures/Heading"}));
 }
 
 // What compare promises: each node it calls new is one that copy takes (or refuses
-// with one of the copy's own messages), and after the copy it is the same.
+// for want of room), and after the copy it is the same.
 TEST_F(CliTest, EveryNewNodeOfCompareIsOneThatCopyTakes) {
     const std::string Source = Example("Heritage");
     const std::string Dest = Example("Parish");
@@ -57,10 +58,8 @@ TEST_F(CliTest, EveryNewNodeOfCompareIsOneThatCopyTakes) {
             ++Copied;
             continue;
         }
-        const bool OwnEnd = Copy.Err.starts_with(
-                                "Error: Internal error - failed to find existing Chart script\n") ||
-                            Copy.Err.starts_with("Warning: Too many Reports\n");
-        EXPECT_TRUE(OwnEnd) << Node << ": " << Copy.Err;
+        EXPECT_TRUE(Copy.Err.starts_with("Warning: Too many Reports\n"))
+            << Node << ": " << Copy.Err;
     }
     EXPECT_GT(Copied, 10);
 

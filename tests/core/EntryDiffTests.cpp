@@ -206,9 +206,9 @@ TEST_F(EntryDiffTest, EachKindAndStatusHasTheHunksOfItsEntry) {
          " 2 CONT n1\n"
          "-2 CONT n3\n"
          "+2 CONT n2\n"},
-        {"Charts/Ancestor Chart/Pictures/BRIEF", TCompareStatus::New, TCopyKind::ChartScript,
-         "@@ -0,0 +40,1 @@\n"
-         "+1 BRIEF b\n"},
+        // No script of its tag to replace, and so no counterpart: no diff.
+        {"Charts/Ancestor Chart/Pictures/BRIEF", TCompareStatus::NoScript, TCopyKind::ChartScript,
+         ""},
         // A copy takes a level-0 continuation line with its picture, a replace never
         // removes one: the destination's picture lacks it. The record ends before it.
         {"Records/PLACE", TCompareStatus::Same, TCopyKind::Record, ""},
