@@ -199,6 +199,10 @@ public:
     // Comparison would give it, worked out when first asked for after a change and
     // kept until the next; nullopt for a node without one and while !ComparesNow().
     std::optional<TNodeStatus> StatusOf(TTreeNode SourceNode);
+    // Why "Copy >>" cannot take one source node into the destination as it stands,
+    // in CopyRefusal's words; empty for a node it takes, a node without a status and
+    // while !ComparesNow().
+    std::string CopyRefusalOf(TTreeNode SourceNode);
     // The differences of one source node against the destination as it stands (DiffEntry
     // over the session's trees, lines and lookup); nullopt for a node without a status
     // and while !ComparesNow().

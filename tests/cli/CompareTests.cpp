@@ -42,6 +42,31 @@ TEST_F(CliTest, CompareOfTheExamplesListsEveryCopyableNodeInTreeOrder) {
                  "no-script Charts/Trees/Pictures/DETAILED", "new Charts/Trees/Pictures/Heading"}));
 }
 
+// A chart script that the chart lacks is not new: copy refuses it with its reason.
+TEST_F(CliTest, CompareCallsAChartScriptWithNoneToReplaceNoScript) {
+    const std::string Source = Example("Heritage");
+    const std::string Dest = Example("Parish");
+    const auto Result = Cli({"compare", Source, Dest, "--only=no-script"});
+    EXPECT_EQ(Result.Status, 1) << "other nodes are new or differ";
+    EXPECT_EQ(OutputLines(Result.Out), (Strings{"no-script Charts/Ancestor Chart/Pictures/DETAILED",
+                                                "no-script Charts/Trees/Pictures/DETAILED"}));
+    for (const std::string& Node : PathsOf(Result.Out, "no-script")) {
+        const auto Copy = Cli({"copy", Source, Dest, Node, "--dry-run"});
+        EXPECT_EQ(Copy.Status, 1);
+        EXPECT_EQ(Copy.Err, "Error: cannot copy " + Node + ": " +
+                                Node.substr(7, Node.find("/Pictures") - 7) +
+                                " of Parish has no such script to replace\n");
+    }
+    // Nothing but no-script nodes differs from a source without the scripts: none
+    // is a difference for the exit status, as a missing owner is none.
+    const std::string Lean = Database("Lean", {"0 HEAD", "0 ACHART", "1 BRIEF b"});
+    const std::string Rich = Database("Rich", {"0 HEAD", "0 ACHART", "1 BRIEF b", "1 NORMAL n"});
+    const auto Only = Cli({"compare", Rich, Lean});
+    EXPECT_EQ(Only.Status, 0);
+    EXPECT_EQ(Only.Out, "same Charts/Ancestor Chart/Pictures/BRIEF\n"
+                        "no-script Charts/Ancestor Chart/Pictures/NORMAL\n");
+}
+
 // What compare promises: each node it calls new is one that copy takes (or refuses
 // for want of room), and after the copy it is the same.
 TEST_F(CliTest, EveryNewNodeOfCompareIsOneThatCopyTakes) {

@@ -55,8 +55,13 @@ struct TFailureCase {
 // still nothing at all reaches the disk.
 TEST_F(CopyTest, FailingNodeWritesNothing) {
     const std::vector<TFailureCase> Cases = {
-        {{"Records/PERSON"}, {"Error: cannot copy Records/PERSON"}},
-        {{"Records/SOURCE", "Records/SOURCE"}, {"Error: cannot copy Records/SOURCE"}},
+        // Why, in the words of the window's tooltip.
+        {{"Records/PERSON"},
+         {"Error: cannot copy Records/PERSON: Parish already has a group or record named PERSON"}},
+        {{"Records/SOURCE", "Records/SOURCE"},
+         {"Error: cannot copy Records/SOURCE: Parish already has a group or record named SOURCE"}},
+        {{"Records/PLACE/Pictures/Gazetteer"},
+         {"Error: cannot copy Records/PLACE/Pictures/Gazetteer: Parish has no PLACE"}},
         {{"Records/PERSON/Pictures/Card", "Records/NOBODY"},
          {"Error: no such node: Records/NOBODY"}},
         {{"records/PERSON"}, {"Error: no such node: records/PERSON"}},
@@ -64,9 +69,10 @@ TEST_F(CopyTest, FailingNodeWritesNothing) {
         {{"Records/PERSON/Pictures/Portrait", "--replace=no"},
          {"Confirm: PERSON PICTURE Portrait already exists: replace it? [Cancel]",
           "Error: Records/PERSON/Pictures/Portrait failed; nothing was written"}},
+        // Told before the press, which would only say that it found no script.
         {{"Records/SOURCE", "Charts/Ancestor Chart/Pictures/DETAILED"},
-         {"Error: Internal error - failed to find existing Chart script",
-          "Error: Charts/Ancestor Chart/Pictures/DETAILED failed; nothing was written"}},
+         {"Error: cannot copy Charts/Ancestor Chart/Pictures/DETAILED: Ancestor Chart of Parish "
+          "has no such script to replace"}},
         {{"Records/PERSON/Reports/Longevity", "Records/PERSON/Reports/Ancestry",
           "Records/FAMILY/Reports/Anniversaries"},
          {"Warning: Too many Reports",
@@ -78,7 +84,8 @@ TEST_F(CopyTest, FailingNodeWritesNothing) {
           "Error: Error - cannot find Group or Record CLASS",
           "Error: Groups/OCCUPATION failed; nothing was written"}},
         {{"Groups/OCCUPATION", "--include=no", "--dry-run", "Records/PERSON"},
-         {"Confirm: Include Group/Record CLASS [No]", "Error: cannot copy Records/PERSON"}},
+         {"Confirm: Include Group/Record CLASS [No]",
+          "Error: cannot copy Records/PERSON: Parish already has a group or record named PERSON"}},
     };
     for (const TFailureCase& Case : Cases) {
         const auto Result = Copy(Case.Arguments);
