@@ -192,9 +192,11 @@ void PrintStatuses(const TTree& Tree, const TComparison& Comparison, const TPrin
 // tree order, and for each node its status in each destination, in the order the
 // destinations were given.
 struct TStatusTable {
-    std::vector<std::string> Destinations; // their folder names
-    std::vector<TNodeStatus> Nodes;        // as the first destination's comparison has them
-    std::vector<TCompareStatus> Statuses;  // a row of Destinations.size() for each node
+    // The destinations' folder names, each with as much of its path as tells it
+    // apart from the others.
+    std::vector<std::string> Destinations;
+    std::vector<TNodeStatus> Nodes;       // as the first destination's comparison has them
+    std::vector<TCompareStatus> Statuses; // a row of Destinations.size() for each node
     bool HasDifferences = false;
 
     std::span<const TCompareStatus> Row(std::size_t Node) const {
@@ -210,12 +212,12 @@ struct TStatusTable {
 bool CompareEach(TCopySession& Session, const std::vector<std::string>& DestFiles,
                  TStatusTable& Table) {
     const std::size_t Count = DestFiles.size();
+    Table.Destinations = DistinctFolderNames(DestFiles);
     for (std::size_t Column = 0; Column < Count; ++Column) {
         Session.DestinationChosen(DestFiles[Column]);
         if (Session.DestFile().empty()) {
             return false;
         }
-        Table.Destinations.push_back(RootText(DestFiles[Column]));
         const TComparison& Comparison = Session.Comparison();
         Table.HasDifferences = Table.HasDifferences || Comparison.HasDifferences();
         const std::vector<TNodeStatus>& Entries = Comparison.Statuses();
@@ -236,7 +238,7 @@ bool CompareEach(TCopySession& Session, const std::vector<std::string>& DestFile
     return true;
 }
 
-// The table of statuses: a header of "NODE" and the destinations' folder names, then
+// The table of statuses: a header of "NODE" and the destinations' names, then
 // for each node that Kept takes its path and its status in each destination, the
 // columns separated by tabs.
 template <typename TKept>
