@@ -643,7 +643,9 @@ int RunCommandLine(const std::vector<std::string>& Arguments, TConsole& Console)
     try {
         Line = ParseCommandLine(Arguments);
     } catch (const TUsageError& Error) {
-        Console.Err << "Error: " << Error.what() << '\n' << UsageText();
+        // The one line and where to read more, as other command-line tools have it.
+        Console.Err << "Error: " << Error.what() << '\n'
+                    << "Try 'orvinder-cli --help' for more information.\n";
         return 2;
     }
     // compare and diff keep 1 for "some node is new or differs", as diff does, and

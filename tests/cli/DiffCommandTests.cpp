@@ -156,7 +156,7 @@ TEST_F(DiffCommandTest, OutputThatCannotBeWrittenIsTrouble) {
     EXPECT_EQ(Full.Err, "Error: cannot write the standard output\n");
 }
 
-TEST_F(DiffCommandTest, UsageErrorsExitWithTwoAndTheUsage) {
+TEST_F(DiffCommandTest, UsageErrorsExitWithTwoAndPointToTheHelp) {
     struct TCase {
         Strings Arguments;
         std::string Reason;
@@ -172,7 +172,9 @@ TEST_F(DiffCommandTest, UsageErrorsExitWithTwoAndTheUsage) {
         const auto Result = Cli(Case.Arguments);
         EXPECT_EQ(Result.Status, 2) << Case.Reason;
         EXPECT_EQ(Result.Out, "") << Case.Reason;
-        EXPECT_EQ(Result.Err, "Error: " + Case.Reason + "\n" + std::string(UsageText()));
+        // The one line, and where to read more, not the whole usage.
+        EXPECT_EQ(Result.Err,
+                  "Error: " + Case.Reason + "\nTry 'orvinder-cli --help' for more information.\n");
     }
 }
 
