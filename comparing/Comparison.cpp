@@ -117,6 +117,8 @@ std::string_view KindWord(TCopyKind Kind) {
         return "report";
     case TCopyKind::Table:
         return "table";
+    case TCopyKind::Choice:
+        return "choice";
     case TCopyKind::None:
         break;
     }

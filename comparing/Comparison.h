@@ -29,7 +29,8 @@ inline constexpr std::array<TCompareStatus, 5> AllStatuses = {
 std::string_view StatusWord(TCompareStatus Status);
 std::optional<TCompareStatus> StatusOfWord(std::string_view Word);
 
-// "group", "record", "picture", "plan-picture", "chart-script", "report", "table".
+// "group", "record", "picture", "plan-picture", "chart-script", "report", "table",
+// "choice".
 std::string_view KindWord(TCopyKind Kind);
 
 struct TNodeStatus {
