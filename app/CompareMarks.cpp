@@ -113,8 +113,8 @@ TStatusStyle::TStatusStyle(const QColor& Background, const QColor& Text) : Groun
     // Blue and orange: a pair that the common kinds of colour blindness still tell apart.
     Colours[static_cast<std::size_t>(TCompareStatus::New)] = Readable(213, 217, 107, Background);
     Colours[static_cast<std::size_t>(TCompareStatus::Differs)] = Readable(28, 255, 92, Background);
-    // Violet: apart from both, and as far from the hues of a copy as from grey, for
-    // a node that no copy can bring.
+    // Violet for a node that no copy can bring: apart from the blue and orange of
+    // those a copy changes, and from the grey of those it need not.
     Colours[static_cast<std::size_t>(TCompareStatus::NoScript)] =
         Readable(285, 120, 110, Background);
     const QColor Grey = Greyed(Text, Background);
