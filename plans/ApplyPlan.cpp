@@ -22,13 +22,19 @@ std::optional<std::string> CopyNode(TCopySession& Session, TTreeNode Found, cons
     }
     Session.SourceTree().Select(Found);
     Session.SourceSelected();
-    const TCopyResult Result = Session.Copy();
+    // Told before any press: for a chart script with none to replace, the press
+    // itself would only say that it found none.
+    const std::string Refusal = Session.CopyRefusalOf(Found);
+    const TCopyResult Result =
+        Refusal.empty() ? Session.Copy() : TCopyResult{TCopyOutcome::NotCopyable, {}};
     switch (Result.Outcome) {
     case TCopyOutcome::Copied:
         return std::nullopt;
-    case TCopyOutcome::NotCopyable:
-        Err << "Error: cannot copy " << Path << '\n';
-        return "cannot copy " + Path;
+    case TCopyOutcome::NotCopyable: {
+        const std::string Reason = "cannot copy " + Path + (Refusal.empty() ? "" : ": " + Refusal);
+        Err << "Error: " << Reason << '\n';
+        return Reason;
+    }
     case TCopyOutcome::Refused:
     case TCopyOutcome::Cancelled:
     case TCopyOutcome::Failed:

@@ -16,7 +16,8 @@ class TCopySession;
 // Selects the source node Found, which Path names, and presses "Copy >>". Nothing
 // when it was copied with every type it brought along; else the reason, which is
 // also on Err (the press's own message is on the dialogs already): the node is
-// missing (NoNode) or cannot be copied, or the press refused, was cancelled or failed.
+// missing (NoNode) or cannot be copied, with why where the window's tooltip says
+// it, or the press refused, was cancelled or failed.
 std::optional<std::string> CopyNode(TCopySession& Session, TTreeNode Found, const std::string& Path,
                                     std::ostream& Err);
 

@@ -130,7 +130,9 @@ TEST_F(CliTest, PlanOfACopyThatWouldFailIsNotWritten) {
         {{"Groups/RESIDENCE", "Records/NOPE"},
          {"Confirm: Include Group/Record PLACE [Yes]",
           "Confirm: Include Group/Record COORDINATES [Yes]", "Error: no such node: Records/NOPE"}},
-        {{"Records/PERSON"}, {"Error: cannot copy Records/PERSON"}},
+        {{"Records/PERSON"},
+         {"Error: cannot copy Records/PERSON: Parish already has a group or record named "
+          "PERSON"}},
     };
     for (const auto& Case : Cases) {
         Strings Arguments = Case.Nodes;

@@ -8,6 +8,12 @@
 #include "saving/Review.h"
 
 namespace Orvinder {
+
+// For readable failures.
+void PrintTo(const TLeftOutCopy& Copy, std::ostream* Stream) {
+    *Stream << Copy.Path << ": " << Copy.Reason;
+}
+
 namespace {
 
 using Testing::Expected;
@@ -48,7 +54,9 @@ TEST_F(ReapplyFixture, AnotherProgramsRecordSurvivesNextToTheReplayedCopies) {
     ASSERT_TRUE(Replay.has_value());
     EXPECT_EQ(Replay->Replayed, (Strings{"Records/ALPHA", "Groups/DELTA"}));
     EXPECT_EQ(Replay->LeftOut,
-              (std::vector<TLeftOutCopy>{{"Groups/GAMMA", "cannot copy Groups/GAMMA"}}))
+              (std::vector<TLeftOutCopy>{
+                  {"Groups/GAMMA",
+                   "cannot copy Groups/GAMMA: Dest already has a group or record named GAMMA"}}))
         << "the destination has one now";
     EXPECT_EQ(Dialogs.Texts(), Strings{}) << "the questions are answered as before, unasked";
     EXPECT_EQ(ReadDest("control.ged"), FileBytes(Theirs)) << "nothing written yet";
