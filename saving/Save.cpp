@@ -186,11 +186,13 @@ std::optional<TSaveResult> OutsideChangeAnswer(TCopySession& Session, const TFil
 }
 
 // Writes Content in place of the file found, holding Lock until the new file has
-// its name, then makes the data files.
+// its name (and letting it go before any message is shown), then makes the data
+// files.
 TSaveResult Replace(TCopySession& Session, TFileSystem& Files, const TSaveFiles& Target,
                     const TPresentFile& Present, const std::string& Content, bool BackUp,
                     std::unique_ptr<TFileLock> Lock) {
     if (BackupIsReadOnly(Files, Target, BackUp)) {
+        Lock.reset();
         return {TSaveOutcome::Refused,
                 Say(Session, Messages::ReadOnlyNotReplaced, {Target.Backup})};
     }
@@ -204,6 +206,7 @@ TSaveResult Replace(TCopySession& Session, TFileSystem& Files, const TSaveFiles&
     }
     if (BackUp && !MakeBackup(Files, Target, Present)) {
         RemoveQuietly(Files, Written);
+        Lock.reset();
         return {TSaveOutcome::Failed, Say(Session, Messages::BackupFailed)};
     }
     // Also when the file had gone: there was nothing to keep, and a later save must
@@ -260,8 +263,8 @@ std::string ShowNothingWritten(TCopySession& Session, bool Removed) {
 // comparison and the rename are one step for every Orvinder process, under the
 // lock of the file: another Orvinder saving at the same moment either renamed its
 // file before this save read it, which then finds it changed, or waits until this
-// save's rename is done and then finds the file changed itself. No question is open
-// while the lock is held, so a window that asks never keeps another save waiting;
+// save's rename is done and then finds the file changed itself. No question or
+// message is open while the lock is held, so a window never keeps another save waiting;
 // after OK the lock is taken again and the file looked at again, and it is saved
 // over only while it is still the version the user agreed to.
 TSaveResult SaveChanges(TCopySession& Session, TFileSystem& Files, TOutsideChange OnChange) {
@@ -280,6 +283,7 @@ TSaveResult SaveChanges(TCopySession& Session, TFileSystem& Files, TOutsideChang
             Session.ChangesSaved();
             return {TSaveOutcome::Unchanged, ""};
         case TVerdict::ReadOnly:
+            Lock.reset();
             return {TSaveOutcome::Refused,
                     Say(Session, Messages::ReadOnlyNotReplaced, {Target.Definition})};
         case TVerdict::Replace: {

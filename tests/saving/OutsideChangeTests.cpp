@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 
 namespace Orvinder {
 namespace {
@@ -308,6 +309,43 @@ TEST_F(OutsideChangeFixture, FileChangedAgainWhileAskedIsAskedAboutAgain) {
     EXPECT_EQ(ReadDest("control.ged"),
               FileBytes({"0 HEAD ", "0 @OLD@ RECORD ", "1 FIELD text", "0 @GAMMA@ GROUP ",
                          "1 FIELD text", "0 @SEX@ CHOICE "}));
+}
+
+// Notes the last step of the save when a message opens, and answers Cancel.
+class TStepAtMessage final : public TDialogs {
+public:
+    explicit TStepAtMessage(const Testing::TRecordingFileSystem& Files) : Files(Files) {}
+    TAnswer ShowMessage(const std::string&, TMessageType, TButtons, int) override {
+        Seen.push_back(Files.Steps().empty() ? "" : Files.Steps().back());
+        return TAnswer::Cancel;
+    }
+    Strings Seen;
+
+private:
+    const Testing::TRecordingFileSystem& Files;
+};
+
+// A window's question or warning may stay open for long: the lock is let go first,
+// so that no other save waits for it meanwhile.
+TEST_F(OutsideChangeFixture, NoMessageIsOpenWhileTheLockIsHeld) {
+    const std::vector<std::pair<const char*, std::function<void()>>> Cases = {
+        {"changed", [&] { AnotherProgramWrites(OtherProgramsFile); }},
+        {"read-only", [&] { fs::permissions(DestPath, fs::perms(0444)); }},
+        {"read-only back-up", [&] { fs::permissions(InDest("control.gbk"), fs::perms(0444)); }},
+        {"back-up failed", [&] { Files.FailStepsStartingWith("rename control.gbk.~"); }},
+    };
+    const std::string Original = ReadDest("control.ged");
+    for (const auto& [Name, Prepare] : Cases) {
+        SCOPED_TRACE(Name);
+        Prepare();
+        TStepAtMessage Watching(Files);
+        Session.AnsweredBy(Watching, [&] { Save(); });
+        EXPECT_EQ(Watching.Seen, Strings{"unlock control.ged"});
+        Files.FailNothing();
+        fs::permissions(DestPath, fs::perms(0644));
+        fs::permissions(InDest("control.gbk"), fs::perms(0644));
+        AnotherProgramWrites(Original);
+    }
 }
 
 // orvinder-cli's way: no question, the save refused with a warning.
