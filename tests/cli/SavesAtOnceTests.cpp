@@ -1,6 +1,7 @@
 // Two orvinder-cli runs saving into one destination at the same moment: one saves, the other
 // finds the file changed and writes nothing, and no copy that was reported saved is lost.
 #include "CliFixture.h"
+#include "paths/PathRules.h"
 
 #include <algorithm>
 
@@ -33,6 +34,10 @@ TEST_F(CliTest, TwoCopiesSavedAtOnceLoseNeitherCopyThatWasReportedSaved) {
     const std::string Refusal = "Warning: " + DestFile +
                                 " has been changed by another program since Orvinder read it. "
                                 "nothing was written\n";
+    // Windows lets no one open a file in the moment that a rename replaces it: a run
+    // that reads the destination just then fails before it copies anything.
+    const std::string ReadRefused =
+        "Error: Cannot open file " + DestFile + ": Permission denied\n";
     const Strings Records = {"ALPHA", "BETA"};
     int BothSaved = 0;
     for (int Round = 0; Round < Rounds && !HasFailure(); ++Round) {
@@ -59,7 +64,9 @@ TEST_F(CliTest, TwoCopiesSavedAtOnceLoseNeitherCopyThatWasReportedSaved) {
                 EXPECT_TRUE(HasDataFile) << Record;
             } else {
                 EXPECT_EQ(Result.Status, 1) << Record;
-                EXPECT_EQ(Result.Err, Refusal) << Record;
+                if (HostPathStyle != TPathStyle::Windows || Result.Err != ReadRefused) {
+                    EXPECT_EQ(Result.Err, Refusal) << Record;
+                }
                 EXPECT_FALSE(InFile) << Record << " was refused and is in the file";
                 EXPECT_FALSE(HasDataFile) << Record;
             }
