@@ -139,4 +139,19 @@ void TMemoryFileSystem::Remove(const std::string& Path) {
 
 void TMemoryFileSystem::FlushFolder(const std::string&) {}
 
+void TMemoryFileSystem::CreateFolder(const std::string&) {}
+
+std::vector<std::string> TMemoryFileSystem::ListFolder(const std::string& Folder) {
+    std::vector<std::string> Result;
+    const std::string Prefix = Folder + '/';
+    for (auto Name = Files.lower_bound(Prefix); Name != Files.end() && Name->first.starts_with(Prefix);
+         ++Name) {
+        const std::string Rest = Name->first.substr(Prefix.size());
+        if (Rest.find('/') == std::string::npos) {
+            Result.push_back(Rest);
+        }
+    }
+    return Result;
+}
+
 } // namespace Orvinder::Fuzzing

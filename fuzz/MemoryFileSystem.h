@@ -12,7 +12,8 @@ namespace Orvinder::Fuzzing {
 
 // Files as names over shared contents, so that a hard link is a second name for
 // the same bytes, as on a disk. Folders are not modelled: any name can be created,
-// and flushing does nothing. A missing file, a name taken where a new one is
+// creating or flushing a folder does nothing, and a folder lists the names that
+// begin with it and a "/". A missing file, a name taken where a new one is
 // required, or writing to a closed file throws TInputOutputError as the real file
 // system would; nothing is ever made to fail otherwise.
 class TMemoryFileSystem final : public TFileSystem {
@@ -32,6 +33,8 @@ public:
     void Rename(const std::string& From, const std::string& To) override;
     void Remove(const std::string& Path) override;
     void FlushFolder(const std::string& Folder) override;
+    void CreateFolder(const std::string& Folder) override;
+    std::vector<std::string> ListFolder(const std::string& Folder) override;
 
     struct TFile {
         std::string Bytes;
