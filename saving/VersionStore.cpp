@@ -9,6 +9,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 
 namespace Orvinder {
@@ -124,6 +125,23 @@ void WriteWhole(TFileSystem& Files, const std::string& Path, std::string_view Co
 }
 
 } // namespace
+
+std::string VersionTimeText(std::int64_t Time) {
+    if (Time == 0) {
+        return "unknown time";
+    }
+    const auto Seconds = static_cast<std::time_t>(Time);
+    const std::tm* Local = std::localtime(&Seconds);
+    char Text[32];
+    if (Local == nullptr || std::strftime(Text, sizeof Text, "%Y-%m-%d %H:%M:%S", Local) == 0) {
+        return "unknown time";
+    }
+    return Text;
+}
+
+std::string RestoredSummary(const TVersion& Version) {
+    return "Restored the version replaced at " + VersionTimeText(Version.Time);
+}
 
 int LineCountOf(std::string_view Bytes) {
     const auto Feeds = std::count(Bytes.begin(), Bytes.end(), '\n');

@@ -71,6 +71,14 @@ private:
     int Kept;
 };
 
+// The time as the history shows it, in the local time of the system:
+// "2027-01-04 14:39:30"; "unknown time" for 0.
+std::string VersionTimeText(std::int64_t Time);
+
+// The line of the summary of a step that makes the lines those of Version:
+// "Restored the version replaced at 2027-01-04 14:39:30".
+std::string RestoredSummary(const TVersion& Version);
+
 // The number of lines in Bytes: its line feeds, and one more for a last line
 // without one.
 int LineCountOf(std::string_view Bytes);
