@@ -1,6 +1,7 @@
 // File numbers and the super-user on POSIX systems.
 #include "HostFiles.h"
 
+#include <cstdlib>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,6 +22,12 @@ bool RunsAsSuperUser() {
 
 std::string HostPath(std::string PosixPath) {
     return PosixPath;
+}
+
+void SetUserDataFolder(const std::string& Folder) {
+    if (::setenv("XDG_DATA_HOME", Folder.c_str(), 1) != 0) {
+        throw std::runtime_error("cannot set XDG_DATA_HOME");
+    }
 }
 
 } // namespace Orvinder::Testing

@@ -4,6 +4,7 @@
 #include "platform/WindowsText.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <stdexcept>
 #include <windows.h>
@@ -37,6 +38,13 @@ bool RunsAsSuperUser() {
 std::string HostPath(std::string PosixPath) {
     std::replace(PosixPath.begin(), PosixPath.end(), '/', '\\');
     return "C:" + PosixPath;
+}
+
+void SetUserDataFolder(const std::string& Folder) {
+    const std::optional<std::wstring> Wide = WideFromUtf8(Folder);
+    if (!Wide || ::_wputenv_s(L"APPDATA", Wide->c_str()) != 0) {
+        throw std::runtime_error("cannot set APPDATA");
+    }
 }
 
 } // namespace Orvinder::Testing
