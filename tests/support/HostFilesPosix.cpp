@@ -24,10 +24,16 @@ std::string HostPath(std::string PosixPath) {
     return PosixPath;
 }
 
-void SetUserDataFolder(const std::string& Folder) {
-    if (::setenv("XDG_DATA_HOME", Folder.c_str(), 1) != 0) {
-        throw std::runtime_error("cannot set XDG_DATA_HOME");
+void SetEnvironment(const std::string& Name, const std::string& Value) {
+    const int Result = Value.empty() ? ::unsetenv(Name.c_str())
+                                     : ::setenv(Name.c_str(), Value.c_str(), 1);
+    if (Result != 0) {
+        throw std::runtime_error("cannot set " + Name);
     }
+}
+
+void SetUserDataFolder(const std::string& Folder) {
+    SetEnvironment("XDG_DATA_HOME", Folder);
 }
 
 } // namespace Orvinder::Testing

@@ -40,11 +40,17 @@ std::string HostPath(std::string PosixPath) {
     return "C:" + PosixPath;
 }
 
-void SetUserDataFolder(const std::string& Folder) {
-    const std::optional<std::wstring> Wide = WideFromUtf8(Folder);
-    if (!Wide || ::_wputenv_s(L"APPDATA", Wide->c_str()) != 0) {
-        throw std::runtime_error("cannot set APPDATA");
+void SetEnvironment(const std::string& Name, const std::string& Value) {
+    const std::optional<std::wstring> WideName = WideFromUtf8(Name);
+    const std::optional<std::wstring> WideValue = WideFromUtf8(Value);
+    // An empty value removes the variable.
+    if (!WideName || !WideValue || ::_wputenv_s(WideName->c_str(), WideValue->c_str()) != 0) {
+        throw std::runtime_error("cannot set " + Name);
     }
+}
+
+void SetUserDataFolder(const std::string& Folder) {
+    SetEnvironment("APPDATA", Folder);
 }
 
 } // namespace Orvinder::Testing
