@@ -163,7 +163,8 @@ void THelpPanelTests::EveryPageOfTheContentsOpens() {
     }
     QCOMPARE(Titles,
              (QStringList{"Orvinder Help", "The main window", "Differences", "Choosing a database",
-                          "Questions", "Warnings", "Errors", "Review Changes"}));
+                          "Questions", "Warnings", "Errors", "Review Changes",
+                          "Previous Versions"}));
 
     QStringList Pages;
     for (const TTopic& Topic : Topics) {
@@ -321,7 +322,8 @@ void THelpPanelTests::FirstSearchBuildsTheIndex() {
     QVERIFY(!Status.isVisible());
     QCOMPARE(Built.count(), 1);
     QCOMPARE(FoundPages(Window),
-             (QStringList{"errors.html", "index.html", "questions.html", "warnings.html"}));
+             (QStringList{"errors.html", "history.html", "index.html", "questions.html",
+                          "warnings.html"}));
     QVERIFY(QFileInfo(QDir(Under.Folder().path()).filePath(".help/fts")).isFile());
 
     // The results show the titles of the pages, as links that open them.
