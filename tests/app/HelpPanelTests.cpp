@@ -179,7 +179,7 @@ void THelpPanelTests::EveryPageOfTheContentsOpens() {
     }
     QCOMPARE(Pages, (QStringList{"index.html", "main-window.html", "differences.html",
                                  "choosing-a-database.html", "questions.html", "warnings.html",
-                                 "errors.html", "review.html"}));
+                                 "errors.html", "review.html", "history.html"}));
     // The first page was in view already: one click on it is no step in the history.
     QTest::mouseClick(&Window.BackButton(), Qt::LeftButton);
     QCOMPARE(Under.PageName(), QStringLiteral("errors.html"));
@@ -339,8 +339,9 @@ void THelpPanelTests::FirstSearchBuildsTheIndex() {
     QVERIFY(SearchFor(Window, QStringLiteral("control.gbk")));
     QCOMPARE(Built.count(), 1);
     QVERIFY(!Status.isVisible());
-    QCOMPARE(FoundPages(Window), (QStringList{"errors.html", "index.html", "main-window.html",
-                                              "questions.html", "warnings.html"}));
+    QCOMPARE(FoundPages(Window),
+             (QStringList{"errors.html", "history.html", "index.html", "main-window.html",
+                          "questions.html", "warnings.html"}));
     Under.Help().CloseAll();
 }
 
