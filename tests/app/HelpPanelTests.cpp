@@ -182,8 +182,8 @@ void THelpPanelTests::EveryPageOfTheContentsOpens() {
                                  "errors.html", "review.html", "history.html"}));
     // The first page was in view already: one click on it is no step in the history.
     QTest::mouseClick(&Window.BackButton(), Qt::LeftButton);
-    QCOMPARE(Under.PageName(), QStringLiteral("errors.html"));
-    QCOMPARE(SelectedInContents(Window), QStringLiteral("Errors"));
+    QCOMPARE(Under.PageName(), QStringLiteral("review.html"));
+    QCOMPARE(SelectedInContents(Window), QStringLiteral("Review Changes"));
     Under.Help().CloseAll();
 }
 
