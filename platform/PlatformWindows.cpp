@@ -121,16 +121,21 @@ struct TFileIdentity {
     bool operator==(const TFileIdentity&) const = default;
 };
 
-std::optional<TFileIdentity> IdentityOf(const std::string& Path) {
+// The file opened without access to its content, so that no other program's
+// sharing stands in the way; the flag lets a folder be opened too.
+// INVALID_HANDLE_VALUE when it cannot be opened.
+HANDLE OpenForAttributes(const std::string& Path) {
     const std::optional<std::wstring> Wide = SystemPath(Path);
     if (!Wide) {
-        return std::nullopt;
+        return INVALID_HANDLE_VALUE;
     }
-    // No access to the content, so that no other program's sharing stands in the
-    // way; the flag lets a folder be opened too.
-    const HANDLE File = ::CreateFileW(Wide->c_str(), FILE_READ_ATTRIBUTES,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    return ::CreateFileW(Wide->c_str(), FILE_READ_ATTRIBUTES,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+std::optional<TFileIdentity> IdentityOf(const std::string& Path) {
+    const HANDLE File = OpenForAttributes(Path);
     if (File == INVALID_HANDLE_VALUE) {
         return std::nullopt;
     }
@@ -160,13 +165,7 @@ namespace {
 // The path as the system names the file it leads to, without the "\\?\" prefix
 // that the call gives; nothing when the file cannot be opened.
 std::optional<std::string> FinalPath(const std::string& Path) {
-    const std::optional<std::wstring> Wide = SystemPath(Path);
-    if (!Wide) {
-        return std::nullopt;
-    }
-    const HANDLE File = ::CreateFileW(Wide->c_str(), FILE_READ_ATTRIBUTES,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const HANDLE File = OpenForAttributes(Path);
     if (File == INVALID_HANDLE_VALUE) {
         return std::nullopt;
     }
