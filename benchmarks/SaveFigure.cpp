@@ -52,7 +52,9 @@ double TimedSave(const TCopySession& Source, const std::string& Original,
                  const std::filesystem::path& Folder, const TVersionStore* History,
                  std::string& Saved) {
     const std::filesystem::path DestFile = Folder / "control.ged";
-    std::filesystem::remove(Folder / "control.gbk");
+    // No back-up, and no data files of the record from the round before.
+    std::filesystem::remove_all(Folder);
+    std::filesystem::create_directories(Folder);
     std::ofstream(DestFile, std::ios::binary | std::ios::trunc) << Original;
     TNoDialogs Dialogs;
     TCopySession Session(Dialogs, Source);
@@ -78,8 +80,6 @@ TSaveTimes MeasureSaves(int Rounds) {
     const std::filesystem::path Generated = GeneratedFile(DestinationLines);
     const std::filesystem::path Scratch = Generated.parent_path().parent_path() / "save-figure";
     std::filesystem::remove_all(Scratch);
-    std::filesystem::create_directories(Scratch / "with");
-    std::filesystem::create_directories(Scratch / "without");
     const std::string Original = ReadBytes(
         FileWithoutRecords(DestinationLines, CopiedRecord, 1));
     const TVersionStore History((Scratch / "history").string());

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 
 namespace Orvinder {
 namespace {
@@ -113,13 +114,24 @@ void ReadNotes(std::string_view Text, TVersion& Version) {
 }
 
 // Puts Content under Path as the save writes the definition file: a temporary
-// file beside it, flushed, then renamed.
-void WriteWhole(TFileSystem& Files, const std::string& Path, std::string_view Content) {
-    const std::string Written = WriteTemporary(Files, Path + ".", Content, std::nullopt);
+// file beside it, flushed to the disk unless Flushed is false, then renamed.
+void WriteWhole(TFileSystem& Files, const std::string& Path, std::string_view Content,
+                bool Flushed) {
+    std::string Written;
     try {
+        if (Flushed) {
+            Written = WriteTemporary(Files, Path + ".", Content, std::nullopt);
+        } else {
+            std::unique_ptr<TOutputFile> File = Files.CreateTemporary(Path + ".");
+            Written = File->Name();
+            File->Write(Content);
+            File->Close();
+        }
         Files.Rename(Written, Path);
     } catch (...) {
-        RemoveQuietly(Files, Written);
+        if (!Written.empty()) {
+            RemoveQuietly(Files, Written);
+        }
         throw;
     }
 }
@@ -182,10 +194,13 @@ std::string TVersionStore::Keep(TFileSystem& Files, const std::string& DestFile,
     const std::int64_t Now = std::chrono::duration_cast<std::chrono::seconds>(
                                  std::chrono::system_clock::now().time_since_epoch())
                                  .count();
-    // The notes first: a copy, once it is there, always has them.
-    WriteWhole(Files, Notes, NotesText(Now, LineCountOf(Bytes), Summary));
+    // The notes first, so that a copy, once it is there, has them. They are not
+    // flushed on their own: a flush costs about what the save's own writes cost, and
+    // what a power loss could take is the notes alone (the version is then listed
+    // without its time and summary), never the copy, which is flushed with the folder.
+    WriteWhole(Files, Notes, NotesText(Now, LineCountOf(Bytes), Summary), false);
     try {
-        WriteWhole(Files, Copy, Bytes);
+        WriteWhole(Files, Copy, Bytes, true);
         Files.FlushFolder(Folder);
     } catch (...) {
         Discard(Files, Copy);

@@ -31,7 +31,8 @@ struct TVersion {
 // paths of one database through symbolic links share one history. A version is
 // two files: "NNNNNN.ged", the copy, and "NNNNNN.txt", its time, lines and
 // summary, numbered on from the highest there. Each is written to a temporary
-// name, flushed and renamed, as a save writes the definition file. It keeps the
+// name and renamed, as a save writes the definition file; the copy is flushed to
+// the disk, with the folder, before Keep returns (the notes are not flushed alone). It keeps the
 // newest Count versions of each database and drops older ones; with a Count of 0
 // it keeps nothing and drops nothing. It knows nothing of sessions or of the save's
 // other steps: the save calls it before it replaces the file.

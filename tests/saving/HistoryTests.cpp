@@ -107,7 +107,6 @@ TEST_F(HistoryFixture, VersionIsKeptAfterTheChecksAndBeforeTheBackUpAndTheFileCh
         "list " + Folder,
         "create-temporary " + In("000001.txt.~"),
         "write " + In("000001.txt.~") + " " + std::to_string(Notes.size()),
-        "flush " + In("000001.txt.~"),
         "close " + In("000001.txt.~"),
         "rename " + In("000001.txt.~") + " to " + In("000001.txt"),
         "create-temporary " + In("000001.ged.~"),
@@ -227,8 +226,8 @@ TEST_P(HistoryFaultFixture, FailureRefusesTheSaveAndChangesNothing) {
     EXPECT_EQ(Versions().size(), 2u);
 }
 
-// From "create-folder" to the folder's flush: the thirteen steps of a version.
-INSTANTIATE_TEST_SUITE_P(EveryStep, HistoryFaultFixture, testing::Range(1, 14));
+// From "create-folder" to the folder's flush: the twelve steps of a version.
+INSTANTIATE_TEST_SUITE_P(EveryStep, HistoryFaultFixture, testing::Range(1, 13));
 
 // A first save whose back-up cannot be made, or whose rename fails, takes back the
 // version it kept, so that the next save does not keep the same bytes twice.
