@@ -714,12 +714,15 @@ int RunRestore(const TCommandLine& Line, TConsole& Console) {
     Session.DestinationChosen(DestFile);
     TObjectList Lines;
     ReadDefinitionText(Bytes, Lines);
-    if (TFileState::OfContent(Bytes) == Session.DestFileState()) {
+    // Lines that differ in their spacing alone are the same definitions: there is
+    // nothing to restore then either.
+    const std::vector<TDiffHunk> Hunks = DiffLists(Session.DestLines(), Lines);
+    if (TFileState::OfContent(Bytes) == Session.DestFileState() || Hunks.empty()) {
         Console.Out << "unchanged " << Line.Database << '\n';
         return 0;
     }
     if (Line.Diff) {
-        Console.Out << WithFileHeaders(DestFile, HunksText(DiffLists(Session.DestLines(), Lines)));
+        Console.Out << WithFileHeaders(DestFile, HunksText(Hunks));
     }
     Session.RestoreLines(Lines, RestoredSummary(Version));
     if (Line.DryRun) {

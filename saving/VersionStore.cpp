@@ -180,6 +180,9 @@ std::string TVersionStore::DatabaseFolder(const std::string& DestFile) const {
 std::string TVersionStore::Keep(TFileSystem& Files, const std::string& DestFile,
                                 std::string_view Bytes,
                                 const std::vector<std::string>& Summary) const {
+    if (!KeepsVersions()) {
+        return "";
+    }
     if (HistoryFolder.empty()) {
         throw TInputOutputError("No folder for the history of " + DestFile +
                                 ": the environment names no data folder of the user");

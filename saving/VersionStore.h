@@ -56,8 +56,9 @@ public:
 
     // Keeps Bytes, the definition file at DestFile as it stands, as its newest
     // version, with the time now and Summary; then drops the oldest beyond Count.
-    // Returns the version's copy. Throws TInputOutputError when the version cannot
-    // be written whole; nothing of it is left then.
+    // Returns the version's copy; with a Count of 0 it keeps nothing and returns an
+    // empty name. Throws TInputOutputError when the version cannot be written whole;
+    // nothing of it is left then.
     std::string Keep(TFileSystem& Files, const std::string& DestFile, std::string_view Bytes,
                      const std::vector<std::string>& Summary) const;
     // Takes a version that Keep has just made away again, with its notes, for a save

@@ -132,6 +132,27 @@ TEST_F(HistoryTest, RestoreRoundTripsThroughTheOrdinarySave) {
     EXPECT_EQ(VersionBytes().size(), 4u) << "nothing written, nothing kept";
 }
 
+// A file another program wrote, with line ends and spacing of its own.
+TEST_F(HistoryTest, RestoreGivesTheVersionsOwnBytesAndSpacingAloneIsNoChange) {
+    const std::string Own = "0 HEAD\n0 @OLD@ RECORD\n1 FIELD text\n0 @SEX@ CHOICE\n";
+    const std::string Plain = Folder.WriteFile("Plain/control.ged", Own);
+    const std::string Database = PathString(FileSystemPath(Plain).parent_path());
+    ASSERT_EQ(Copy(Source, Database, {"Groups/COORDINATES"}).Status, 0);
+    ASSERT_NE(ReadWholeFile(FileSystemPath(Plain)), Own);
+
+    auto Result = Cli({"restore", Database, "1"});
+    EXPECT_EQ(Result.Status, 0) << Result.Err;
+    EXPECT_EQ(ReadWholeFile(FileSystemPath(Plain)), Own) << "byte for byte, not rewritten";
+
+    // The same lines as version 2 (the file before the restore), written as a save
+    // writes them: nothing to restore.
+    Folder.WriteFile("Plain/control.ged", "0 HEAD \r\n0 @OLD@ RECORD \r\n1 FIELD text\r\n"
+                                          "0 @SEX@ CHOICE \r\n");
+    Result = Cli({"restore", Database, "2", "--diff"});
+    EXPECT_EQ(Result.Status, 0);
+    EXPECT_EQ(Result.Out, "unchanged " + Database + "\n");
+}
+
 TEST_F(HistoryTest, DryRunPrintsTheDiffAndWritesNothing) {
     SaveTwice();
     const auto Before = Snapshot();
