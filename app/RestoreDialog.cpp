@@ -140,8 +140,8 @@ void TRestoreDialog::Restore() {
     if (!Selected || SelectedRow < 0) {
         return;
     }
-    MadeStep = Session.RestoreLines(
-        *Selected, RestoredSummary(Versions[static_cast<std::size_t>(SelectedRow)]));
+    Session.RestoreLines(*Selected,
+                         RestoredSummary(Versions[static_cast<std::size_t>(SelectedRow)]));
     accept();
 }
 

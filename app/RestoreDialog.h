@@ -38,9 +38,6 @@ public:
     TRestoreDialog(QWidget* Owner, TCopySession& Session, const TVersionStore& History,
                    TFileSystem& Files);
 
-    // Whether "Restore" made a step.
-    bool Restored() const { return MadeStep; }
-
 private:
     void VersionSelected();
     void Restore();
@@ -51,7 +48,6 @@ private:
     // The selected version's lines, while they could be read.
     std::optional<TObjectList> Selected;
     int SelectedRow = -1;
-    bool MadeStep = false;
 
     QTreeWidget* List;
     TDiffView* Diff;

@@ -1001,9 +1001,10 @@ std::optional<TVersionStore> TTreeForm::History() const {
     if (!HistoryFolder) {
         return std::nullopt;
     }
-    return TVersionStore(*HistoryFolder,
-                         IniFile->ReadInteger(SettingsKeys::History, SettingsKeys::Versions,
-                                              TVersionStore::DefaultCount));
+    // A number below 0 is no number of versions: the history keeps as many as by default.
+    const int Count = IniFile->ReadInteger(SettingsKeys::History, SettingsKeys::Versions,
+                                           TVersionStore::DefaultCount);
+    return TVersionStore(*HistoryFolder, Count < 0 ? TVersionStore::DefaultCount : Count);
 }
 
 void TTreeForm::RestorePreviousVersion() {
@@ -1014,7 +1015,6 @@ void TTreeForm::RestorePreviousVersion() {
     }
     TRestoreDialog Dialog(this, *CopySession, *Versions, Services.Files);
     Dialog.exec();
-    RevealPending = Dialog.Restored();
 }
 
 void TTreeForm::UndoButClick() {

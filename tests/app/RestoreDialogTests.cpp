@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <filesystem>
 
 namespace Orvinder {
 
@@ -31,7 +32,11 @@ const Strings RestoreDest = {"0 HEAD", "0 @OLD@ RECORD", "1 FIELD text", "0 @SEX
 // The window with a history in a folder of the test's own, after two saves: one
 // copying GAMMA, one copying ALPHA.
 struct TRestoreRig : Testing::TFormRig {
-    TRestoreRig() {
+    // Settings, when given, is the settings file's text before the window opens.
+    explicit TRestoreRig(const std::string& Settings = "") {
+        if (!Settings.empty()) {
+            Folder.WriteFile("orvinder.INI", Settings);
+        }
         Open(false);
         Window->KeepHistoryIn(HistoryFolder);
         Show();
@@ -92,6 +97,7 @@ private slots:
     void DialogListsTheVersionsAndTheDiffOfTheSelectedOne();
     void RestoreIsAStepThatUndoTakesBackAndSaveWrites();
     void WithoutVersionsNothingCanBeRestored();
+    void SettingsFileSetsHowManyVersionsAreKept();
 };
 
 // Qt's application data folder of the program named as main() names it, and the one
@@ -209,6 +215,22 @@ void TRestoreDialogTests::WithoutVersionsNothingCanBeRestored() {
                  QStringLiteral("The destination holds the lines of this version already."));
         QVERIFY(!RestoreButton(Dialog).isEnabled());
     });
+}
+
+void TRestoreDialogTests::SettingsFileSetsHowManyVersionsAreKept() {
+    TRestoreRig Rig("[History]\r\nVersions=1\r\n");
+    QCOMPARE(Rig.SettingsPath, PathString(Rig.Folder.Path() / "orvinder.INI"));
+    Rig.CopyAndSave("Groups/GAMMA");
+    const std::string AfterGamma = ReadWholeFile(FileSystemPath(Rig.Destination));
+    Rig.CopyAndSave("Records/ALPHA");
+    const std::vector<TVersion> Kept = Rig.Versions();
+    QCOMPARE(Kept.size(), std::size_t(1));
+    QCOMPARE(ReadWholeFile(FileSystemPath(Kept[0].File)), AfterGamma);
+
+    TRestoreRig None("[History]\r\nVersions=0\r\n");
+    None.CopyAndSave("Groups/GAMMA");
+    QVERIFY(None.Versions().empty());
+    QVERIFY(!std::filesystem::exists(FileSystemPath(None.HistoryFolder)));
 }
 
 } // namespace Orvinder
