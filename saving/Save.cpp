@@ -112,11 +112,13 @@ void ShowNothingWritten(TCopySession& Session, bool Removed) {
 // fails and whenever the power goes.
 // Before any of this, and before the present file is kept as a version of the
 // history (outside the database's folder, which that leaves as it was), the file on
-// disk is compared with the one this session read
-// or last wrote, so that another program's change is never replaced unasked. A
-// change made in the moment between that comparison and the rename below is not
-// seen; on a first save, or after OK, the back-up still holds it.
+// disk is compared with the one this session read or last wrote, so that another
+// program's change is never replaced unasked. A change made in the moment between
+// that comparison and the rename below is not seen; on a first save, or after OK,
+// the back-up still holds it.
 // With Restored, its bytes are written rather than the lines' written form.
+namespace {
+
 void SaveDefinition(TCopySession& Session, TFileSystem& Files, TOutsideChange OnChange,
                     const TVersionStore* History, const std::string_view* Restored) {
     if (!Session.CanSave()) {
@@ -188,6 +190,8 @@ void SaveDefinition(TCopySession& Session, TFileSystem& Files, TOutsideChange On
         [&](const std::string& Name) { CreateRecordTypeFiles(Session, Files, Name); });
     Session.RenewNewRecordTypes();
 }
+
+} // namespace
 
 void SaveChanges(TCopySession& Session, TFileSystem& Files, TOutsideChange OnChange,
                  const TVersionStore* History) {
