@@ -189,13 +189,19 @@ TEST_F(HistoryTest, TroubleIsExitStatusTwoWithItsMessage) {
     EXPECT_EQ(Result.Status, 2);
     EXPECT_TRUE(Result.Err.starts_with("Error: Cannot open file " + Missing)) << Result.Err;
 
-    for (const Strings& Arguments : {Strings{"restore", Dest, "0"}, Strings{"restore", Dest, "x"},
-                                     Strings{"restore", Dest}, Strings{"history", Dest, "1"},
-                                     Strings{"restore", Dest, "1", "--json"}}) {
+    const std::vector<std::pair<Strings, std::string>> UsageCases = {
+        {{"restore", Dest, "0"}, "restore takes the number of a version from 1 up, not \"0\""},
+        {{"restore", Dest, "2x"}, "restore takes the number of a version from 1 up, not \"2x\""},
+        {{"restore", Dest}, "restore takes DATABASE and N, the number of a version"},
+        {{"history", Dest, "1"}, "history takes one DATABASE"},
+        {{"restore", Dest, "1", "--json"}, "restore takes no option --json"},
+        {{"history", Dest, "--diff"}, "history takes no option --diff"},
+    };
+    for (const auto& [Arguments, Reason] : UsageCases) {
         Result = Cli(Arguments);
-        EXPECT_EQ(Result.Status, 2) << Arguments.back();
-        EXPECT_TRUE(Result.Err.starts_with("Error: ")) << Result.Err;
-        EXPECT_NE(Result.Err.find("Usage:"), std::string::npos) << Arguments.back();
+        EXPECT_EQ(Result.Status, 2) << Reason;
+        EXPECT_EQ(Result.Err,
+                  "Error: " + Reason + "\nTry 'orvinder-cli --help' for more information.\n");
     }
 }
 
