@@ -1,12 +1,15 @@
 // Fuzz target: every source node's differences, and every source node copied in turn, alone or
-// with the next two in one press, with scripted answers, then saved in memory: through a
-// symbolic link or not, with a read-only definition file first or not.
+// with the next two in one press, with scripted answers, then saved in memory, keeping each
+// file replaced in a history, now and then on a disk that fills up: through a symbolic link
+// or not, with a read-only definition file first or not.
 #include "FuzzSupport.h"
 #include "MemoryFileSystem.h"
 #include "copying/CopySession.h"
+#include "definitions/GedErrors.h"
 #include "definitions/ObjectList.h"
 #include "differences/EntryDiff.h"
 #include "saving/Save.h"
+#include "saving/VersionStore.h"
 #include "trees/TreeBuilder.h"
 
 #include <algorithm>
@@ -108,26 +111,80 @@ std::map<std::string, std::string> Everything(const TMemoryFileSystem& Files) {
     return Names;
 }
 
+// The history in memory keeps a few versions, so that the oldest are dropped too.
+constexpr int KeptVersions = 3;
+const std::string HistoryFolder = "/history";
+
+bool InHistory(const std::string& Name) {
+    return Name.starts_with(HistoryFolder + "/");
+}
+
+// The history's files with their bytes.
+std::map<std::string, std::string> HistoryFiles(const TMemoryFileSystem& Files) {
+    std::map<std::string, std::string> Kept;
+    for (const std::string& Name : Files.Names()) {
+        if (InHistory(Name)) {
+            Kept[Name] = *Files.Content(Name);
+        }
+    }
+    return Kept;
+}
+
+// Every file but the history's is as it was, and the history holds nothing new: a
+// save that failed after it kept its version has taken it back (an older version it
+// let go meanwhile stays gone).
+void CheckNothingChanged(const std::map<std::string, std::string>& Before,
+                         const std::map<std::string, std::string>& After, const char* What) {
+    for (const auto& [Name, Bytes] : After) {
+        const auto Was = Before.find(Name);
+        Check(Was != Before.end() && Was->second == Bytes, What);
+    }
+    for (const auto& [Name, Bytes] : Before) {
+        Check(InHistory(Name) || After.count(Name) != 0, What);
+    }
+}
+
 // How the destination of one run is reached, for the checks of each save.
 struct TSaves {
     bool Linked = false;
 };
 
+// A save, on a disk with Room bytes left when given. One that fails or writes
+// nothing leaves every file as it was, and no file of its own; one that replaced the
+// file kept what it replaced as the newest version.
 void SaveAndCheck(TCopySession& Session, TMemoryFileSystem& Files,
-                  std::string_view DestinationAsRead, TSaves& Saves) {
+                  std::string_view DestinationAsRead, const TVersionStore& History,
+                  const TSaves& Saves, std::optional<std::size_t> Room = std::nullopt) {
     const TScratch& Paths = Scratch();
     const std::string& Replaced = Saves.Linked ? Paths.SharedFile : Paths.DestFile;
+    const std::string Previous = *Files.Content(Replaced);
     const std::map<std::string, std::string> Before = Everything(Files);
+    const std::map<std::string, std::string> HistoryBefore = HistoryFiles(Files);
     const std::string Content = WriteLines(Session.DestLines());
-    const TSaveResult Result = SaveChanges(Session, Files);
+    if (Room) {
+        Files.LimitBytes(Files.UsedBytes() + *Room);
+    }
+    std::optional<TSaveResult> Result;
+    try {
+        Result = SaveChanges(Session, Files, TOutsideChange::Ask, &History);
+    } catch (const TInputOutputError&) {
+        Check(Room.has_value(), "a save on a disk with room failed");
+    }
+    Files.LimitBytes(std::nullopt);
     Check(!Files.AnyLocked(), "a save left a lock held");
-    Check(!Session.Modified() && !Session.CanSave(), "a save left the changes unsaved");
-    if (Result.Outcome == TSaveOutcome::Unchanged) {
-        Check(Everything(Files) == Before, "a save that changed nothing wrote something");
-        Check(*Files.Content(Replaced) == Content, "unchanged, but the file holds other bytes");
+    if (Session.Modified()) {
+        Check(Room.has_value(), "a save on a disk with room left the changes unsaved");
+        CheckNothingChanged(Before, Everything(Files), "a save that failed changed a file");
         return;
     }
-    Check(Result.Outcome == TSaveOutcome::Saved, "a save neither saved nor found nothing to do");
+    if (Result && Result->Outcome == TSaveOutcome::Unchanged) {
+        Check(Everything(Files) == Before, "a save that changed nothing wrote something");
+        Check(Previous == Content, "unchanged, but the file holds other bytes");
+        return;
+    }
+    // A save that threw with its changes saved failed after the rename.
+    Check(!Result || Result->Outcome == TSaveOutcome::Saved,
+          "a save neither saved nor found nothing to do");
 
     const std::string* Written = Files.Content(Replaced);
     Check(Written != nullptr, "a save left no definition file");
@@ -141,10 +198,21 @@ void SaveAndCheck(TCopySession& Session, TMemoryFileSystem& Files,
     const std::string* Backup = Files.Content(Paths.BackupFile);
     Check(Backup != nullptr && *Backup == DestinationAsRead,
           "the back-up is not the definition file as it was read");
+    const std::vector<TVersion> Versions = History.Versions(Files, Paths.DestFile);
+    Check(Versions.size() <= static_cast<std::size_t>(KeptVersions),
+          "the history keeps more versions than it may");
+    if (*Written != Previous) {
+        Check(!Versions.empty() && *Files.Content(Versions.front().File) == Previous,
+              "the newest version is not the file the save replaced");
+        Check(Versions.front().Lines == LineCountOf(Previous), "a version's lines are wrong");
+    } else {
+        Check(HistoryFiles(Files) == HistoryBefore, "a save of the same bytes kept a version");
+    }
 
     // Nothing else is left: no temporary file, no stray name.
     for (const std::string& Name : Files.Names()) {
-        if (Name == Paths.DestFile || Name == Paths.BackupFile || Name == Replaced) {
+        if (Name == Paths.DestFile || Name == Paths.BackupFile || Name == Replaced ||
+            InHistory(Name)) {
             continue;
         }
         const bool InFolder = Name.starts_with(Paths.DestFolder + "/");
@@ -157,15 +225,19 @@ void SaveAndCheck(TCopySession& Session, TMemoryFileSystem& Files,
             Check(Files.Content(Data) != nullptr, "a data file without its \".dat\" file");
         }
     }
+    for (const auto& [Name, Bytes] : HistoryFiles(Files)) {
+        Check(EndsWith(Name, ".ged") || EndsWith(Name, ".txt"), "the history holds a stray file");
+    }
 }
 
 // A save refused because the file it would replace is read-only changes nothing
 // and keeps the changes to be saved.
-void RefusedReadOnly(TCopySession& Session, TMemoryFileSystem& Files, const std::string& Replaced) {
+void RefusedReadOnly(TCopySession& Session, TMemoryFileSystem& Files, const std::string& Replaced,
+                     const TVersionStore& History) {
     const std::string Bytes = *Files.Content(Replaced);
     Files.Put(Replaced, Bytes, 0444);
     const std::map<std::string, std::string> Before = Everything(Files);
-    const TSaveResult Result = SaveChanges(Session, Files);
+    const TSaveResult Result = SaveChanges(Session, Files, TOutsideChange::Ask, &History);
     Check(!Files.AnyLocked(), "a refused save left a lock held");
     if (Result.Outcome == TSaveOutcome::Unchanged) {
         Check(!Session.Modified(), "unchanged, but the changes are still to be saved");
@@ -245,6 +317,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
         Files.Put(Paths.DestFile, std::string(Input.Destination));
     }
     bool TryReadOnly = Answers.NextBit();
+    const TVersionStore History(HistoryFolder, KeptVersions);
 
     const std::vector<TTreeNode> Nodes = NodesInOrder(Session.SourceTree());
     for (std::size_t Index = 0; Index < Nodes.size(); ++Index) {
@@ -273,15 +346,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
         Check(Session.TableCount() <= std::max(ItemLimit, TablesBefore),
               "a copy took the table count above the limit");
         if (Session.CanSave() && TryReadOnly) {
-            RefusedReadOnly(Session, Files, Saves.Linked ? Paths.SharedFile : Paths.DestFile);
+            RefusedReadOnly(Session, Files, Saves.Linked ? Paths.SharedFile : Paths.DestFile,
+                            History);
             TryReadOnly = false;
         }
         if (Session.CanSave() && Answers.NextBit()) {
-            SaveAndCheck(Session, Files, Input.Destination, Saves);
+            // Now and then on a disk whose room runs out somewhere in the save.
+            std::optional<std::size_t> Room;
+            if (Answers.NextBit()) {
+                Room = 0;
+                for (int Bit = 0; Bit < 12; ++Bit) {
+                    Room = (*Room << 1) | (Answers.NextBit() ? 1 : 0);
+                }
+            }
+            SaveAndCheck(Session, Files, Input.Destination, History, Saves, Room);
         }
     }
     if (Session.CanSave()) {
-        SaveAndCheck(Session, Files, Input.Destination, Saves);
+        SaveAndCheck(Session, Files, Input.Destination, History, Saves);
     }
     const TListedCounts Listed = CheckTree(Session.DestTree(), Session.DestLines());
     Check(Listed.Reports == Session.ReportCount() && Listed.Tables == Session.TableCount(),

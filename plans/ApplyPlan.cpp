@@ -85,8 +85,9 @@ TDestinationOutcome Apply(TCopySession& Session, const TPlan& Plan, const std::s
         }
     }
     THostFileSystem Files;
-    const TSaveResult Saved = Options.DryRun ? CheckSave(Session, Files)
-                                             : SaveChanges(Session, Files, TOutsideChange::Refuse);
+    const TSaveResult Saved =
+        Options.DryRun ? CheckSave(Session, Files)
+                       : SaveChanges(Session, Files, TOutsideChange::Refuse, Options.History);
     switch (Saved.Outcome) {
     case TSaveOutcome::Saved:
         // A record type's data files refused: the definition file is saved, the

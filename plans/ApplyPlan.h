@@ -12,6 +12,7 @@
 namespace Orvinder {
 
 class TCopySession;
+class TVersionStore;
 
 // Selects the source node Found, which Path names, and presses "Copy >>". Nothing
 // when it was copied with every type it brought along; else the reason, which is
@@ -48,6 +49,8 @@ struct TApplyOptions {
     // Whether a node that is already the same in the destination is skipped (apply)
     // rather than pressed, and so refused as an existing element is (copy).
     bool SkipSame = true;
+    // Where the save keeps the file it replaces as a version; none when null.
+    const TVersionStore* History = nullptr;
 };
 
 // Applies the plan to the database Destination, over the source that Source has

@@ -3,6 +3,7 @@
 #include "Save.h"
 
 #include "RecordTypeFiles.h"
+#include "TemporaryName.h"
 #include "definitions/GedErrors.h"
 #include "definitions/ObjectList.h"
 #include "dialogs/Messages.h"
@@ -91,35 +92,6 @@ std::string Say(TCopySession& Session, const TMessage& Message,
     return FormatMessage(Message, Arguments);
 }
 
-// Cleaning up after a failure must not hide the failure itself.
-void RemoveQuietly(TFileSystem& Files, const std::string& Path) {
-    try {
-        Files.Remove(Path);
-    } catch (const TInputOutputError&) {
-    }
-}
-
-// Writes Content to a new file named Prefix and six characters, gives it Bits
-// when known, and flushes it to the disk. Returns its name; a failure leaves no file.
-std::string WriteTemporary(TFileSystem& Files, const std::string& Prefix, std::string_view Content,
-                           std::optional<unsigned> Bits) {
-    std::unique_ptr<TOutputFile> File = Files.CreateTemporary(Prefix);
-    const std::string Name = File->Name();
-    try {
-        File->Write(Content);
-        if (Bits) {
-            File->SetPermissions(*Bits);
-        }
-        File->Flush();
-        File->Close();
-    } catch (...) {
-        File.reset();
-        RemoveQuietly(Files, Name);
-        throw;
-    }
-    return Name;
-}
-
 // Puts the definition file as it was found under the back-up name; an old back-up
 // is replaced by the rename in one step, never deleted first. A second hard link
 // makes the back-up the previous file itself. Where links fail, or the definition
@@ -187,10 +159,10 @@ std::optional<TSaveResult> OutsideChangeAnswer(TCopySession& Session, const TFil
 
 // Writes Content in place of the file found, holding Lock until the new file has
 // its name (and letting it go before any message is shown), then makes the data
-// files.
+// files. With History, the file found is kept there first.
 TSaveResult Replace(TCopySession& Session, TFileSystem& Files, const TSaveFiles& Target,
                     const TPresentFile& Present, const std::string& Content, bool BackUp,
-                    std::unique_ptr<TFileLock> Lock) {
+                    const TVersionStore* History, std::unique_ptr<TFileLock> Lock) {
     if (BackupIsReadOnly(Files, Target, BackUp)) {
         Lock.reset();
         return {TSaveOutcome::Refused,
@@ -204,8 +176,33 @@ TSaveResult Replace(TCopySession& Session, TFileSystem& Files, const TSaveFiles&
     } catch (const TInputOutputError& Error) {
         throw Error.Of(Target.Definition);
     }
+    // The file as it stands becomes the newest version of its history before
+    // anything of the database changes, so that a failure there changes nothing; a
+    // file that already holds these bytes (with data files due) loses nothing, and
+    // keeps nothing.
+    std::string Version;
+    if (History != nullptr && History->KeepsVersions() && Present.Bits &&
+        Present.Bytes != Content) {
+        try {
+            Version =
+                History->Keep(Files, Target.Definition, Present.Bytes, Session.ChangeSummary());
+        } catch (const TInputOutputError& Error) {
+            RemoveQuietly(Files, Written);
+            Lock.reset();
+            return {TSaveOutcome::Failed,
+                    Say(Session, Messages::HistoryFailed, {Target.Definition, Error.what()})};
+        }
+    }
+    // A version of a save that went no further would stand twice after the next.
+    const auto DropVersion = [&] {
+        if (!Version.empty()) {
+            History->Discard(Files, Version);
+        }
+    };
+
     if (BackUp && !MakeBackup(Files, Target, Present)) {
         RemoveQuietly(Files, Written);
+        DropVersion();
         Lock.reset();
         return {TSaveOutcome::Failed, Say(Session, Messages::BackupFailed)};
     }
@@ -217,6 +214,7 @@ TSaveResult Replace(TCopySession& Session, TFileSystem& Files, const TSaveFiles&
         Files.Rename(Written, Target.Replaced);
     } catch (const TInputOutputError& Error) {
         RemoveQuietly(Files, Written);
+        DropVersion();
         throw Error.Of(Target.Definition);
     }
     // The name holds the new content from here on, even if the flush below fails.
@@ -243,6 +241,8 @@ std::string ShowNothingWritten(TCopySession& Session, bool Removed) {
                {Session.DestFile()});
 }
 
+namespace {
+
 // Why a whole definition file is always under its name, or recoverable from this
 // save's back-up:
 // - The new content goes to a temporary file beside it and is flushed to the disk
@@ -266,13 +266,18 @@ std::string ShowNothingWritten(TCopySession& Session, bool Removed) {
 // save's rename is done and then finds the file changed itself. No question or
 // message is open while the lock is held, so a window never keeps another save waiting;
 // after OK the lock is taken again and the file looked at again, and it is saved
-// over only while it is still the version the user agreed to.
-TSaveResult SaveChanges(TCopySession& Session, TFileSystem& Files, TOutsideChange OnChange) {
+// over only while it is still the version the user agreed to. The file is kept as a
+// version of the history (outside the database's folder, which that leaves as it
+// was) only after these checks.
+// With Restored, its bytes are written rather than the lines' written form.
+TSaveResult SaveDefinition(TCopySession& Session, TFileSystem& Files, TOutsideChange OnChange,
+                           const TVersionStore* History, const std::string_view* Restored) {
     if (!Session.CanSave()) {
         return {TSaveOutcome::NothingToSave, ""};
     }
     const TSaveFiles Target(Files, Session.DestFile());
-    const std::string Content = WriteLines(Session.DestLines());
+    const std::string Content =
+        Restored != nullptr ? std::string(*Restored) : WriteLines(Session.DestLines());
     std::optional<TFileState> Agreed;
     for (;;) {
         std::unique_ptr<TFileLock> Lock = Files.Lock(Target.Replaced);
@@ -291,7 +296,7 @@ TSaveResult SaveChanges(TCopySession& Session, TFileSystem& Files, TOutsideChang
             // whatever this session kept before.
             const bool Theirs = Present.State() != Session.DestFileState();
             return Replace(Session, Files, Target, Present, Content,
-                           Theirs ? Present.Bits.has_value() : !Session.BackedUp(),
+                           Theirs ? Present.Bits.has_value() : !Session.BackedUp(), History,
                            std::move(Lock));
         }
         case TVerdict::OutsideChange:
@@ -304,6 +309,18 @@ TSaveResult SaveChanges(TCopySession& Session, TFileSystem& Files, TOutsideChang
         }
         Agreed = Present.State();
     }
+}
+
+} // namespace
+
+TSaveResult SaveChanges(TCopySession& Session, TFileSystem& Files, TOutsideChange OnChange,
+                        const TVersionStore* History) {
+    return SaveDefinition(Session, Files, OnChange, History, nullptr);
+}
+
+TSaveResult SaveRestoredVersion(TCopySession& Session, TFileSystem& Files, std::string_view Bytes,
+                                TOutsideChange OnChange, const TVersionStore* History) {
+    return SaveDefinition(Session, Files, OnChange, History, &Bytes);
 }
 
 TSaveResult CheckSave(TCopySession& Session, TFileSystem& Files) {

@@ -3,9 +3,11 @@
 
 #include "copying/CopySession.h"
 #include "saving/FileSystem.h"
+#include "saving/VersionStore.h"
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace Orvinder {
 
@@ -35,7 +37,8 @@ enum class TSaveOutcome {
     // The user answered Re-apply to that question: the caller reads the file again
     // and replays the session's presses onto it (ReapplySession in plans/).
     Reapply,
-    // The back-up could not be made; the message says so.
+    // The back-up, or the version of the history, could not be made; the message
+    // says so.
     Failed,
 };
 
@@ -63,13 +66,24 @@ struct TSaveResult {
 //   that nothing was written); on OK the present file becomes the back-up.
 // - A definition file, or a back-up the save would replace, that is read-only is
 //   never replaced: the save says so and writes nothing.
+// - With a History, the file as it stands is kept there as a version (with the
+//   session's summary) after these checks and before the back-up or the file
+//   changes; a version that cannot be kept shows why and writes nothing (Failed),
+//   and a save that fails after it takes the version back.
 // - A back-up that cannot be made shows "Unable to make back-up file" and writes
 //   nothing.
 // Any file that cannot be read or written throws TInputOutputError, naming the
 // definition file where it was its temporary file, with no temporary file left
 // behind; the window's error report and the command line's "Error:" line show it.
 TSaveResult SaveChanges(TCopySession& Session, TFileSystem& Files,
-                        TOutsideChange OnChange = TOutsideChange::Ask);
+                        TOutsideChange OnChange = TOutsideChange::Ask,
+                        const TVersionStore* History = nullptr);
+
+// The same save for a session whose lines RestoreLines made those of a version,
+// writing Bytes, that version's own bytes, exactly as they are rather than the
+// lines' written form.
+TSaveResult SaveRestoredVersion(TCopySession& Session, TFileSystem& Files, std::string_view Bytes,
+                                TOutsideChange OnChange, const TVersionStore* History);
 
 // What SaveChanges with TOutsideChange::Refuse would do now, found by the same
 // checks without writing anything or changing the session: Saved when it would

@@ -47,6 +47,8 @@ public:
     void Rename(const std::string& From, const std::string& To) override;
     void Remove(const std::string& Path) override;
     void FlushFolder(const std::string& Folder) override;
+    void CreateFolder(const std::string& Folder) override;
+    std::vector<std::string> ListFolder(const std::string& Folder) override;
 
     // Records Text as the next step; throws when that step is chosen to fail, as
     // Action on the file Path would with a reason.
