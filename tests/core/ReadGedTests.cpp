@@ -160,9 +160,9 @@ INSTANTIATE_TEST_SUITE_P(
         TFileCase{"SecondControlZInLineEndsFile",
                   "0 GROUP x" + ControlZ + "junk" + ControlZ + "more\r\n0 RECORD y\r\n",
                   {{0, "", "GROUP", "x"}}},
-        TFileCase{"LongValueIsCut",
+        TFileCase{"LongValueIsWhole",
                   "0 GROUP " + std::string(300, 'v') + "\r\n",
-                  {{0, "", "GROUP", std::string(255, 'v')}}},
+                  {{0, "", "GROUP", std::string(300, 'v')}}},
         TFileCase{"LevelTwoDigitsBeginsTag", "12\r\n", {{1, "", "2", ""}}}),
     [](const testing::TestParamInfo<TFileCase>& Info) { return std::string(Info.param.Name); });
 
@@ -174,7 +174,7 @@ TEST(ReadGedFile, LongLinesAcrossBlocksAreWhole) {
     }
     const std::vector<TParsedLine> Lines = ReadAll(Bytes);
     ASSERT_EQ(Lines.size(), 3u);
-    EXPECT_EQ(Lines[2].Value, std::string(255, 'c'));
+    EXPECT_EQ(Lines[2].Value, std::string(400000, 'c'));
 }
 
 // A file of some megabytes is read in blocks: its bytes come whole and in order,
@@ -269,7 +269,7 @@ std::vector<TParsedLine> ReadAsStated(const std::string& Bytes) {
             break;
         }
         Cursor += Cursor < Line.size() ? 1 : 0;
-        Parsed.Value = Line.substr(std::min(Cursor, Line.size()), 255);
+        Parsed.Value = Line.substr(std::min(Cursor, Line.size()));
         Lines.push_back(Parsed);
         if (FileEnds) {
             break;
