@@ -110,7 +110,7 @@ TEST_F(Review, SixLinesBetweenTwoChangesKeepThemInOneHunk) {
 }
 
 TEST_F(Review, LinesAfterTheReadStoppedAreShownAsTheSaveDropsThem) {
-    LoadBytes("0 HEAD \r\n0 @OLD@ RECORD \r\n0 @SEX@ CHOICE \r\nnot a line\r\n0 @LOST@ GROUP \r\n");
+    LoadBytes("0 HEAD \r\n0 @OLD@ RECORD \r\n0 @SEX@ CHOICE \r\n\r\n   \r\n");
     ASSERT_EQ(Session.DestLines().Count(), 3);
     Copy("Groups/GAMMA");
     EXPECT_EQ(Diff(), Headers() + "@@ -1,5 +1,5 @@\n"
@@ -119,8 +119,8 @@ TEST_F(Review, LinesAfterTheReadStoppedAreShownAsTheSaveDropsThem) {
                                   "+0 @GAMMA@ GROUP \n"
                                   "+1 FIELD text\n"
                                   " 0 @SEX@ CHOICE \n"
-                                  "-not a line\n"
-                                  "-0 @LOST@ GROUP \n");
+                                  "-\n"
+                                  "-   \n");
     ExpectDiffMakesTheSavedBytes();
 }
 
@@ -221,18 +221,18 @@ TEST_F(Review, AFileChangedOrGoneSinceItWasReadHasNoDiff) {
 }
 
 TEST_F(Review, TheWalkAloneTellsChangesWhereLinesWereRead) {
-    LoadBytes(Written + "stop here\r\n");
+    LoadBytes(Written + "   \r\n");
     Copy("Groups/GAMMA");
     const auto DiffOfFile = [&] {
         const TGedText Bytes = ReadDefinitionBytes(DestPath);
         return DiffDefinitionText(DestPath, {Bytes.Begin(), Bytes.Size}, Session.DestLines(), {});
     };
     const std::string Before = DiffOfFile();
-    EXPECT_NE(Before.find("\n-stop here\n"), std::string::npos) << Before;
-    Folder.WriteFile("Dest/control.ged", Written + "stop here\r\nand more\r\n");
+    EXPECT_NE(Before.find("\n-   \n"), std::string::npos) << Before;
+    Folder.WriteFile("Dest/control.ged", Written + "   \r\nand more\r\n");
     EXPECT_THROW((void)Diff(), TChangedOnDisk) << "a change after the stop, told by the bytes";
     const std::string After = DiffOfFile();
-    EXPECT_NE(After.find("\n-stop here\n-and more\n"), std::string::npos)
+    EXPECT_NE(After.find("\n-   \n-and more\n"), std::string::npos)
         << "the walk shows what the file holds beyond the lines read: " << After;
 }
 
@@ -306,8 +306,8 @@ const Strings RandomSource = {
     "0 ACHART",         "1 BRIEF b",      "2 CONT bb",
 };
 
-// A destination with lines the save rewrites, a line end without CR, a value cut
-// at 255 bytes, and lines after the point where reading stops.
+// A destination with lines the save rewrites, a line end without CR, a value longer
+// than 255 bytes, and blank lines after the point where reading stops.
 std::string RandomDestBytes() {
     return "0 HEAD\r\n"
            "0 @OLD@ RECORD \r\n"
@@ -324,8 +324,9 @@ std::string RandomDestBytes() {
            "0 ACHART \r\n"
            "1 BRIEF old\r\n"
            "0 @LAST@ RECORD \r\n"
-           "x not a line\r\n"
-           "0 @GONE@ GROUP";
+           "\r\n"
+           "   \r\n"
+           "  ";
 }
 
 TEST(ReviewProperty, TheDiffTurnsTheFileIntoTheSavedBytesOverRandomCopies) {
