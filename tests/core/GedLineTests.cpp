@@ -160,6 +160,40 @@ TEST(GedLineCopy, LongPartsSurviveReadingCopyingAndWriting) {
                                       " \r\n2 @" + XRef + "@ " + Tag + " " + Value + "\r\n");
 }
 
+TEST(GedLineCopy, LongValuesStayWholeWithOwnersInCopiesOfCopies) {
+    // A copy's owner follows its value in the list's bytes: a long value must still
+    // end where it ends, in a read line, a copy, a copy of that, and a made line.
+    for (const std::size_t Length : {254u, 255u, 256u, 300u, 70000u}) {
+        SCOPED_TRACE(Length);
+        const std::string Value(Length, 'v');
+        TObjectList Source = LineFromText("2 NOTE " + Value);
+        Source.AddLine(2, "N", "NOTE", Value);
+        // A long owner is followed by an @, as a cross-reference is in the bytes.
+        const std::string LongOwner(300, 'O');
+        const std::string LongOwnerText = LongOwner + "@";
+        Source[0].SetOwner("PERSON");
+        Source[1].SetOwner(std::string_view(LongOwnerText).substr(0, LongOwner.size()));
+        TObjectList Copies;
+        Copies.AddCopy(Source[0]);
+        Copies.InsertCopy(0, Source[1]);
+        TObjectList Again;
+        Again.AddCopy(Copies[1]);
+        Again.AddCopy(Copies[0]);
+        Source.Clear();
+        Copies.Delete(0);
+        EXPECT_EQ(Copies[0].Value(), Value);
+        EXPECT_EQ(Copies[0].Owner(), "PERSON");
+        EXPECT_EQ(Again[0].Value(), Value);
+        EXPECT_EQ(Again[0].Owner(), "PERSON");
+        EXPECT_EQ(Again[1].Value(), Value);
+        EXPECT_EQ(Again[1].XRef(), "N");
+        EXPECT_EQ(Again[1].Owner(), LongOwner);
+        EXPECT_TRUE(Again[0].SameParts(Copies[0]));
+        EXPECT_FALSE(Again[1].SameParts(Copies[0]));
+        EXPECT_EQ(WriteLines(Again), "2 NOTE " + Value + "\r\n2 @N@ NOTE " + Value + "\r\n");
+    }
+}
+
 TEST(GedLineCopy, PartsStayValidAfterDeleteAndReferencesAfterInserts) {
     TObjectList List = LineFromText("0 @P@ RECORD Person");
     const TGedLine& Line = List[0];
