@@ -124,6 +124,19 @@ TEST_F(Review, LinesAfterTheReadStoppedAreShownAsTheSaveDropsThem) {
     ExpectDiffMakesTheSavedBytes();
 }
 
+TEST_F(Review, AByteOrderMarkStandsBeforeTheFirstLineOnBothSides) {
+    LoadBytes("\xEF\xBB\xBF" + Written);
+    Copy("Groups/GAMMA");
+    EXPECT_EQ(Diff(), Headers() + "@@ -1,4 +1,6 @@\n"
+                                  " \xEF\xBB\xBF" "0 HEAD \n"
+                                  " 0 @OLD@ RECORD \n"
+                                  " 1 FIELD text\n"
+                                  "+0 @GAMMA@ GROUP \n"
+                                  "+1 FIELD text\n"
+                                  " 0 @SEX@ CHOICE \n");
+    ExpectDiffMakesTheSavedBytes();
+}
+
 TEST_F(Review, LinesTheSaveRewritesShowAsRemovedAndAdded) {
     LoadBytes("0  HEAD \r\n0 @OLD@ RECORD \n1 FIELD text\r\n0 @SEX@ CHOICE");
     Copy("Groups/GAMMA");
