@@ -4,6 +4,7 @@
 #include "saving/DefinitionDiff.h"
 #include "saving/Review.h"
 #include "support/PatchApply.h"
+#include "support/RandomDialogs.h"
 
 #include <random>
 
@@ -15,6 +16,7 @@ using Testing::FileBytes;
 using Testing::NodeAt;
 using Testing::ReadWholeFile;
 using Testing::SaveFixture;
+using Testing::TRandomDialogs;
 using Testing::Strings;
 
 // The destination in the form a save writes, so that only the copies show.
@@ -286,27 +288,6 @@ TEST_F(Review, ANameThatCannotBeAFileIsListedAsTheSaveReportsIt) {
     EXPECT_EQ(DescribeDataFiles(Reviewed.DataFiles[0]),
               "BAD/NAME is no valid record-type name: no data file is made");
 }
-
-// Dialogs that answer every question at random.
-class TRandomDialogs final : public TDialogs {
-public:
-    explicit TRandomDialogs(std::mt19937& Random) : Random(Random) {}
-    TAnswer ShowMessage(const std::string&, TMessageType, TButtons Buttons, int) override {
-        const bool Yes = std::bernoulli_distribution(0.6)(Random);
-        switch (Buttons) {
-        case TButtons::Ok:
-            return TAnswer::Ok;
-        case TButtons::OkCancel:
-            return Yes ? TAnswer::Ok : TAnswer::Cancel;
-        case TButtons::YesNo:
-            return Yes ? TAnswer::Yes : TAnswer::No;
-        }
-        return TAnswer::No;
-    }
-
-private:
-    std::mt19937& Random;
-};
 
 const Strings RandomSource = {
     "0 HEAD",           "0 @G1@ GROUP",   "1 FIELD R1",       "0 @G2@ GROUP",
