@@ -1,5 +1,7 @@
 // Fuzz target: every source node's differences, and every source node copied in turn, alone or
-// with the next two in one press, with scripted answers, then saved in memory.
+// with the next two in one press, with scripted answers, then saved in memory: every line no
+// copy took out comes back as it was, in its order, and a destination cut short is never
+// taken, so never written.
 #include "FuzzSupport.h"
 #include "MemoryFileSystem.h"
 #include "copying/CopySession.h"
@@ -90,20 +92,33 @@ void CheckDataFiles(const TMemoryFileSystem& Files, const std::string& DataFile)
           "a data file has the wrong content");
 }
 
+// Saves, and checks the files the save leaves against AsRead, the destination's
+// lines as the session last read or wrote them, which become the lines written.
 void SaveAndCheck(TCopySession& Session, TMemoryFileSystem& Files,
-                  std::string_view DestinationAsRead) {
+                  std::string_view DestinationAsRead, TObjectList& AsRead) {
     const TScratch& Paths = Scratch();
+    std::vector<bool> Removed(static_cast<std::size_t>(AsRead.Count()));
+    Session.ForEachRemovedReadLine([&](int Position, const TGedLine&) {
+        Check(Position >= 0 && Position < AsRead.Count(), "a line taken out was never read");
+        Removed[static_cast<std::size_t>(Position)] = true;
+    });
     SaveChanges(Session, Files);
     Check(!Session.Modified() && !Session.CanSave(), "a save left the changes unsaved");
 
     const std::string* Written = Files.Content(Paths.DestFile);
     Check(Written != nullptr, "a save left no definition file");
     TObjectList ReadBack;
-    ReadDefinitionText(*Written, ReadBack);
+    Check(!ReadDefinitionText(*Written, ReadBack), "the saved definition file is cut short");
     std::string Difference;
     if (!ReadsBackAs(Session.DestLines(), ReadBack, Difference)) {
         Fail("the saved definition file does not read back as the list in memory", Difference);
     }
+    if (!KeepsLinesInOrder(AsRead, Removed, ReadBack, Difference)) {
+        Fail("the save lost or moved a line that no copy took out", Difference);
+    }
+    Check(Written->starts_with(Utf8ByteOrderMark) == DestinationAsRead.starts_with(Utf8ByteOrderMark),
+          "the saved file does not begin with a byte-order mark exactly when the file read did");
+    AsRead = std::move(ReadBack);
     const std::string* Backup = Files.Content(Paths.BackupFile);
     Check(Backup != nullptr && *Backup == DestinationAsRead,
           "the back-up is not the definition file as it was read");
@@ -172,11 +187,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     WriteFile(Paths.SourceFile, Input.Source);
     WriteFile(Paths.DestFile, Input.Destination);
 
+    TObjectList AsRead;
+    const bool CutShort = ReadDefinitionText(Input.Destination, AsRead).has_value();
+
     TAnswerScript Answers(Input.Answers);
     TCopySession Session(Answers);
     Session.SourceChosen(Paths.SourceFile);
     Check(Session.MayChooseDestination(), "a new session refuses to choose a destination");
     Session.DestinationChosen(Paths.DestFile);
+    Check(Session.DestFile().empty() == CutShort,
+          "a destination cut short was taken, or one read whole refused");
     const std::string SourceAsRead = Snapshot(Session.SourceLines());
     CheckTree(Session.SourceTree(), Session.SourceLines());
     CheckTree(Session.DestTree(), Session.DestLines());
@@ -211,11 +231,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
         Check(Session.TableCount() <= std::max(ItemLimit, TablesBefore),
               "a copy took the table count above the limit");
         if (Session.CanSave() && Answers.NextBit()) {
-            SaveAndCheck(Session, Files, Input.Destination);
+            SaveAndCheck(Session, Files, Input.Destination, AsRead);
         }
     }
     if (Session.CanSave()) {
-        SaveAndCheck(Session, Files, Input.Destination);
+        SaveAndCheck(Session, Files, Input.Destination, AsRead);
+    }
+    if (CutShort) {
+        const std::string* Kept = Files.Content(Paths.DestFile);
+        Check(Files.Names().size() == 1 && Kept != nullptr && *Kept == Input.Destination,
+              "a destination cut short was written");
     }
     const TListedCounts Listed = CheckTree(Session.DestTree(), Session.DestLines());
     Check(Listed.Reports == Session.ReportCount() && Listed.Tables == Session.TableCount(),
