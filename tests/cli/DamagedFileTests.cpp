@@ -71,15 +71,20 @@ protected:
                               .parent_path());
     }
 
+    // The definition file of a database folder, as the program names it.
+    static std::string DefinitionFile(const std::string& Database) {
+        return PathString(FileSystemPath(Database) / "control.ged");
+    }
+
     static std::string Refusal(const std::string& Database, const std::pair<int, std::string>& At) {
-        return Database + "/control.ged cannot be read whole: line " + std::to_string(At.first) +
-               " is not a definition line (\"" + At.second +
+        return DefinitionFile(Database) + " cannot be read whole: line " +
+               std::to_string(At.first) + " is not a definition line (\"" + At.second +
                "\"). It may not be the Destination; nothing was changed.";
     }
 
     static std::string Warning(const std::string& Database,
                                const std::pair<int, std::string>& At) {
-        return "Warning: " + Database + "/control.ged cannot be read whole: line " +
+        return "Warning: " + DefinitionFile(Database) + " cannot be read whole: line " +
                std::to_string(At.first) + " is not a definition line (\"" + At.second +
                "\"). Only the lines before it are read.";
     }
