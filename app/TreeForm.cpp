@@ -888,6 +888,7 @@ TDifferencesShown TTreeForm::DescribeDifferences(TTreeNode Node, const std::stri
         Shown.Text = QStringLiteral("The entry has the same lines in both databases.");
         break;
     case TCompareStatus::NoOwner:
+    case TCompareStatus::NoScript:
         Shown.Text = QStringLiteral("The destination has no counterpart to compare it with.");
         break;
     case TCompareStatus::New:
