@@ -9,6 +9,7 @@
 #include "differences/EntryDiff.h"
 #include "saving/Review.h"
 #include "saving/Save.h"
+#include "trees/NodePath.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -170,16 +171,6 @@ QModelIndex NextInTreeOrder(const QAbstractItemModel& Model, QModelIndex Index, 
         Last = Model.index(Model.rowCount(Last) - 1, 0, Last);
     }
     return Last;
-}
-
-// The node's texts from a category under the root down, joined by "/", as the
-// press's progress names it.
-std::string PathOf(const TTree& Tree, TTreeNode Node) {
-    std::string Path;
-    for (; Node != NoNode && Tree.Parent(Node) != NoNode; Node = Tree.Parent(Node)) {
-        Path = std::string(Tree.Text(Node)) + (Path.empty() ? "" : "/") + Path;
-    }
-    return Path;
 }
 
 } // namespace
@@ -860,7 +851,7 @@ void TTreeForm::OpenDifferences() {
         QApplication::beep();
         return;
     }
-    const std::string Path = PathOf(CopySession->SourceTree(), Node);
+    const std::string Path = NodePath(CopySession->SourceTree(), Node);
     TDifferencesDialog Dialog(
         this, ToQString(Path),
         [this, Node, &Path] {

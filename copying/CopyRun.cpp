@@ -6,6 +6,7 @@
 #include "comparing/Counterparts.h"
 #include "definitions/Elements.h"
 #include "dialogs/Messages.h"
+#include "trees/NodePath.h"
 #include "trees/TreeBuilder.h"
 
 #include <algorithm>
@@ -476,13 +477,8 @@ TCopyResult TCopySession::Copy(TPressProgress* Progress) {
                 Copied.SourcePath.emplace(Copied.SourcePath.begin(), SourceNodes.Text(Up));
             }
             if (Progress != nullptr) {
-                std::string Path;
-                for (const std::string& Text : Copied.SourcePath) {
-                    Path += Path.empty() ? "" : "/";
-                    Path += Text;
-                }
                 Count = std::max(Count, Told + 1);
-                if (!Progress->Next(Told++, Count, Path)) {
+                if (!Progress->Next(Told++, Count, NodePath(SourceNodes, Node))) {
                     Pressing->Nodes.pop_back();
                     Outcome = TCopyOutcome::Cancelled;
                     break;

@@ -1,11 +1,11 @@
 // Plan files: reading them with every error named, writing them, and plans of a session.
 #include "Plan.h"
 
-#include "NodePath.h"
 #include "copying/CopySession.h"
 #include "definitions/GedErrors.h"
 #include "platform/Platform.h"
 #include "saving/HostFileSystem.h"
+#include "trees/NodePath.h"
 
 #include <cerrno>
 #include <cstdio>
