@@ -883,9 +883,8 @@ TDifferencesShown TTreeForm::DescribeDifferences(TTreeNode Node, const std::stri
         break;
     case TCompareStatus::New:
     case TCompareStatus::Differs: {
-        std::string Text = "--- " + DestName + "/" + Path + "\n+++ " +
-                           std::string(Source.Text(Source.Root())) + "/" + Path + "\n" +
-                           HunksText(Diff->Hunks);
+        std::string Text =
+            DiffHeader(DestName, Source.Text(Source.Root()), Path) + HunksText(Diff->Hunks);
         if (Text.back() == '\n') {
             Text.pop_back();
         }

@@ -403,9 +403,7 @@ int RunDiff(const TCommandLine& Line, TConsole& Console) {
         } else if (!Diff.Hunks.empty()) {
             Path.clear();
             AppendNodePath(Path, Tree, Status.Node);
-            Console.Out << "--- " << Line.Destination << '/' << Path << "\n+++ " << Line.Source
-                        << '/' << Path << '\n'
-                        << HunksText(Diff.Hunks);
+            Console.Out << DiffHeader(Line.Destination, Line.Source, Path) << HunksText(Diff.Hunks);
         }
     }
     if (Line.Json) {
