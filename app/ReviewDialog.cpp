@@ -7,6 +7,7 @@
 #include "WindowFont.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -109,12 +110,17 @@ TReviewDialog::TReviewDialog(QWidget* Owner, const TReview& Review, TPlan Plan, 
 }
 
 void TReviewDialog::SavePlan() {
+    // The folder last chosen for a plan, else the one that holds the source database,
+    // where a plan travels with the databases.
+    QString Folder =
+        PathToQString(Settings.ReadString(SettingsKeys::StartFolder, SettingsKeys::PlanRole, ""));
+    if (Folder.isEmpty() && !Plan.Source.empty()) {
+        Folder = QFileInfo(QFileInfo(PathToQString(Plan.Source)).absolutePath()).absolutePath();
+    }
     // Qt's own chooser rather than the system's, so that it looks and behaves the
     // same wherever the program runs.
-    QFileDialog Chooser(
-        this, QStringLiteral("Save Plan"),
-        PathToQString(Settings.ReadString(SettingsKeys::StartFolder, SettingsKeys::PlanRole, "")),
-        QStringLiteral("Plans (*.json)"));
+    QFileDialog Chooser(this, tr("Save Plan"), QDir(Folder).filePath(QStringLiteral("plan.json")),
+                        tr("Plans (*.json)"));
     Chooser.setObjectName(QStringLiteral("PlanChooser"));
     Chooser.setOption(QFileDialog::DontUseNativeDialog);
     Chooser.setAcceptMode(QFileDialog::AcceptSave);
@@ -125,7 +131,11 @@ void TReviewDialog::SavePlan() {
     const QString File = Chooser.selectedFiles().constFirst();
     Settings.WriteString(SettingsKeys::StartFolder, SettingsKeys::PlanRole,
                          PathFromQString(QFileInfo(File).absolutePath()));
-    RunHandler(Errors, [&] { WritePlan(Plan, PathFromQString(File)); });
+    RunHandler(Errors, [&] {
+        TPlan Written = Plan;
+        Written.Source = PlanSourceFor(Plan.Source, PathFromQString(File));
+        WritePlan(Written, PathFromQString(File));
+    });
 }
 
 } // namespace Orvinder
