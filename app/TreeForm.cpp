@@ -6,6 +6,7 @@
 #include "Text.h"
 #include "WindowFont.h"
 #include "copying/DatabaseArgument.h"
+#include "dialogs/Messages.h"
 #include "differences/EntryDiff.h"
 #include "saving/Review.h"
 #include "saving/Save.h"
@@ -809,11 +810,27 @@ void TTreeForm::SourceSelectionChanged() {
 
 void TTreeForm::CopyButtonClick() {
     const unsigned Generation = CopySession->DestTree().Generation();
-    TPressProgressDialog Progress(this);
-    PressDialogs.SetProgress(&Progress);
-    const auto Done = qScopeGuard([this] { PressDialogs.SetProgress(nullptr); });
-    CopySession->Copy(&Progress);
+    const int Copyable = CopySession->CopyableCount();
+    TCopyResult Result;
+    {
+        TPressProgressDialog Progress(this);
+        PressDialogs.SetProgress(&Progress);
+        const auto Done = qScopeGuard([this] { PressDialogs.SetProgress(nullptr); });
+        Result = CopySession->Copy(&Progress);
+    }
     RevealPending = CopySession->DestTree().Generation() != Generation;
+    // A press of one entry has said what stopped it; of several, what it left undone
+    // is told once it is over.
+    if (Copyable > 1 && !Result.StoppedAt.empty()) {
+        const std::string Copied = std::to_string(Result.CopiedCount);
+        const std::string Of = std::to_string(std::max(Copyable, Result.CopiedCount));
+        if (Result.Outcome == TCopyOutcome::Cancelled) {
+            Services.Dialogs.Show(Messages::PressCancelled, {Copied, Of, Result.StoppedAt});
+        } else {
+            Services.Dialogs.Show(Messages::PressStopped,
+                                  {Copied, Of, Result.StoppedAt, Result.Message});
+        }
+    }
 }
 
 QString TTreeForm::CopyTip(int Copyable, int Selected) {

@@ -238,6 +238,8 @@ private slots:
     void ManyNodesInOnePressAreOneStep();
     void ProgressCancelEndsThePressAfterTheNodeInHand();
     void ProgressShowsAfterHalfASecondAndNeverOverAQuestion();
+    void APressOfSeveralThatEndsEarlySaysHowFarItGot_data();
+    void APressOfSeveralThatEndsEarlySaysHowFarItGot();
     void SourceMenuActionsAndTheirStates();
     void SelectAllNewOrDifferingSelectsWhatTheFilterShows_data();
     void SelectAllNewOrDifferingSelectsWhatTheFilterShows();
@@ -1496,8 +1498,11 @@ void TTreeFormTests::ProgressCancelEndsThePressAfterTheNodeInHand() {
     QString Label;
     QString CancelText;
     TDialogsWithAction Dialogs(Rig.Dialogs, [&] {
+        // The summary after the press comes with no progress left to cancel.
         auto* Progress = Rig.Window->findChild<QProgressDialog*>("PressProgress");
-        QVERIFY(Progress != nullptr);
+        if (Progress == nullptr) {
+            return;
+        }
         Label = Progress->labelText();
         auto* Cancel = Progress->findChild<QPushButton*>();
         QVERIFY(Cancel != nullptr);
@@ -1520,6 +1525,9 @@ void TTreeFormTests::ProgressCancelEndsThePressAfterTheNodeInHand() {
 
     QCOMPARE(Label, QString("Entry 2 of 3\nRecords/BETA"));
     QCOMPARE(CancelText, QString("Cancel"));
+    QCOMPARE(Rig.Dialogs.Shown(),
+             (std::vector{Expected(Messages::IncludeType, {"GRP"}),
+                          Expected(Messages::PressCancelled, {"2", "3", "Records/GAMMA"})}));
     QCOMPARE(Rig.Window->findChild<QProgressDialog*>("PressProgress"), nullptr);
     // BETA, in hand, was copied to the end with its group; GAMMA was not.
     QCOMPARE(Rig.Window->Session().ChangeSummary(),
@@ -1574,6 +1582,69 @@ void TTreeFormTests::ProgressShowsAfterHalfASecondAndNeverOverAQuestion() {
     QTest::mouseClick(Shown->findChild<QPushButton*>(), Qt::LeftButton);
     QVERIFY(!Progress.Next(3, 4, "Records/D"));
     QVERIFY(Answers.AllAnswersUsed());
+}
+
+void TTreeFormTests::APressOfSeveralThatEndsEarlySaysHowFarItGot_data() {
+    QTest::addColumn<bool>("WithChoice");
+    QTest::addColumn<QStringList>("Selected");
+    QTest::addColumn<int>("Answer");
+    QTest::addColumn<QStringList>("Shown");
+    const QString Replace = "P PICTURE Pic already exists: replace it?";
+    const QString NoStart = "Internal failure - copy start not found";
+    QTest::newRow("all copied: nothing more to say")
+        << true << QStringList{"Records/P/Pictures/Pic", "Records/ALPHA", "Groups/G"}
+        << int(TAnswer::Ok) << QStringList{Replace};
+    QTest::newRow("the first cancelled")
+        << true << QStringList{"Records/P/Pictures/Pic", "Records/ALPHA", "Groups/G"}
+        << int(TAnswer::Cancel)
+        << QStringList{Replace,
+                       "Copied 0 of 3 entries; the press was cancelled at Records/P/Pictures/Pic"};
+    QTest::newRow("an error at the last")
+        << false << QStringList{"Records/P/Pictures/Pic", "Records/ALPHA", "Groups/G"}
+        << int(TAnswer::Ok)
+        << QStringList{Replace, NoStart,
+                       "Copied 2 of 3 entries; the press stopped at Groups/G: " + NoStart};
+    QTest::newRow("an error in a press of one: the error says it all")
+        << false << QStringList{"Groups/G"} << int(TAnswer::Ok) << QStringList{NoStart};
+}
+
+void TTreeFormTests::APressOfSeveralThatEndsEarlySaysHowFarItGot() {
+    QFETCH(bool, WithChoice);
+    QFETCH(QStringList, Selected);
+    QFETCH(int, Answer);
+    QFETCH(QStringList, Shown);
+    TWindowRig Rig;
+    Rig.OpenAndShow();
+    Rig.ChooseSource(Rig.Database("Source", {"0 HEAD", "0 @P@ RECORD", "1 @Pic@ PICTURE new",
+                                             "0 @ALPHA@ RECORD", "1 FIELD text", "0 @G@ GROUP",
+                                             "1 FIELD text"}));
+    Strings Destination = {"0 HEAD", "0 @P@ RECORD", "1 @Pic@ PICTURE old"};
+    if (WithChoice) {
+        Destination.push_back("0 @C@ CHOICE");
+    }
+    Rig.ChooseDestination(Rig.Database("Destination", Destination));
+    Rig.SelectSource(Selected.front());
+    for (const QString& Path : Selected.mid(1)) {
+        Rig.CtrlClickSource(Path);
+    }
+    QVERIFY(Rig.Button("CopyButton").isEnabled());
+    if (Selected.size() > 1) {
+        Rig.Dialogs.Answer({static_cast<TAnswer>(Answer)});
+    }
+    Rig.Click("CopyButton");
+    QStringList Texts;
+    for (const std::string& Text : Rig.Dialogs.Texts()) {
+        Texts << ToQ(Text);
+    }
+    QCOMPARE(Texts, Shown);
+    const TShownMessage Last = Rig.Dialogs.Shown().back();
+    if (Last.Text.starts_with("Copied ")) {
+        QCOMPARE(Last.Type, TMessageType::Information);
+        QCOMPARE(Last.Buttons, TButtons::Ok);
+        QCOMPARE(Last.HelpContext, HelpContexts::MainWindow);
+    }
+    QVERIFY(Rig.Dialogs.AllAnswersUsed());
+    QVERIFY(Rig.Errors.Texts.empty());
 }
 
 void TTreeFormTests::SourceMenuActionsAndTheirStates() {
