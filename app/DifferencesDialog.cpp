@@ -3,6 +3,7 @@
 
 #include "DiffView.h"
 #include "HelpSystem.h"
+#include "Text.h"
 #include "WindowFont.h"
 #include "dialogs/Dialogs.h"
 
@@ -19,7 +20,7 @@ TDifferencesDialog::TDifferencesDialog(QWidget* Owner, const QString& Path,
     : QDialog(Owner), Describe(std::move(Describe)), Copy(std::move(Copy)),
       Status(new QLabel(this)), Diff(new TDiffView(this)) {
     setObjectName(QStringLiteral("DifferencesDialog"));
-    setWindowTitle(QStringLiteral("Differences - ") + Path);
+    setWindowTitle(tr("Differences - %1").arg(Path));
     setFont(WindowFont());
     setProperty(HelpContextProperty, HelpContexts::Differences);
     setModal(true);
@@ -37,9 +38,9 @@ TDifferencesDialog::TDifferencesDialog(QWidget* Owner, const QString& Path,
     Layout->addWidget(Diff, 1);
 
     auto* Buttons = new QDialogButtonBox(this);
-    CopyBut = Buttons->addButton(QStringLiteral("Copy >>"), QDialogButtonBox::ActionRole);
+    CopyBut = Buttons->addButton(tr("Copy >>"), QDialogButtonBox::ActionRole);
     CopyBut->setObjectName(QStringLiteral("CopyBut"));
-    auto* CloseBut = Buttons->addButton(QStringLiteral("Close"), QDialogButtonBox::RejectRole);
+    auto* CloseBut = Buttons->addButton(tr("Close"), QDialogButtonBox::RejectRole);
     CloseBut->setObjectName(QStringLiteral("CloseBut"));
     CloseBut->setDefault(true);
     Layout->addWidget(Buttons);
@@ -56,6 +57,37 @@ void TDifferencesDialog::ShowEntry() {
     Status->setText(Shown.Status);
     Diff->Show(Shown.Text, Shown.IsDiff);
     CopyBut->setEnabled(Shown.Copyable);
+}
+
+TDifferencesShown DescribeEntry(const std::optional<TEntryDiff>& Diff, std::string_view Source,
+                                std::string_view Destination, const std::string& Path,
+                                bool CopyableAlone) {
+    TDifferencesShown Shown;
+    if (!Diff) {
+        return Shown;
+    }
+    Shown.Status = ToQString(StatusTip(Diff->Status, Destination));
+    switch (Diff->Status.Status) {
+    case TCompareStatus::Same:
+        Shown.Text = TDifferencesDialog::tr("The entry has the same lines in both databases.");
+        break;
+    case TCompareStatus::NoOwner:
+        Shown.Text =
+            TDifferencesDialog::tr("The destination has no counterpart to compare it with.");
+        break;
+    case TCompareStatus::New:
+    case TCompareStatus::Differs: {
+        QString Text = ToQString(DiffHeader(Destination, Source, Path) + HunksText(Diff->Hunks));
+        if (Text.endsWith(QLatin1Char('\n'))) {
+            Text.chop(1);
+        }
+        Shown.Text = Text;
+        Shown.IsDiff = true;
+        break;
+    }
+    }
+    Shown.Copyable = CopyableAlone;
+    return Shown;
 }
 
 } // namespace Orvinder

@@ -2,9 +2,14 @@
 // destination.
 #pragma once
 
+#include "differences/EntryDiff.h"
+
 #include <QDialog>
 #include <QString>
 #include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
 
 class QLabel;
 class QPushButton;
@@ -22,6 +27,15 @@ struct TDifferencesShown {
     bool IsDiff = false;
     bool Copyable = false;
 };
+
+// What the dialog shows of the source entry at Path from its differences against the
+// destination (nothing for an entry without a status), the databases named by their
+// root texts: the status in StatusTip's words; the diff under its header, or a
+// message where there are no lines to show; and whether the press of it alone would
+// copy it (CopyableAlone).
+TDifferencesShown DescribeEntry(const std::optional<TEntryDiff>& Diff, std::string_view Source,
+                                std::string_view Destination, const std::string& Path,
+                                bool CopyableAlone);
 
 // A modal dialog over one source entry, captioned "Differences - " and the entry's
 // path from its category down ("Differences - Records/PERSON"): the status in words
