@@ -57,6 +57,7 @@ void TDifferencesDialog::ShowEntry() {
     Status->setText(Shown.Status);
     Diff->Show(Shown.Text, Shown.IsDiff);
     CopyBut->setEnabled(Shown.Copyable);
+    CopyBut->setToolTip(Shown.CopyTip);
 }
 
 TDifferencesShown DescribeEntry(const std::optional<TEntryDiff>& Diff, std::string_view Source,
@@ -66,14 +67,19 @@ TDifferencesShown DescribeEntry(const std::optional<TEntryDiff>& Diff, std::stri
     if (!Diff) {
         return Shown;
     }
+    const QString Dest = ToQString(Destination);
     Shown.Status = ToQString(StatusTip(Diff->Status, Destination));
-    switch (Diff->Status.Status) {
+    const TCompareStatus Status = Diff->Status.Status;
+    switch (Status) {
     case TCompareStatus::Same:
         Shown.Text = TDifferencesDialog::tr("The entry has the same lines in both databases.");
+        Shown.CopyTip = TDifferencesDialog::tr("%1 has the same lines already").arg(Dest);
         break;
     case TCompareStatus::NoOwner:
         Shown.Text =
             TDifferencesDialog::tr("The destination has no counterpart to compare it with.");
+        Shown.CopyTip = TDifferencesDialog::tr("%1 has no %2 to copy it into")
+                            .arg(Dest, ToQString(Diff->Status.Owner));
         break;
     case TCompareStatus::New:
     case TCompareStatus::Differs: {
@@ -83,10 +89,20 @@ TDifferencesShown DescribeEntry(const std::optional<TEntryDiff>& Diff, std::stri
         }
         Shown.Text = Text;
         Shown.IsDiff = true;
+        Shown.Copyable = CopyableAlone;
+        if (CopyableAlone) {
+            Shown.CopyTip = TDifferencesDialog::tr("Copy the entry into %1").arg(Dest);
+        } else if (IsElementKind(Diff->Status.Kind)) {
+            Shown.CopyTip = TDifferencesDialog::tr("%1 has a group, record or chart of this name, "
+                                                   "which a copy never replaces")
+                                .arg(Dest);
+        } else {
+            Shown.CopyTip =
+                TDifferencesDialog::tr("It cannot be copied into %1 as it stands").arg(Dest);
+        }
         break;
     }
     }
-    Shown.Copyable = CopyableAlone;
     return Shown;
 }
 
