@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -241,6 +242,7 @@ private slots:
     void APressOfSeveralThatEndsEarlySaysHowFarItGot_data();
     void APressOfSeveralThatEndsEarlySaysHowFarItGot();
     void SourceMenuActionsAndTheirStates();
+    void EachCommandIsOneActionEnabledFromTheSession();
     void SelectAllNewOrDifferingSelectsWhatTheFilterShows_data();
     void SelectAllNewOrDifferingSelectsWhatTheFilterShows();
 };
@@ -1615,9 +1617,9 @@ void TTreeFormTests::APressOfSeveralThatEndsEarlySaysHowFarItGot() {
     QFETCH(QStringList, Shown);
     TWindowRig Rig;
     Rig.OpenAndShow();
-    Rig.ChooseSource(Rig.Database("Source", {"0 HEAD", "0 @P@ RECORD", "1 @Pic@ PICTURE new",
-                                             "0 @ALPHA@ RECORD", "1 FIELD text", "0 @G@ GROUP",
-                                             "1 FIELD text"}));
+    Rig.ChooseSource(
+        Rig.Database("Source", {"0 HEAD", "0 @P@ RECORD", "1 @Pic@ PICTURE new", "0 @ALPHA@ RECORD",
+                                "1 FIELD text", "0 @G@ GROUP", "1 FIELD text"}));
     Strings Destination = {"0 HEAD", "0 @P@ RECORD", "1 @Pic@ PICTURE old"};
     if (WithChoice) {
         Destination.push_back("0 @C@ CHOICE");
@@ -1679,6 +1681,99 @@ void TTreeFormTests::SourceMenuActionsAndTheirStates() {
     QCOMPARE(Rig.Window->Session().ChangeSummary(), Strings{"Copied record ALPHA"});
     QCOMPARE(Menu(), (QStringList{"Differences... +", "Copy >> -", "Select All New +",
                                   "Select All Differing +"}));
+    QVERIFY(Rig.Dialogs.Shown().empty());
+}
+
+// Each command's action, its keys, and its enabled state after each step of a session;
+// every button follows its action, and no shortcut of its own repeats one.
+void TTreeFormTests::EachCommandIsOneActionEnabledFromTheSession() {
+    TWindowRig Rig;
+    Rig.OpenAndShow();
+    const auto Action = [&](const char* Name) -> QAction& { return Rig.Find<QAction>(Name); };
+    const auto Keys = [&](const char* Name) { return Action(Name).shortcuts(); };
+    QVERIFY(Rig.Window->findChildren<QShortcut*>().isEmpty());
+    QVERIFY(Keys("UndoAction").contains(QKeySequence(Qt::CTRL | Qt::Key_Z)));
+    for (const QKeySequence& Key : QKeySequence::keyBindings(QKeySequence::Redo) +
+                                       QList{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+                                             QKeySequence(Qt::CTRL | Qt::Key_Y)}) {
+        QVERIFY2(Keys("RedoAction").contains(Key), qPrintable(Key.toString()));
+    }
+    QCOMPARE(Keys("FindAction"), QKeySequence::keyBindings(QKeySequence::Find));
+    QCOMPARE(Keys("DifferencesAction"), QList{QKeySequence(Qt::CTRL | Qt::Key_D)});
+    QCOMPARE(Keys("NextDifferenceAction"), QList{QKeySequence(Qt::Key_F8)});
+    QCOMPARE(Keys("PreviousDifferenceAction"), QList{QKeySequence(Qt::SHIFT | Qt::Key_F8)});
+    for (const char* Name : {"CopyAction", "ReviewAction", "SaveAction", "HelpAction", "ExitAction",
+                             "SelectNewAction", "SelectDifferingAction"}) {
+        QVERIFY2(Keys(Name).isEmpty(), Name);
+    }
+
+    // The actions that follow the session, with the button bound to each.
+    const std::pair<const char*, const char*> Followed[] = {
+        {"CopyAction", "CopyButton"}, {"UndoAction", "UndoBut"},
+        {"RedoAction", "RedoBut"},    {"ReviewAction", "ReviewBut"},
+        {"SaveAction", "SaveBut"},    {"DifferencesAction", nullptr},
+        {"SelectNewAction", nullptr}, {"SelectDifferingAction", nullptr}};
+    // The names of the enabled ones, and any button or always enabled action amiss.
+    const auto Enabled = [&] {
+        QStringList Names;
+        for (const auto& [Name, Button] : Followed) {
+            if (Button != nullptr && Rig.Button(Button).isEnabled() != Action(Name).isEnabled()) {
+                Names << QString(Button) + " unlike its action";
+            }
+            if (Action(Name).isEnabled()) {
+                Names << QString(Name).chopped(6);
+            }
+        }
+        for (const char* Always : {"FindAction", "NextDifferenceAction", "PreviousDifferenceAction",
+                                   "HelpAction", "ExitAction"}) {
+            if (!Action(Always).isEnabled()) {
+                Names << QString(Always) + " disabled";
+            }
+        }
+        return Names;
+    };
+    struct TStep {
+        const char* What;
+        std::function<void()> Take;
+        QStringList Enabled;
+    };
+    const TStep Steps[] = {
+        {"nothing chosen", [] {}, {}},
+        {"a source, a record current",
+         [&] {
+             Rig.ChooseSource(Rig.Database("Source", ManySource));
+             Rig.SelectSource("Records/ALPHA");
+         },
+         {}},
+        {"a destination too",
+         [&] { Rig.ChooseDestination(Rig.Database("Destination", ManyDestination)); },
+         {"Copy", "Differences", "SelectNew", "SelectDiffering"}},
+        {"a record the same current",
+         [&] { Rig.SelectSource("Records/SAME"); },
+         {"Differences", "SelectNew", "SelectDiffering"}},
+        {"a category current",
+         [&] { Rig.SelectSource("Records"); },
+         {"SelectNew", "SelectDiffering"}},
+        {"the record copied",
+         [&] {
+             Rig.SelectSource("Records/ALPHA");
+             Rig.Click("CopyButton");
+         },
+         {"Undo", "Review", "Save", "Differences", "SelectNew", "SelectDiffering"}},
+        {"undone: judged again",
+         [&] { QTest::keyClick(Rig.Window.get(), Qt::Key_Z, Qt::ControlModifier); },
+         {"Copy", "Redo", "Differences", "SelectNew", "SelectDiffering"}},
+        {"redone",
+         [&] { QTest::keyClick(Rig.Window.get(), Qt::Key_Y, Qt::ControlModifier); },
+         {"Undo", "Review", "Save", "Differences", "SelectNew", "SelectDiffering"}},
+        {"saved", [&] { Rig.Click("SaveBut"); }, {"Differences", "SelectNew", "SelectDiffering"}},
+    };
+    for (const TStep& Step : Steps) {
+        Step.Take();
+        QVERIFY2(Enabled() == Step.Enabled,
+                 qPrintable(QString(Step.What) + ": " + Enabled().join(' ')));
+    }
+    QVERIFY(Rig.Errors.Texts.empty());
     QVERIFY(Rig.Dialogs.Shown().empty());
 }
 
