@@ -18,8 +18,8 @@ TWindowActions::TWindowActions(QWidget& Window)
                                                   QKeySequence(Qt::CTRL | Qt::Key_Y)}))),
       ReviewAction(Make("ReviewAction", tr("Review..."))),
       SaveAction(Make("SaveAction", tr("Save Changes"))),
-      DifferencesAction(Make("DifferencesAction", tr("Differences..."),
-                             {QKeySequence(Qt::CTRL | Qt::Key_D)})),
+      DifferencesAction(
+          Make("DifferencesAction", tr("Differences..."), {QKeySequence(Qt::CTRL | Qt::Key_D)})),
       SelectNewAction(Make("SelectNewAction", tr("Select All New"))),
       SelectDifferingAction(Make("SelectDifferingAction", tr("Select All Differing"))),
       FindAction(Make("FindAction", tr("Find in source"), KeysOf(QKeySequence::Find))),

@@ -60,7 +60,8 @@ public:
     static void Bind(QPushButton& Button, QAction& Action, bool WithTip = false);
     // The tooltip of "Copy >>" for Copyable of Selected nodes.
     static QString CopyTip(int Copyable, int Selected);
-    // The platform's keys of Standard, with those of Also that it lacks after them.
+    // The platform's keys of Standard, then those of Also that it lacks: a key the
+    // window has always answered stays, whatever the platform's list.
     static QList<QKeySequence> KeysOf(QKeySequence::StandardKey Standard,
                                       const QList<QKeySequence>& Also = {});
 
