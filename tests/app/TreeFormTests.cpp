@@ -239,6 +239,8 @@ private slots:
     void ManyNodesInOnePressAreOneStep();
     void ProgressCancelEndsThePressAfterTheNodeInHand();
     void ProgressShowsAfterHalfASecondAndNeverOverAQuestion();
+    void ProgressShowsEarlyWhenThePressIsSureToTakeLong_data();
+    void ProgressShowsEarlyWhenThePressIsSureToTakeLong();
     void APressOfSeveralThatEndsEarlySaysHowFarItGot_data();
     void APressOfSeveralThatEndsEarlySaysHowFarItGot();
     void SourceMenuActionsAndTheirStates();
@@ -1542,13 +1544,14 @@ void TTreeFormTests::ProgressCancelEndsThePressAfterTheNodeInHand() {
     QVERIFY(Rig.Errors.Texts.empty());
 }
 
-// The dialog's own clock: no assertion on how long anything takes, only on what
-// shows once more than half a second has passed.
+// A clock the test moves: no assertion on how long anything takes, only on what
+// shows once more than half a second has passed by it.
 void TTreeFormTests::ProgressShowsAfterHalfASecondAndNeverOverAQuestion() {
     QWidget Owner;
     Owner.show();
     QVERIFY(QTest::qWaitForWindowExposed(&Owner));
-    TPressProgressDialog Progress(&Owner);
+    qint64 Now = 1000;
+    TPressProgressDialog Progress(&Owner, [&Now] { return Now; });
     auto* Shown = Owner.findChild<QProgressDialog*>("PressProgress");
     QVERIFY(Shown != nullptr);
     QCOMPARE(Shown->windowTitle(), QString("Copying"));
@@ -1559,14 +1562,15 @@ void TTreeFormTests::ProgressShowsAfterHalfASecondAndNeverOverAQuestion() {
     TDialogsWithAction Asking(Answers, [&] {
         const auto Visible = [&] { return QString(Shown->isVisible() ? "shown" : "hidden"); };
         const QString AtFirst = Visible();
-        QEventLoop Open;
-        QTimer::singleShot(600, &Open, &QEventLoop::quit);
-        Open.exec();
+        Now += 600;
+        QCoreApplication::processEvents();
         Seen << AtFirst + ", " + Visible();
     });
     TQuestionsOverProgress Questions(Asking);
     Questions.SetProgress(&Progress);
 
+    QVERIFY(Progress.Next(0, 3, "Groups/A"));
+    Now += 499;
     QVERIFY(Progress.Next(0, 3, "Groups/A"));
     QVERIFY2(!Shown->isVisible(), "a short press shows nothing");
     Answers.Answer({TAnswer::Yes, TAnswer::Yes});
@@ -1584,6 +1588,29 @@ void TTreeFormTests::ProgressShowsAfterHalfASecondAndNeverOverAQuestion() {
     QTest::mouseClick(Shown->findChild<QPushButton*>(), Qt::LeftButton);
     QVERIFY(!Progress.Next(3, 4, "Records/D"));
     QVERIFY(Answers.AllAnswersUsed());
+}
+
+void TTreeFormTests::ProgressShowsEarlyWhenThePressIsSureToTakeLong_data() {
+    QTest::addColumn<int>("Elapsed");
+    QTest::addColumn<int>("Done");
+    QTest::addColumn<int>("Count");
+    QTest::addColumn<bool>("Long");
+    QTest::newRow("at the start") << 0 << 0 << 100 << false;
+    QTest::newRow("just short of half a second") << 499 << 99 << 100 << false;
+    QTest::newRow("half a second") << 500 << 99 << 100 << true;
+    QTest::newRow("the first node slow") << 400 << 0 << 100 << false;
+    QTest::newRow("the rest at this pace: half a second") << 100 << 1 << 6 << true;
+    QTest::newRow("the rest at this pace: less") << 100 << 1 << 5 << false;
+    QTest::newRow("too early to tell") << 50 << 1 << 1000 << false;
+    QTest::newRow("soon sure") << 51 << 1 << 1000 << true;
+}
+
+void TTreeFormTests::ProgressShowsEarlyWhenThePressIsSureToTakeLong() {
+    QFETCH(int, Elapsed);
+    QFETCH(int, Done);
+    QFETCH(int, Count);
+    QFETCH(bool, Long);
+    QCOMPARE(TPressProgressDialog::LongEnough(Elapsed, Done, Count), Long);
 }
 
 void TTreeFormTests::APressOfSeveralThatEndsEarlySaysHowFarItGot_data() {
