@@ -62,7 +62,7 @@ void TDifferencesDialog::ShowEntry() {
 
 TDifferencesShown DescribeEntry(const std::optional<TEntryDiff>& Diff, std::string_view Source,
                                 std::string_view Destination, const std::string& Path,
-                                bool CopyableAlone) {
+                                bool CopyableAlone, std::string_view Refusal) {
     TDifferencesShown Shown;
     if (!Diff) {
         return Shown;
@@ -73,13 +73,11 @@ TDifferencesShown DescribeEntry(const std::optional<TEntryDiff>& Diff, std::stri
     switch (Status) {
     case TCompareStatus::Same:
         Shown.Text = TDifferencesDialog::tr("The entry has the same lines in both databases.");
-        Shown.CopyTip = TDifferencesDialog::tr("%1 has the same lines already").arg(Dest);
         break;
     case TCompareStatus::NoOwner:
+    case TCompareStatus::NoScript:
         Shown.Text =
             TDifferencesDialog::tr("The destination has no counterpart to compare it with.");
-        Shown.CopyTip = TDifferencesDialog::tr("%1 has no %2 to copy it into")
-                            .arg(Dest, ToQString(Diff->Status.Owner));
         break;
     case TCompareStatus::New:
     case TCompareStatus::Differs: {
@@ -90,18 +88,18 @@ TDifferencesShown DescribeEntry(const std::optional<TEntryDiff>& Diff, std::stri
         Shown.Text = Text;
         Shown.IsDiff = true;
         Shown.Copyable = CopyableAlone;
-        if (CopyableAlone) {
-            Shown.CopyTip = TDifferencesDialog::tr("Copy the entry into %1").arg(Dest);
-        } else if (IsElementKind(Diff->Status.Kind)) {
-            Shown.CopyTip = TDifferencesDialog::tr("%1 has a group, record or chart of this name, "
-                                                   "which a copy never replaces")
-                                .arg(Dest);
-        } else {
-            Shown.CopyTip =
-                TDifferencesDialog::tr("It cannot be copied into %1 as it stands").arg(Dest);
-        }
         break;
     }
+    }
+    if (Shown.Copyable) {
+        Shown.CopyTip = TDifferencesDialog::tr("Copy the entry into %1").arg(Dest);
+    } else if (Status == TCompareStatus::Same) {
+        Shown.CopyTip = TDifferencesDialog::tr("%1 has the same lines already").arg(Dest);
+    } else if (!Refusal.empty()) {
+        Shown.CopyTip = ToQString(Refusal);
+    } else {
+        Shown.CopyTip =
+            TDifferencesDialog::tr("It cannot be copied into %1 as it stands").arg(Dest);
     }
     return Shown;
 }

@@ -35,10 +35,11 @@ struct TDifferencesShown {
 // root texts: the status in StatusTip's words; the diff under its header, or a
 // message where there are no lines to show. "Copy >>" copies only what it can change:
 // an entry that is new or differs and that the press of it alone would copy
-// (CopyableAlone); for any other its tooltip says why it cannot.
+// (CopyableAlone); for any other its tooltip says why it cannot, in the words of
+// Refusal (CopyRefusal's) where the entry is not the same already.
 TDifferencesShown DescribeEntry(const std::optional<TEntryDiff>& Diff, std::string_view Source,
                                 std::string_view Destination, const std::string& Path,
-                                bool CopyableAlone);
+                                bool CopyableAlone, std::string_view Refusal);
 
 // A modal dialog over one source entry, captioned "Differences - " and the entry's
 // path from its category down ("Differences - Records/PERSON"): the status in words

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -255,7 +256,7 @@ TDifferencesShown TTreeForm::DescribeDifferences(TTreeNode Node, const std::stri
     const TTree& Source = CopySession->SourceTree();
     const TTree& Dest = CopySession->DestTree();
     return DescribeEntry(Diff, Source.Text(Source.Root()), Dest.Text(Dest.Root()), Path,
-                         CopyableAlone(Node));
+                         CopyableAlone(Node), CopySession->CopyRefusalOf(Node));
 }
 
 bool TTreeForm::CopyableAlone(TTreeNode Node) {
@@ -320,6 +321,17 @@ bool TTreeForm::MayClose() {
         Services.Help->CloseAll();
     }
     return true;
+}
+
+void TTreeForm::keyPressEvent(QKeyEvent* Event) {
+    const QAction& Differences = Actions->Differences();
+    if (!Differences.isEnabled() &&
+        Differences.shortcuts().contains(QKeySequence(Event->keyCombination()))) {
+        QApplication::beep();
+        Event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(Event);
 }
 
 void TTreeForm::closeEvent(QCloseEvent* Event) {

@@ -61,6 +61,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* Event) override;
+    // The key of "Differences..." while it is unavailable beeps, as F8 does past the
+    // last difference.
+    void keyPressEvent(QKeyEvent* Event) override;
 
 private:
     void ConnectCommands();

@@ -26,21 +26,25 @@ constexpr std::string_view Usage =
     "        then saves the destination as \"Save Changes\" does. A NODE is the path of a\n"
     "        source node from a category down, such as Records/PERSON/Reports/Monthly;\n"
     "        write \"\\/\" for a \"/\" and \"\\\\\" for a \"\\\" inside a node's text. When any\n"
-    "        NODE fails, nothing is written.\n"
+    "        NODE fails, nothing is written; one that cannot be copied at all is named\n"
+    "        with the reason, as the window's tooltip gives it.\n"
     "compare prints, in tree order, one line for each source node that \"Copy >>\" can\n"
     "        copy: its status, a space and its NODE path as copy takes it. The status is\n"
     "        new (the destination lacks it), same (the destination holds the same\n"
-    "        lines), differs (it holds other lines) or no-owner (it lacks the group,\n"
-    "        record or chart that holds the node). With more than one DESTINATION it\n"
-    "        prints a table instead, its columns separated by tabs: a line of \"NODE\"\n"
-    "        and the folder name of each DESTINATION, then for each of those source\n"
-    "        nodes its NODE path and its status in each DESTINATION.\n"
+    "        lines), differs (it holds other lines), no-owner (it lacks the group,\n"
+    "        record or chart that holds the node) or no-script (a chart script whose\n"
+    "        chart there has no script of its tag, which is all a copy can replace).\n"
+    "        With more than one DESTINATION it prints a table instead, its columns\n"
+    "        separated by tabs: a line of \"NODE\" and the folder name of each\n"
+    "        DESTINATION (with as much of its path as tells it apart from the others),\n"
+    "        then for each of those source nodes its NODE path and its status in each\n"
+    "        DESTINATION.\n"
     "diff    prints for each NODE the unified diff of its lines in DESTINATION (those\n"
     "        of the node that copy finds there) against its lines in SOURCE, headed\n"
     "        \"--- DESTINATION/NODE\" and \"+++ SOURCE/NODE\", with three lines of\n"
     "        context and numbered by the lines' places in their files: every line added\n"
-    "        for a new NODE, nothing for one that is the same. For a no-owner NODE it\n"
-    "        prints no diff and gives the reason on the error stream.\n"
+    "        for a new NODE, nothing for one that is the same. For a no-owner or\n"
+    "        no-script NODE it prints no diff and gives the reason on the error stream.\n"
     "apply   reads the PLAN (a JSON file: its source, NODEs and answers) and its source\n"
     "        once, then copies the NODEs into each DESTINATION in turn and saves it as\n"
     "        copy does, skipping a NODE that is already the same there. It prints one\n"
@@ -73,9 +77,9 @@ constexpr std::string_view Usage =
     "0 no node is new or differs (in any DESTINATION), 1 some node is, 2 a usage error\n"
     "or a database that cannot be read. diff likewise: 0 every NODE is the same, 1 some\n"
     "NODE is new or differs, 2 a usage error, a database that cannot be read, a NODE\n"
-    "that is not found or not one that compare lists, or a no-owner NODE. apply: 0 no\n"
-    "destination failed, 1 some did, 2 a usage error or a plan or source that cannot be\n"
-    "read.\n";
+    "that is not found or not one that compare lists, or a no-owner or no-script NODE.\n"
+    "apply: 0 no destination failed, 1 some did, 2 a usage error or a plan or source\n"
+    "that cannot be read.\n";
 
 std::optional<std::string_view> OptionValue(std::string_view Argument, std::string_view Name) {
     if (Argument.size() > Name.size() && Argument.substr(0, Name.size()) == Name &&
@@ -108,7 +112,7 @@ std::vector<TCompareStatus> ParseStatuses(std::string_view Value) {
             Start, End == std::string_view::npos ? std::string_view::npos : End - Start);
         const std::optional<TCompareStatus> Status = StatusOfWord(Word);
         if (!Status) {
-            throw TUsageError("--only takes new, same, differs or no-owner, not \"" +
+            throw TUsageError("--only takes new, same, differs, no-owner or no-script, not \"" +
                               std::string(Word) + "\"");
         }
         Statuses.push_back(*Status);

@@ -12,7 +12,8 @@
 
 namespace Orvinder {
 
-// Arguments that do not make a command; the program prints the usage and exits 2.
+// Arguments that do not make a command; the program says why, points to --help and
+// exits 2.
 class TUsageError : public std::invalid_argument {
 public:
     using std::invalid_argument::invalid_argument;

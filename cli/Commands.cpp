@@ -176,9 +176,11 @@ void PrintStatuses(const TTree& Tree, const TComparison& Comparison, const TPrin
 // tree order, and for each node its status in each destination, in the order the
 // destinations were given.
 struct TStatusTable {
-    std::vector<std::string> Destinations; // their folder names
-    std::vector<TNodeStatus> Nodes;        // as the first destination's comparison has them
-    std::vector<TCompareStatus> Statuses;  // a row of Destinations.size() for each node
+    // The destinations' folder names, each with as much of its path as tells it
+    // apart from the others.
+    std::vector<std::string> Destinations;
+    std::vector<TNodeStatus> Nodes;       // as the first destination's comparison has them
+    std::vector<TCompareStatus> Statuses; // a row of Destinations.size() for each node
     bool HasDifferences = false;
 
     std::span<const TCompareStatus> Row(std::size_t Node) const {
@@ -194,12 +196,12 @@ struct TStatusTable {
 bool CompareEach(TCopySession& Session, const std::vector<std::string>& DestFiles,
                  TStatusTable& Table) {
     const std::size_t Count = DestFiles.size();
+    Table.Destinations = DistinctFolderNames(DestFiles);
     for (std::size_t Column = 0; Column < Count; ++Column) {
         Session.DestinationChosen(DestFiles[Column]);
         if (Session.DestFile().empty()) {
             return false;
         }
-        Table.Destinations.push_back(RootText(DestFiles[Column]));
         const TComparison& Comparison = Session.Comparison();
         Table.HasDifferences = Table.HasDifferences || Comparison.HasDifferences();
         const std::vector<TNodeStatus>& Entries = Comparison.Statuses();
@@ -220,7 +222,7 @@ bool CompareEach(TCopySession& Session, const std::vector<std::string>& DestFile
     return true;
 }
 
-// The table of statuses: a header of "NODE" and the destinations' folder names, then
+// The table of statuses: a header of "NODE" and the destinations' names, then
 // for each node that Kept takes its path and its status in each destination, the
 // columns separated by tabs.
 template <typename TKept>
@@ -358,8 +360,9 @@ nlohmann::ordered_json HunksJson(const std::vector<TDiffHunk>& Hunks) {
 
 // Like diff: 0 when every node is the same, 1 when some node is new or differs, 2
 // for trouble. Every node is found before anything is printed, so that a mistyped
-// one prints nothing; a no-owner node is trouble of its own, told on the error
-// stream among the diffs of the others, as diff tells of a file it cannot compare.
+// one prints nothing; a no-owner or no-script node, which has no counterpart that a
+// copy could bring, is trouble of its own, told on the error stream among the
+// diffs of the others, as diff tells of a file it cannot compare.
 int RunDiff(const TCommandLine& Line, TConsole& Console) {
     TConsoleDialogs Dialogs(Console, TAnswerPolicy::Ask, TAnswerPolicy::Ask);
     TCopySession Session(Dialogs);
@@ -388,7 +391,7 @@ int RunDiff(const TCommandLine& Line, TConsole& Console) {
     std::string Path;
     for (const TEntryDiff& Diff : Diffs) {
         const TNodeStatus& Status = Diff.Status;
-        if (Status.Status == TCompareStatus::NoOwner) {
+        if (Status.Status == TCompareStatus::NoOwner || Status.Status == TCompareStatus::NoScript) {
             Path.clear();
             AppendNodePath(Path, Tree, Status.Node);
             Console.Err << "Error: " << Path << ": " << StatusTip(Status, Destination) << '\n';
@@ -620,7 +623,9 @@ int RunCommandLine(const std::vector<std::string>& Arguments, TConsole& Console)
     try {
         Line = ParseCommandLine(Arguments);
     } catch (const TUsageError& Error) {
-        Console.Err << "Error: " << Error.what() << '\n' << UsageText();
+        // The one line and where to read more, as other command-line tools have it.
+        Console.Err << "Error: " << Error.what() << '\n'
+                    << "Try 'orvinder-cli --help' for more information.\n";
         return 2;
     }
     // compare and diff keep 1 for "some node is new or differs", as diff does, and

@@ -57,6 +57,8 @@ std::string_view KindOf(TCopyKind Kind) {
         return "report";
     case TCopyKind::Table:
         return "table";
+    case TCopyKind::Choice:
+        return "choice";
     case TCopyKind::Picture:
     case TCopyKind::ChartScript:
     case TCopyKind::None:

@@ -165,6 +165,14 @@ std::optional<TNodeStatus> TCopySession::StatusOf(TTreeNode SourceNode) {
     return Judging->StatusOf(SourceNode);
 }
 
+std::string TCopySession::CopyRefusalOf(TTreeNode SourceNode) {
+    const std::optional<TNodeStatus> Status = StatusOf(SourceNode);
+    if (!Status) {
+        return {};
+    }
+    return CopyRefusal(*Status, SourceNodes.Text(SourceNode), DestNodes.Text(DestNodes.Root()));
+}
+
 TDestLookup& TCopySession::DestLookup() {
     // Of the tree as it stands: made again only when the tree was rebuilt, not at
     // every change the comparison hears of (the end of a press, a save).

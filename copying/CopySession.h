@@ -124,8 +124,8 @@ public:
     // The press of "Copy >>": copies the selected nodes that can be copied, in tree
     // order, skipping a node whose ancestor it copied (the ancestor's copy took it;
     // under an ancestor that cannot be copied, the node goes alone); each copies its
-    // element or item, then every group or record the user chose to include with
-    // it, with its own questions. A node that cannot be copied, judged against the
+    // element or item, then every group, record or choice the user chose to include
+    // with it, with its own questions. A node that cannot be copied, judged against the
     // destination as the copies before left it, is skipped. A question's Cancel, an
     // error or warning shown, or Progress's false ends the press after that node;
     // the copies made before stay. All of it is one step of the history. Does
@@ -205,6 +205,10 @@ public:
     // Comparison would give it, worked out when first asked for after a change and
     // kept until the next; nullopt for a node without one and while !ComparesNow().
     std::optional<TNodeStatus> StatusOf(TTreeNode SourceNode);
+    // Why "Copy >>" cannot take one source node into the destination as it stands,
+    // in CopyRefusal's words; empty for a node it takes, a node without a status and
+    // while !ComparesNow().
+    std::string CopyRefusalOf(TTreeNode SourceNode);
     // The differences of one source node against the destination as it stands (DiffEntry
     // over the session's trees, lines and lookup); nullopt for a node without a status
     // and while !ComparesNow().
@@ -249,7 +253,9 @@ private:
     // One run of the copy from the source line at SourceLineIndex, within the
     // press under way. Only the outermost run copies the included types.
     TCopyOutcome RunCopy(bool Outermost);
-    // Copies the source group or record of that name, as a run nested in a press.
+    // Copies the source group, record or choice of that name, as a run nested in a
+    // press; for a name the source has in no form, says so and marks it
+    // ftIncludeAbsent.
     void CopyNamedElement(const std::string& Name);
     // Records the press's step in the history when it changed anything; Stopped
     // when an exception ended the press part-way.

@@ -120,11 +120,12 @@ expect "orvinder-cli compare $scratch/Heritage $scratch/Parish --json $scratch/M
 expect "orvinder-cli compare -" --only= --json --
 expect "orvinder-cli compare a b --o" --only=
 expect_option "--o" "-o nospace"
-expect "orvinder-cli compare a b --only=" new same differs no-owner
-expect "orvinder-cli compare a b --only=n" new no-owner
+expect "orvinder-cli compare a b --only=" new same differs no-owner no-script
+expect "orvinder-cli compare a b --only=n" new no-owner no-script
+expect "orvinder-cli compare a b --only=no-s" no-script
 expect "orvinder-cli compare a b --only=new,d" new,differs
 expect "orvinder-cli compare a b --only=new,same," new,same,new new,same,same new,same,differs \
-    new,same,no-owner
+    new,same,no-owner new,same,no-script
 expect "orvinder-cli compare -- --"
 
 # diff: two database folders, then nodes; --json.

@@ -127,9 +127,6 @@ TShown ShownIn(QWidget& Dialog) {
     return Shown;
 }
 
-const QString CannotAddChartScript =
-    "\n\"Copy >>\" cannot add it: it only replaces the script of its tag";
-
 } // namespace
 
 class TDifferencesDialogTests : public QObject {
@@ -179,13 +176,13 @@ void TDifferencesDialogTests::DialogShowsTheStatusAndTheDiff_data() {
                                      "+1 FIELD text\n"
                                      "+1 @Map@ PICTURE m"
                                   << "bb@+++" << true;
-    QTest::newRow("a new chart script") << "Charts/Ancestor Chart/Pictures/BRIEF"
-                                        << "Not in Parish" + CannotAddChartScript
-                                        << "--- Parish/Charts/Ancestor Chart/Pictures/BRIEF\n"
-                                           "+++ Master/Charts/Ancestor Chart/Pictures/BRIEF\n"
-                                           "@@ -0,0 +15,1 @@\n"
-                                           "+1 BRIEF b"
-                                        << "bb@+" << true;
+    // Eligible as "Copy >>" judges it, but with no script of its tag to replace: the
+    // dialog's copy, which would only say so, is not offered.
+    QTest::newRow("a chart script the chart lacks")
+        << "Charts/Ancestor Chart/Pictures/BRIEF"
+        << "Ancestor Chart of Parish has no such script to replace"
+        << "The destination has no counterpart to compare it with."
+        << "." << false;
     QTest::newRow("a group the same") << "Groups/COORDS"
                                       << "Same as in Parish"
                                       << "The entry has the same lines in both databases."
@@ -365,12 +362,16 @@ void TDifferencesDialogTests::CopyIsOfferedOnlyWhereItChangesSomething_data() {
     QTest::newRow("a differing picture, the same once replaced")
         << "Groups/ADDRESS/Pictures/Label" << false << true << Copy << Same;
     QTest::newRow("a group the same") << "Groups/COORDS" << false << false << Same << "";
+    // The others in the words of the refusal that the marks and the command line give.
     QTest::newRow("a differing record")
-        << "Records/PERSON" << false << false
-        << "Parish has a group, record or chart of this name, which a copy never replaces"
+        << "Records/PERSON" << false << false << "Parish already has a group or record named PERSON"
         << "";
     QTest::newRow("a picture without its owner")
-        << "Records/PLACE/Pictures/Map" << false << false << "Parish has no PLACE to copy it into"
+        << "Records/PLACE/Pictures/Map" << false << false << "Parish has no PLACE"
+        << "";
+    QTest::newRow("a chart script the chart lacks")
+        << "Charts/Ancestor Chart/Pictures/BRIEF" << false << false
+        << "Ancestor Chart of Parish has no such script to replace"
         << "";
 }
 

@@ -145,9 +145,8 @@ TEST_F(CopyFixture, AResultIsOfItsOwnPressOnly) {
     EXPECT_EQ(Session.Copy(),
               (TCopyResult{TCopyOutcome::Cancelled, "", 0, "Records/PERSON/Pictures/Photo"}))
         << "the error of the press before is not this one's";
-    // The type stays included, and its error comes back after the next copy.
-    EXPECT_EQ(Session.Copy(),
-              (TCopyResult{TCopyOutcome::Failed, Missing, 1, "Records/PERSON/Pictures/Photo"}));
+    // The type stays included, and its error does not come back after the next copy.
+    EXPECT_EQ(Session.Copy(), (TCopyResult{TCopyOutcome::Copied, "", 1, ""}));
     EXPECT_EQ(Dest()[2], "1 @Photo@ PICTURE new");
     EXPECT_EQ(Session.Copy(), (TCopyResult{TCopyOutcome::NotCopyable, "", 0, ""}));
 }
