@@ -139,10 +139,13 @@ void TSourcePane::ShowSession() {
     }
 }
 
-TSourceFacts TSourcePane::Facts() {
+TWindowFacts TSourcePane::Facts() {
     const TTreeNode Current = CurrentNode();
-    return {SelectedCount, Current != NoNode && Marks.MarkedStatus(Current).has_value(),
-            Marks.Showing()};
+    TWindowFacts Facts;
+    Facts.Selected = SelectedCount;
+    Facts.CurrentMarked = Current != NoNode && Marks.MarkedStatus(Current).has_value();
+    Facts.MarksShowing = Marks.Showing();
+    return Facts;
 }
 
 TTreeNode TSourcePane::CurrentNode() const {

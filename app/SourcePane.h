@@ -54,8 +54,8 @@ public:
     // After every handler: the marks anew when the comparison changed, and a new
     // source tree opened where the find shows what it found.
     void ShowSession();
-    // What the window's actions follow of the source view.
-    TSourceFacts Facts();
+    // What the window's actions follow of the source view (the rest is the window's).
+    TWindowFacts Facts();
 
     // The view's current node, and every node it has selected (in no set order).
     TTreeNode CurrentNode() const;

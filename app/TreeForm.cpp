@@ -2,6 +2,7 @@
 #include "TreeForm.h"
 
 #include "DatabaseDrops.h"
+#include "RestoreDialog.h"
 #include "ReviewDialog.h"
 #include "SourcePane.h"
 #include "Text.h"
@@ -23,6 +24,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTreeView>
@@ -38,7 +40,7 @@ TTreeForm::TTreeForm(const std::string& SettingsPath, const TTreeFormServices& S
       SourcePane(std::make_unique<TSourcePane>(*this, *CopySession, TreeImages, Handlers)),
       DestTree(MakeTreeView(this, "DestTree", {304, 40, 201, 305})),
       DestModel(std::make_unique<TTreeModel>(CopySession->DestTree(), TreeImages)),
-      RepStats(MakeLabel(this, "RepStats", QString(), {368, 360})),
+      DestMenu(new QMenu(this)), RepStats(MakeLabel(this, "RepStats", QString(), {368, 360})),
       TblStats(MakeLabel(this, "TblStats", QString(), {368, 384})) {
     setObjectName(QStringLiteral("TreeForm"));
     setWindowTitle(tr("Orvinder - Copy Definitions between Databases"));
@@ -83,6 +85,11 @@ TTreeForm::TTreeForm(const std::string& SettingsPath, const TTreeFormServices& S
 
     FollowCoreTree(*DestTree, *DestModel, *DestModel, CopySession->DestTree(), Services.Errors);
     ShowSelectionOnlyWithFocus(*DestTree);
+    DestTree->setContextMenuPolicy(Qt::CustomContextMenu);
+    DestMenu->setObjectName(QStringLiteral("DestMenu"));
+    DestMenu->addAction(&Actions->Restore());
+    Handlers.Connect(DestTree, &QWidget::customContextMenuRequested, this,
+                     &TTreeForm::ShowDestinationMenu);
     connect(DestTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& Current) {
                 RunHandler(this->Services.Errors,
@@ -121,6 +128,7 @@ void TTreeForm::ConnectCommands() {
     OnTrigger(Actions->Review(), &TTreeForm::Review);
     OnTrigger(Actions->Save(), &TTreeForm::Save);
     OnTrigger(Actions->Differences(), &TTreeForm::OpenDifferences);
+    OnTrigger(Actions->Restore(), &TTreeForm::RestorePreviousVersion);
     OnTrigger(Actions->Help(), &TTreeForm::ShowHelp);
     OnTrigger(Actions->SelectNew(), [this] { SourcePane->SelectAllOf(TCompareStatus::New); });
     OnTrigger(Actions->SelectDiffering(),
@@ -135,7 +143,9 @@ void TTreeForm::ConnectCommands() {
 
 void TTreeForm::ShowSession() {
     SourcePane->ShowSession();
-    Actions->Show(*CopySession, SourcePane->Facts());
+    TWindowFacts Facts = SourcePane->Facts();
+    Facts.KeepsHistory = HistoryFolder.has_value();
+    Actions->Show(*CopySession, Facts);
     RepStats->setText(ToQString(CopySession->ReportCountText()));
     RepStats->adjustSize();
     TblStats->setText(ToQString(CopySession->TableCountText()));
@@ -302,7 +312,33 @@ void TTreeForm::Review() {
 }
 
 void TTreeForm::Save() {
-    SaveChanges(*CopySession, Services.Files);
+    const std::optional<TVersionStore> Versions = History();
+    SaveChanges(*CopySession, Services.Files, TOutsideChange::Ask,
+                Versions ? &*Versions : nullptr);
+}
+
+std::optional<TVersionStore> TTreeForm::History() const {
+    if (!HistoryFolder) {
+        return std::nullopt;
+    }
+    // A number below 0 is no number of versions: the history keeps as many as by default.
+    const int Count = IniFile->ReadInteger(SettingsKeys::History, SettingsKeys::Versions,
+                                           TVersionStore::DefaultCount);
+    return TVersionStore(*HistoryFolder, Count < 0 ? TVersionStore::DefaultCount : Count);
+}
+
+void TTreeForm::RestorePreviousVersion() {
+    const std::optional<TVersionStore> Versions = History();
+    if (!Versions || CopySession->DestFile().empty()) {
+        QApplication::beep();
+        return;
+    }
+    TRestoreDialog Dialog(this, *CopySession, *Versions, Services.Files);
+    Dialog.exec();
+}
+
+void TTreeForm::ShowDestinationMenu(const QPoint& Position) {
+    DestMenu->popup(DestTree->viewport()->mapToGlobal(Position));
 }
 
 void TTreeForm::ShowHelp() {

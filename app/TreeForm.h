@@ -13,13 +13,17 @@
 #include "copying/CopySession.h"
 #include "dialogs/Dialogs.h"
 #include "saving/FileSystem.h"
+#include "saving/VersionStore.h"
 
 #include <QStringList>
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QLabel;
+class QMenu;
+class QPoint;
 class QTreeView;
 
 namespace Orvinder {
@@ -41,7 +45,8 @@ struct TTreeFormServices {
 // it. Every rule lives in the TCopySession; each command (TWindowActions) calls the
 // session through a handler run inside the error report, and then the window shows
 // the session's state: the actions' enabled states, the count labels, the source
-// pane (TSourcePane) and the destination tree, scrolled to what a copy revealed.
+// pane (TSourcePane) and the destination tree, scrolled to what a copy revealed; the
+// destination tree's menu holds "Restore Previous Version..." (TRestoreDialog).
 // Where the window stands is TWindowPlacement's, where its controls stand
 // WindowLayout's, and a database dropped on a tree TDatabaseDrops'.
 class TTreeForm final : public QWidget {
@@ -58,6 +63,11 @@ public:
     void OpenDatabases(const QStringList& Arguments);
 
     const TCopySession& Session() const { return *CopySession; }
+
+    // Saves keep the files they replace in the history in Folder
+    // (WindowHistoryFolder), which "Restore Previous Version..." shows; until this is
+    // called, no history is kept or shown.
+    void KeepHistoryIn(std::string Folder) { HistoryFolder = std::move(Folder); }
 
 protected:
     void closeEvent(QCloseEvent* Event) override;
@@ -90,11 +100,18 @@ private:
     void Redo();
     void Review();
     void Save();
+    // The history that saves keep versions in, as many of each as the settings file
+    // says; none without a folder for it.
+    std::optional<TVersionStore> History() const;
+    // "Restore Previous Version...": the dialog of the destination's versions.
+    void RestorePreviousVersion();
+    void ShowDestinationMenu(const QPoint& Position);
     void ShowHelp();
     // Whether the window may close: its place is written first, whatever the answer.
     bool MayClose();
 
     TTreeFormServices Services;
+    std::optional<std::string> HistoryFolder;
     // The session's dialogs: the window's, with a press's progress paused for each.
     TQuestionsOverProgress PressDialogs;
     std::unique_ptr<TCopySession> CopySession;
@@ -106,6 +123,7 @@ private:
     std::unique_ptr<TSourcePane> SourcePane;
     QTreeView* DestTree;
     std::unique_ptr<TTreeModel> DestModel;
+    QMenu* DestMenu;
     QLabel* RepStats;
     QLabel* TblStats;
     TWindowPlacement* Placement = nullptr;

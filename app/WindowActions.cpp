@@ -27,6 +27,7 @@ TWindowActions::TWindowActions(QWidget& Window)
           Make("NextDifferenceAction", tr("Next Difference"), {QKeySequence(Qt::Key_F8)})),
       PreviousDifferenceAction(Make("PreviousDifferenceAction", tr("Previous Difference"),
                                     {QKeySequence(Qt::SHIFT | Qt::Key_F8)})),
+      RestoreAction(Make("RestoreAction", tr("Restore Previous Version..."))),
       HelpAction(Make("HelpAction", tr("Help"))), ExitAction(Make("ExitAction", tr("Exit"))) {
     DifferencesAction->setShortcutVisibleInContextMenu(true);
 }
@@ -51,16 +52,17 @@ QList<QKeySequence> TWindowActions::KeysOf(QKeySequence::StandardKey Standard,
     return Keys;
 }
 
-void TWindowActions::Show(const TCopySession& Session, const TSourceFacts& Source) {
+void TWindowActions::Show(const TCopySession& Session, const TWindowFacts& Facts) {
     CopyAction->setEnabled(Session.CanCopy());
-    CopyAction->setToolTip(CopyTip(Session.CopyableCount(), Source.Selected));
+    CopyAction->setToolTip(CopyTip(Session.CopyableCount(), Facts.Selected));
     UndoAction->setEnabled(Session.CanUndo());
     RedoAction->setEnabled(Session.CanRedo());
     ReviewAction->setEnabled(Session.Modified());
     SaveAction->setEnabled(Session.CanSave());
-    DifferencesAction->setEnabled(Source.CurrentMarked);
-    SelectNewAction->setEnabled(Source.MarksShowing);
-    SelectDifferingAction->setEnabled(Source.MarksShowing);
+    DifferencesAction->setEnabled(Facts.CurrentMarked);
+    SelectNewAction->setEnabled(Facts.MarksShowing);
+    SelectDifferingAction->setEnabled(Facts.MarksShowing);
+    RestoreAction->setEnabled(Facts.KeepsHistory && !Session.DestFile().empty());
 }
 
 void TWindowActions::Bind(QPushButton& Button, QAction& Action, bool WithTip) {

@@ -15,21 +15,23 @@ namespace Orvinder {
 class TCopySession;
 
 // What the enabled states follow beside the session: the source view's selection and
-// its marks.
-struct TSourceFacts {
+// its marks, and whether saves keep a history.
+struct TWindowFacts {
     // How many source nodes the view has selected.
     int Selected = 0;
     // Whether the marks show a status for the view's current node.
     bool CurrentMarked = false;
     // Whether the marks show at all: a source and a destination are chosen.
     bool MarksShowing = false;
+    bool KeepsHistory = false;
 };
 
 // One QAction for each command of the main window, added to the window so that its
 // keys work wherever the focus is in it: "Copy >>", "Undo" and "Redo" (the platform's
 // keys, Redo with Ctrl+Shift+Z and Ctrl+Y besides), "Review...", "Save Changes",
 // "Differences..." (Ctrl+D), "Select All New", "Select All Differing", Find (the
-// platform's key), Next and Previous Difference (F8, Shift+F8), "Help" and "Exit".
+// platform's key), Next and Previous Difference (F8, Shift+F8), "Restore Previous
+// Version...", "Help" and "Exit".
 // Show sets every enabled state, and the tooltip of "Copy >>", from the session in
 // one place; a disabled action's key does nothing. Bind makes a button do what an
 // action does. What a command does is the window's business; F1 is the help key
@@ -50,10 +52,11 @@ public:
     QAction& Find() const { return *FindAction; }
     QAction& NextDifference() const { return *NextDifferenceAction; }
     QAction& PreviousDifference() const { return *PreviousDifferenceAction; }
+    QAction& Restore() const { return *RestoreAction; }
     QAction& Help() const { return *HelpAction; }
     QAction& Exit() const { return *ExitAction; }
 
-    void Show(const TCopySession& Session, const TSourceFacts& Source);
+    void Show(const TCopySession& Session, const TWindowFacts& Facts);
 
     // Button runs Action when clicked and is enabled while Action is; with WithTip it
     // shows the action's tooltip too.
@@ -80,6 +83,7 @@ private:
     QAction* FindAction;
     QAction* NextDifferenceAction;
     QAction* PreviousDifferenceAction;
+    QAction* RestoreAction;
     QAction* HelpAction;
     QAction* ExitAction;
 };

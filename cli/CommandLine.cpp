@@ -2,6 +2,7 @@
 #include "CommandLine.h"
 
 #include <algorithm>
+#include <charconv>
 #include <optional>
 
 namespace Orvinder {
@@ -16,6 +17,8 @@ constexpr std::string_view Usage =
     "  orvinder-cli compare SOURCE DESTINATION... [--only=STATUS[,STATUS...]] [--json]\n"
     "  orvinder-cli diff SOURCE DESTINATION NODE... [--json]\n"
     "  orvinder-cli apply PLAN DESTINATION... [--dry-run] [--diff] [--json]\n"
+    "  orvinder-cli history DATABASE [--json]\n"
+    "  orvinder-cli restore DATABASE N [--dry-run] [--diff]\n"
     "  orvinder-cli --help | --version\n"
     "\n"
     "A DATABASE, SOURCE or DESTINATION is a database folder or the path of its control.ged.\n"
@@ -52,13 +55,22 @@ constexpr std::string_view Usage =
     "        DEST\" or \"failed DEST: MESSAGE\"; a failure writes nothing there and\n"
     "        does not stop the next. Messages go to the error stream after \"DEST: \".\n"
     "        --dry-run and --diff act as for copy, for each destination.\n"
+    "history lists the versions of DATABASE's control.ged that saves replaced (copy,\n"
+    "        apply, restore and the window's Save Changes keep each in the history\n"
+    "        first), newest first: its number N, the time of that save, its size in\n"
+    "        lines and what that save did.\n"
+    "restore makes version N of the history DATABASE's control.ged, byte for byte,\n"
+    "        through the save copy makes, which keeps the file it replaces as a\n"
+    "        version too: restore DATABASE 1 undoes the last save. It prints\n"
+    "        \"restored DATABASE: version N\" or \"unchanged DATABASE\".\n"
+    "        --dry-run and --diff act as for copy.\n"
     "\n"
     "  --include=ask|yes|no  answer to \"Include Group/Record ...\" (default: ask)\n"
     "  --include=TYPE,...    copy: Yes to \"Include Group/Record ...\" for those groups\n"
     "                        and records (a TYPE alone in small letters is written in\n"
     "                        capitals), No for every other\n"
     "  --replace=ask|yes|no  answer to \"... already exists: replace it?\" (default: ask)\n"
-    "  --dry-run             copy and answer everything, but write nothing\n"
+    "  --dry-run             copy (or restore) and answer everything, but write nothing\n"
     "  --diff                copy: first print the unified diff of DESTINATION's control.ged\n"
     "                        as the save writes it (nothing when it would not change)\n"
     "  --plan=FILE           copy: also write the plan of this copy to FILE (needs\n"
@@ -70,7 +82,7 @@ constexpr std::string_view Usage =
     "                        counts, for compare an array of nodes (with more than one\n"
     "                        DESTINATION, the destinations and each node's statuses),\n"
     "                        for diff an array of nodes with their hunks, for apply an\n"
-    "                        array of destinations\n"
+    "                        array of destinations, for history an array of versions\n"
     "\n"
     "\"ask\" asks on the terminal; without one, a question is an error.\n"
     "Exit status: 0 done, 1 failed or refused, 2 usage error. compare, as diff does:\n"
@@ -79,7 +91,12 @@ constexpr std::string_view Usage =
     "NODE is new or differs, 2 a usage error, a database that cannot be read, a NODE\n"
     "that is not found or not one that compare lists, or a no-owner or no-script NODE.\n"
     "apply: 0 no destination failed, 1 some did, 2 a usage error or a plan or source\n"
-    "that cannot be read.\n";
+    "that cannot be read. history and restore: 0 done (or unchanged), 2 any trouble.\n"
+    "\n"
+    "The history is kept in $XDG_DATA_HOME/Orvinder/history (or\n"
+    "~/.local/share/Orvinder/history; on Windows %APPDATA%\\Orvinder\\history), the\n"
+    "last 20 versions of each database; ORVINDER_HISTORY_VERSIONS=N keeps the last N\n"
+    "instead, and 0 keeps none.\n";
 
 std::optional<std::string_view> OptionValue(std::string_view Argument, std::string_view Name) {
     if (Argument.size() > Name.size() && Argument.substr(0, Name.size()) == Name &&
@@ -152,6 +169,33 @@ void ParseInclude(std::string_view Value, TCommandLine& Line) {
     }
 }
 
+// history DATABASE, restore DATABASE N.
+TCommandLine HistoryCommand(const std::string& Command, const std::vector<std::string>& Operands,
+                            TCommandLine& Line) {
+    if (Command == "history") {
+        if (Operands.size() != 1) {
+            throw TUsageError("history takes one DATABASE");
+        }
+        Line.Command = TCommand::History;
+        Line.Database = Operands[0];
+        return Line;
+    }
+    if (Operands.size() != 2) {
+        throw TUsageError("restore takes DATABASE and N, the number of a version");
+    }
+    const std::string& Number = Operands[1];
+    int Value = 0;
+    const auto [End, Error] = std::from_chars(Number.data(), Number.data() + Number.size(), Value);
+    if (Error != std::errc() || End != Number.data() + Number.size() || Value < 1) {
+        throw TUsageError("restore takes the number of a version from 1 up, not \"" + Number +
+                          "\"");
+    }
+    Line.Command = TCommand::Restore;
+    Line.Database = Operands[0];
+    Line.VersionNumber = Value;
+    return Line;
+}
+
 } // namespace
 
 std::string_view UsageText() {
@@ -172,13 +216,15 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
         return Line;
     }
     if (Command != "show" && Command != "copy" && Command != "compare" && Command != "diff" &&
-        Command != "apply") {
+        Command != "apply" && Command != "history" && Command != "restore") {
         throw TUsageError("unknown command \"" + Command + "\"");
     }
     const bool IsCopy = Command == "copy";
     const bool IsCompare = Command == "compare";
     const bool IsDiff = Command == "diff";
     const bool IsApply = Command == "apply";
+    const bool IsHistory = Command == "history";
+    const bool IsRestore = Command == "restore";
 
     std::vector<std::string> Operands;
     bool OptionsEnded = false;
@@ -202,11 +248,11 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
             } else {
                 throw TUsageError("unknown option " + std::string(Argument));
             }
-        } else if (IsApply && Argument == "--dry-run") {
+        } else if ((IsApply || IsRestore) && Argument == "--dry-run") {
             Line.DryRun = true;
-        } else if (IsApply && Argument == "--diff") {
+        } else if ((IsApply || IsRestore) && Argument == "--diff") {
             Line.Diff = true;
-        } else if (Argument == "--json") {
+        } else if (Argument == "--json" && !IsRestore) {
             Line.Json = true;
         } else if (const auto Only = OptionValue(Argument, "--only"); Only && IsCompare) {
             const std::vector<TCompareStatus> Statuses = ParseStatuses(*Only);
@@ -216,6 +262,9 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
         }
     }
 
+    if (IsHistory || IsRestore) {
+        return HistoryCommand(Command, Operands, Line);
+    }
     if (IsApply) {
         if (Operands.size() < 2) {
             throw TUsageError("apply takes PLAN and at least one DESTINATION");

@@ -1,11 +1,12 @@
-// show, copy, compare, diff and apply: reading databases, finding nodes, copying them, saving,
-// comparing.
+// show, copy, compare, diff, apply, history and restore: reading databases, finding nodes,
+// copying them, saving, comparing, and the versions that saves kept.
 #include "Commands.h"
 
 #include "DisplayText.h"
 #include "copying/CopySession.h"
 #include "copying/DatabaseArgument.h"
 #include "copying/FileState.h"
+#include "dialogs/WatchedDialogs.h"
 #include "differences/EntryDiff.h"
 #include "paths/PathRules.h"
 #include "plans/ApplyPlan.h"
@@ -15,10 +16,13 @@
 #include "saving/HostFileSystem.h"
 #include "saving/Review.h"
 #include "saving/Save.h"
+#include "saving/VersionStore.h"
 #include "trees/NodePath.h"
 #include "trees/TreeBuilder.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -101,6 +105,27 @@ nlohmann::ordered_json TreeJson(const TTree& Tree, TTreeNode Node) {
         Children.push_back(TreeJson(Tree, Child));
     }
     return {{"text", DisplayText(Tree.Text(Node))}, {"children", std::move(Children)}};
+}
+
+// The environment variable that sets how many versions of each database the
+// history keeps.
+constexpr const char* HistoryVersionsVariable = "ORVINDER_HISTORY_VERSIONS";
+
+// The history in the user's data folder, keeping as many versions as the
+// environment says (TVersionStore::DefaultCount when it says nothing).
+TVersionStore UserHistory() {
+    int Count = TVersionStore::DefaultCount;
+    if (const char* Value = std::getenv(HistoryVersionsVariable); Value != nullptr) {
+        const std::string_view Text = Value;
+        const auto [End, Error] = std::from_chars(Text.data(), Text.data() + Text.size(), Count);
+        if (Text.empty() || Error != std::errc() || End != Text.data() + Text.size() || Count < 0) {
+            throw std::runtime_error(std::string(HistoryVersionsVariable) +
+                                     " takes a number of versions from 0 up, not \"" +
+                                     std::string(Text) + "\"");
+        }
+    }
+    const std::optional<std::string> DataFolder = ProgramDataFolder();
+    return TVersionStore(DataFolder ? TVersionStore::HistoryFolderIn(*DataFolder) : "", Count);
 }
 
 int RunShow(const TCommandLine& Line, TConsole& Console) {
@@ -448,6 +473,8 @@ int RunCopy(const TCommandLine& Line, TConsole& Console) {
     Options.DryRun = Line.DryRun;
     Options.Diff = Line.Diff ? &Console.Out : nullptr;
     Options.SkipSame = false;
+    const TVersionStore History = UserHistory();
+    Options.History = &History;
     if (ApplyPlanTo(Source, Plan, DestFile, Dialogs, Console.Err, Options).Result ==
         TApplyResult::Failed) {
         return 1;
@@ -521,6 +548,7 @@ int RunApply(const TCommandLine& Line, TConsole& Console) {
         }
     }
 
+    const TVersionStore History = UserHistory();
     const std::vector<std::string> Destinations = DistinctDestinations(Line.Destinations);
     const TAnswerPolicy Include = Plan.IncludeAll ? TAnswerPolicy::Yes : TAnswerPolicy::No;
     const TAnswerPolicy Replace = Plan.Replace ? TAnswerPolicy::Yes : TAnswerPolicy::No;
@@ -541,6 +569,7 @@ int RunApply(const TCommandLine& Line, TConsole& Console) {
         TApplyOptions Options;
         Options.DryRun = Line.DryRun;
         Options.Diff = Line.Diff ? &Diff : nullptr;
+        Options.History = &History;
         const TDestinationOutcome Outcome =
             ApplyPlanTo(Source, Plan, Destination, Dialogs, Messages, Options);
         AnyFailed = AnyFailed || Outcome.Result == TApplyResult::Failed;
@@ -594,6 +623,103 @@ int RunApply(const TCommandLine& Line, TConsole& Console) {
     return AnyFailed ? 1 : 0;
 }
 
+// The time of a version in JSON: UTC, as ISO 8601 writes it; null when not known.
+nlohmann::ordered_json TimeJson(std::int64_t Time) {
+    const auto Seconds = static_cast<std::time_t>(Time);
+    const std::tm* Utc = Time == 0 ? nullptr : std::gmtime(&Seconds);
+    char Text[32];
+    if (Utc == nullptr || std::strftime(Text, sizeof Text, "%Y-%m-%dT%H:%M:%SZ", Utc) == 0) {
+        return nullptr;
+    }
+    return Text;
+}
+
+// One line per version, newest first: its number, time, lines and summary.
+int RunHistory(const TCommandLine& Line, TConsole& Console) {
+    const std::string DestFile = LocateDefinitionFile(Line.Database);
+    THostFileSystem Files;
+    const std::vector<TVersion> Versions = UserHistory().Versions(Files, DestFile);
+    if (Line.Json) {
+        nlohmann::ordered_json Array = nlohmann::ordered_json::array();
+        for (const TVersion& Version : Versions) {
+            nlohmann::ordered_json Summary = nlohmann::ordered_json::array();
+            for (const std::string& Text : Version.Summary) {
+                Summary.push_back(DisplayText(Text));
+            }
+            Array.push_back(
+                {{"number", Version.Number},
+                 {"time", TimeJson(Version.Time)},
+                 {"lines", Version.Lines < 0 ? nlohmann::ordered_json(nullptr)
+                                             : nlohmann::ordered_json(Version.Lines)},
+                 {"summary", std::move(Summary)},
+                 {"file", Version.File}});
+        }
+        PrintJson(Array, Console.Out);
+        return 0;
+    }
+    if (Versions.empty()) {
+        Console.Err << "No version of " << DestFile << " is kept in the history\n";
+    }
+    for (const TVersion& Version : Versions) {
+        Console.Out << Version.Number << "  " << VersionTimeText(Version.Time) << "  ";
+        if (Version.Lines < 0) {
+            Console.Out << "? lines";
+        } else {
+            Console.Out << Version.Lines << (Version.Lines == 1 ? " line" : " lines");
+        }
+        for (std::size_t Index = 0; Index < Version.Summary.size(); ++Index) {
+            Console.Out << (Index == 0 ? "  " : "; ") << DisplayText(Version.Summary[Index]);
+        }
+        Console.Out << '\n';
+    }
+    return 0;
+}
+
+// Version N of the history made the definition file, through the save that copy
+// makes, its bytes exactly: 0 when restored or already the file, 2 for trouble.
+int RunRestore(const TCommandLine& Line, TConsole& Console) {
+    const std::string DestFile = LocateDefinitionFile(Line.Database);
+    THostFileSystem Files;
+    const TVersionStore History = UserHistory();
+    const std::vector<TVersion> Versions = History.Versions(Files, DestFile);
+    if (Line.VersionNumber > static_cast<int>(Versions.size())) {
+        Console.Err << "Error: " << DestFile << " has no version " << Line.VersionNumber
+                    << " in the history, which holds " << Versions.size()
+                    << (Versions.size() == 1 ? " version" : " versions") << '\n';
+        return 2;
+    }
+    const TVersion& Version = Versions[static_cast<std::size_t>(Line.VersionNumber) - 1];
+    const std::string Bytes = Files.ReadAll(Version.File);
+
+    TConsoleDialogs Dialogs(Console, TAnswerPolicy::Ask, TAnswerPolicy::Ask);
+    TWatchedDialogs Watching(Dialogs);
+    TCopySession Session(Watching);
+    Session.DestinationChosen(DestFile);
+    TObjectList Lines;
+    ReadDefinitionText(Bytes, Lines);
+    // Lines that differ in their spacing alone are the same definitions: there is
+    // nothing to restore then either.
+    const std::vector<TDiffHunk> Hunks = DiffLists(Session.DestLines(), Lines);
+    if (TFileState::OfContent(Bytes) == Session.DestFileState() || Hunks.empty()) {
+        Console.Out << "unchanged " << Line.Database << '\n';
+        return 0;
+    }
+    if (Line.Diff) {
+        Console.Out << WithFileHeaders(DestFile, HunksText(Hunks));
+    }
+    Session.RestoreLines(Lines, RestoredSummary(Version));
+    if (Line.DryRun) {
+        (Line.Diff ? Console.Err : Console.Out) << "Dry run: nothing was written\n";
+        return 0;
+    }
+    SaveRestoredVersion(Session, Files, Bytes, TOutsideChange::Refuse, &History);
+    if (Watching.ProblemCount() > 0 || Session.Modified()) {
+        return 2;
+    }
+    Console.Out << "restored " << Line.Database << ": version " << Line.VersionNumber << '\n';
+    return 0;
+}
+
 int RunParsed(const TCommandLine& Line, TConsole& Console) {
     switch (Line.Command) {
     case TCommand::Help:
@@ -612,6 +738,10 @@ int RunParsed(const TCommandLine& Line, TConsole& Console) {
         return RunDiff(Line, Console);
     case TCommand::Apply:
         return RunApply(Line, Console);
+    case TCommand::History:
+        return RunHistory(Line, Console);
+    case TCommand::Restore:
+        return RunRestore(Line, Console);
     }
     return 2;
 }
@@ -631,7 +761,9 @@ int RunCommandLine(const std::vector<std::string>& Arguments, TConsole& Console)
     // compare and diff keep 1 for "some node is new or differs", as diff does, and
     // apply for "some destination failed".
     const int Trouble = Line.Command == TCommand::Compare || Line.Command == TCommand::Diff ||
-                                Line.Command == TCommand::Apply
+                                Line.Command == TCommand::Apply ||
+                                Line.Command == TCommand::History ||
+                                Line.Command == TCommand::Restore
                             ? 2
                             : 1;
     int Status = Trouble;

@@ -102,6 +102,9 @@ void TCopyStep::KeepCopiedNodes() {
 }
 
 std::vector<std::string> StepSummary(const TCopyStep& Step) {
+    if (!Step.Description.empty()) {
+        return {Step.Description};
+    }
     std::vector<std::string> Lines;
     for (const TCopiedNode& Node : Step.Nodes) {
         if (!Node.Items.empty()) {

@@ -153,6 +153,15 @@ public:
     // read from its file (or written by the last save), with its place there.
     void ForEachRemovedReadLine(const std::function<void(int, const TGedLine&)>& Action) const;
 
+    // Makes the destination's lines those of Version (the lines of a definition
+    // file, such as a version that a save replaced) as one step of the history, by
+    // the shortest edit script: Undo takes it back, Redo makes it again, a save
+    // writes it as any other step. Description is the step's line of the summary.
+    // Record types copied since the save and waiting for data files that Version
+    // has no record of wait no longer. False, and no step, when the lines are
+    // already those (or there is no destination).
+    bool RestoreLines(const TObjectList& Version, std::string Description);
+
     // A request to close: asks "Abandon changes?" when there are unsaved changes;
     // false when the user answered No.
     bool MayClose();

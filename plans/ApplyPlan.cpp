@@ -93,7 +93,7 @@ TDestinationOutcome Apply(TCopySession& Session, const TPlan& Plan, const std::s
     }
     if (!Options.DryRun) {
         THostFileSystem Files;
-        SaveChanges(Session, Files, TOutsideChange::Refuse);
+        SaveChanges(Session, Files, TOutsideChange::Refuse, Options.History);
         if (Dialogs.ProblemCount() != ProblemsBefore) {
             return FailedWith(Dialogs.FirstProblem());
         }
