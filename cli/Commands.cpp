@@ -132,7 +132,7 @@ int RunShow(const TCommandLine& Line, TConsole& Console) {
     const std::string File = LocateDefinitionFile(Line.Database);
     TConsoleDialogs Dialogs(Console, TAnswerPolicy::Ask, TAnswerPolicy::Ask);
     TCopySession Session(Dialogs);
-    Session.DestinationChosen(File);
+    Session.DestinationChosenToLookAt(File);
     if (Line.Json) {
         const TTree& Tree = Session.DestTree();
         PrintJson({{"tree", TreeJson(Tree, Tree.Root())},
@@ -223,7 +223,7 @@ bool CompareEach(TCopySession& Session, const std::vector<std::string>& DestFile
     const std::size_t Count = DestFiles.size();
     Table.Destinations = DistinctFolderNames(DestFiles);
     for (std::size_t Column = 0; Column < Count; ++Column) {
-        Session.DestinationChosen(DestFiles[Column]);
+        Session.DestinationChosenToLookAt(DestFiles[Column]);
         if (Session.DestFile().empty()) {
             return false;
         }
@@ -325,13 +325,14 @@ int RunCompareAcross(const TCommandLine& Line, TConsole& Console) {
 }
 
 // Reads the databases named Source and Destination into Session, as compare and
-// diff do, each located before either is read; false when the destination was
-// refused as the source itself (its warning has been printed).
+// diff do, each located before either is read, the destination only to look at it;
+// false when the destination was refused as the source itself (its warning has
+// been printed).
 bool ReadBoth(TCopySession& Session, const std::string& Source, const std::string& Destination) {
     const std::string SourceFile = LocateDefinitionFile(Source);
     const std::string DestFile = LocateDefinitionFile(Destination);
     Session.SourceChosen(SourceFile);
-    Session.DestinationChosen(DestFile);
+    Session.DestinationChosenToLookAt(DestFile);
     return !Session.DestFile().empty();
 }
 

@@ -435,7 +435,7 @@ std::vector<TTreeNode> TCopySession::PressedNodes() const {
 bool TCopySession::Fits(TTreeNode Node) {
     const int LineIndex = SourceNodes.Data(Node);
     // The root of a source without a single line stands for no line at all.
-    return !DestFileName.empty() && LineIndex < Source.Count() &&
+    return !DestFileName.empty() && !DestLookedAtOnly && LineIndex < Source.Count() &&
            FitsDestination(DestLookup(), Source[LineIndex]);
 }
 

@@ -375,7 +375,13 @@ TEST_F(CopyFixture, RootOfASourceWithoutLinesIsNeverEligible) {
     // An empty file, and one whose first line does not parse: the tree is the root
     // alone, and its line index 0 names no line.
     for (const Strings& SourceText : {Strings{}, Strings{"X 0 GROUP", "0 @G@ GROUP"}}) {
-        Load(SourceText, {"0 HEAD", "0 @P@ RECORD", "0 @C@ CHOICE"});
+        SourcePath = Folder.WriteFile("Source/control.ged", Testing::FileBytes(SourceText));
+        DestPath = Folder.WriteFile("Dest/control.ged",
+                                    Testing::FileBytes({"0 HEAD", "0 @P@ RECORD", "0 @C@ CHOICE"}));
+        Session.SourceChosen(SourcePath);
+        Session.DestinationChosen(DestPath);
+        // The second is cut short, which its warning says.
+        Dialogs.Forget();
         ASSERT_EQ(Session.SourceLines().Count(), 0);
         EXPECT_FALSE(Click(""));
         Session.Copy();
