@@ -43,13 +43,19 @@ enum class TCopyOutcome {
 };
 
 // What a press of "Copy >>" did, for a caller that must go on from it (the command
-// line); the window only shows the session as the press left it.
+// line) or tell the user how a press of many nodes ended (the window).
 struct TCopyResult {
     TCopyOutcome Outcome = TCopyOutcome::Copied;
     // The first error or warning the press showed: the reason for Refused and
     // Failed, empty for the others. A press of many nodes ends at the first one
     // shown, so it is that node's.
     std::string Message;
+    // How many of the selected nodes had their own copy made, the one the press
+    // ended at among them when only a type included with it failed.
+    int CopiedCount = 0;
+    // The path (NodePath) of the node the press ended at, when it ended otherwise
+    // than Copied and NotCopyable; empty when it went through.
+    std::string StoppedAt;
 
     bool operator==(const TCopyResult&) const = default;
 };

@@ -31,6 +31,13 @@ inline constexpr TMessage CopyStartNotFound{"Internal failure - copy start not f
 inline constexpr TMessage NotListedUnderOwner{
     "Internal failure - copied item is not listed under its owner", Error, Ok,
     HelpContexts::Errors};
+// After a press of several entries that ended before its end: how many of the
+// entries it was to copy it copied, the entry it stopped at, and the message that
+// stopped it or the Cancel.
+inline constexpr TMessage PressStopped{"Copied %s of %s entries; the press stopped at %s: %s",
+                                       Information, Ok, HelpContexts::MainWindow};
+inline constexpr TMessage PressCancelled{"Copied %s of %s entries; the press was cancelled at %s",
+                                         Information, Ok, HelpContexts::MainWindow};
 
 // Saving.
 inline constexpr TMessage BackupFailed{"Unable to make back-up file", Warning, Ok,
@@ -103,6 +110,8 @@ inline constexpr std::array All{
     IncludeType,
     CopyStartNotFound,
     NotListedUnderOwner,
+    PressStopped,
+    PressCancelled,
     BackupFailed,
     HistoryFailed,
     RecordFilesExist,

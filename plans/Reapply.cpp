@@ -2,10 +2,10 @@
 #include "Reapply.h"
 
 #include "ApplyPlan.h"
-#include "NodePath.h"
 #include "copying/CopySession.h"
 #include "definitions/Elements.h"
 #include "dialogs/Messages.h"
+#include "trees/NodePath.h"
 
 #include <algorithm>
 #include <ostream>

@@ -222,7 +222,7 @@ TEST_F(CopyFixture, IncludedChoiceComesAlongBeforeTheFirstRecordTableReportOrCha
         CaseDialogs.Answer({TAnswer::Yes});
         CaseSession.SourceTree().Select(Testing::NodeAt(CaseSession.SourceTree(), "Groups/G"));
         CaseSession.SourceSelected();
-        EXPECT_EQ(CaseSession.Copy(), (TCopyResult{TCopyOutcome::Copied, ""}));
+        EXPECT_EQ(CaseSession.Copy(), (TCopyResult{TCopyOutcome::Copied, "", 1, ""}));
         EXPECT_EQ(CaseDialogs.Texts(), Strings{"Include Group/Record class"});
         Strings Expected = Case.Dest;
         // The choice's place counts the lines of the destination before the group
@@ -302,7 +302,7 @@ TEST(ExampleDatabases, OccupationBringsTheChoiceClassAlong) {
     Dialogs.Answer({TAnswer::Yes});
     Session.SourceTree().Select(Testing::NodeAt(Session.SourceTree(), "Groups/OCCUPATION"));
     Session.SourceSelected();
-    EXPECT_EQ(Session.Copy(), (TCopyResult{TCopyOutcome::Copied, ""}));
+    EXPECT_EQ(Session.Copy(), (TCopyResult{TCopyOutcome::Copied, "", 1, ""}));
     EXPECT_EQ(Dialogs.Texts(), Strings{"Include Group/Record CLASS"});
     EXPECT_EQ(Testing::Dump(Session.DestLines()), Expected);
     EXPECT_EQ(Session.ChangeSummary(), Strings{"Copied group OCCUPATION, with choice CLASS"});
@@ -312,7 +312,7 @@ TEST(ExampleDatabases, OccupationBringsTheChoiceClassAlong) {
     Session.SourceTree().Select(
         Testing::NodeAt(Session.SourceTree(), "Records/PERSON/Pictures/Card"));
     Session.SourceSelected();
-    EXPECT_EQ(Session.Copy(), (TCopyResult{TCopyOutcome::Copied, ""}));
+    EXPECT_EQ(Session.Copy(), (TCopyResult{TCopyOutcome::Copied, "", 1, ""}));
     EXPECT_TRUE(Dialogs.Shown().empty());
 }
 

@@ -467,15 +467,15 @@ TEST(ObjectList, LinesFromGivesTheLinesInListOrder) {
             }
         }
     };
-    ExpectWalkMatches("as read");
+    ASSERT_NO_FATAL_FAILURE(ExpectWalkMatches("as read"));
     for (int Index = 0; Index < 40; ++Index) {
         List.AddCopy(List[Index]);
     }
-    ExpectWalkMatches("appended to");
+    ASSERT_NO_FATAL_FAILURE(ExpectWalkMatches("appended to"));
     List.InsertCopy(1500, List[7]);
     List.Delete(10);
     List.Delete(2500);
-    ExpectWalkMatches("after an insert and deletes");
+    ASSERT_NO_FATAL_FAILURE(ExpectWalkMatches("after an insert and deletes"));
     EXPECT_THROW((void)List.LinesFrom(List.Count()), TListIndexError);
 }
 
