@@ -52,11 +52,12 @@ inline constexpr TMessage RecordFilesExist{"Error - record-type files for %s alr
 inline constexpr TMessage InvalidRecordTypeName{"Error - invalid record-type name %s", Error, Ok,
                                                 HelpContexts::Errors};
 // Before a save writes anything, when the definition file is not as Orvinder last
-// read or wrote it; %s is its full path.
+// read or wrote it; %s is its full path. Re-apply replays the session's copies onto
+// the file as it is now.
 inline constexpr TMessage ChangedByAnotherProgram{
     "%s has been changed by another program since Orvinder read it. Save anyway? Its present "
     "content will be kept as the back-up.",
-    Confirmation, OkCancel, HelpContexts::Questions};
+    Confirmation, OkReapplyCancel, HelpContexts::Questions};
 inline constexpr TMessage RemovedByAnotherProgram{
     "%s has been removed by another program since Orvinder read it. Save anyway? It will be "
     "written anew.",
