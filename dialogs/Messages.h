@@ -95,7 +95,13 @@ inline constexpr TMessage CutShortRead{
     "it are read.",
     Warning, Ok, HelpContexts::Warnings};
 
-// Shown by the window in a box captioned with the program's title.
+// Shown by the window.
+// After Save Changes, when the definition file (%s, its full path) already held
+// exactly what the save would write, so that nothing was written.
+inline constexpr TMessage NothingNeededWriting{
+    "%s already holds these changes, so nothing needed writing.", Information, Ok,
+    HelpContexts::MainWindow};
+// In a box captioned with the program's title.
 inline constexpr TMessage UnableToWrite{"Unable to write to %s", Error, Ok, HelpContexts::Errors};
 inline constexpr TMessage HelpNotInstalled{"Orvinder Help is not installed on this PC.", Warning,
                                            Ok, HelpContexts::None};
@@ -127,6 +133,7 @@ inline constexpr std::array All{
     AbandonChanges,
     CutShortDestination,
     CutShortRead,
+    NothingNeededWriting,
     UnableToWrite,
     HelpNotInstalled,
 };

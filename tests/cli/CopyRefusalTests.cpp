@@ -201,8 +201,8 @@ TEST_F(CopyTest, QuestionsAreAskedOnTheTerminal) {
 // whatever --replace says, answered with the one that writes nothing.
 TEST(ConsoleDialogs, TheQuestionAboutAnotherProgramsChangeOffersReapply) {
     const std::string File = "/home/ann/Parish/control.ged";
-    const std::string Question = "Confirm: " + FormatMessage(Messages::ChangedByAnotherProgram,
-                                                             {File});
+    const std::string Question =
+        "Confirm: " + FormatMessage(Messages::ChangedByAnotherProgram, {File});
     const std::string Asked = Question + " (ok/re-apply/cancel) ";
     const struct {
         std::string Typed;
