@@ -408,6 +408,27 @@ void TSourceFilterTests::MarkedRowsTellTheirStatusToAssistiveTechnology() {
     Rig.Toggle(TCompareStatus::Same).click();
     QVERIFY(
         !QAccessible::queryAccessibleInterface(&Rig.Toggle(TCompareStatus::Same))->state().checked);
+    // What each toggle reads and its tooltip say, and its name, whatever the language.
+    const struct {
+        TCompareStatus Status;
+        QString Text;
+        QString Tip;
+        QString ObjectName;
+    } Toggles[] = {
+        {TCompareStatus::New, "+ new", "Show the source entries marked new", "Show new"},
+        {TCompareStatus::Differs, "* differs", "Show the source entries marked differs",
+         "Show differs"},
+        {TCompareStatus::Same, "= same", "Show the source entries marked same", "Show same"},
+        {TCompareStatus::NoOwner, "\u2298 no owner", "Show the source entries marked no owner",
+         "Show no owner"},
+        {TCompareStatus::NoScript, "\u29c4 no script", "Show the source entries marked no script",
+         "Show no script"},
+    };
+    for (const auto& Toggle : Toggles) {
+        QCOMPARE(Rig.Toggle(Toggle.Status).text(), Toggle.Text);
+        QCOMPARE(Rig.Toggle(Toggle.Status).toolTip(), Toggle.Tip);
+        QCOMPARE(Rig.Toggle(Toggle.Status).objectName(), Toggle.ObjectName);
+    }
 }
 
 void TSourceFilterTests::TheNewControlsAreReachedWithTheKeyboard() {
