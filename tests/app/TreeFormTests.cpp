@@ -135,6 +135,17 @@ struct TWindowRig : Testing::TFormRig {
     // The text of the view's root, or a null string when it shows no tree.
     static QString RootText(QTreeView& View) { return View.model()->index(0, 0).data().toString(); }
 
+    // Both example databases chosen, ADDRESS copied from the source; the destination's
+    // definition file.
+    std::string CopyAddress() {
+        const std::string Destination = Database("Destination", ElementDestination);
+        ChooseSource(Database("Source", ElementSource));
+        ChooseDestination(Destination);
+        SelectSource("Groups/ADDRESS");
+        Click("CopyButton");
+        return Destination;
+    }
+
     // Both example databases chosen, a group copied: unsaved changes.
     void MakeChanges() {
         ChooseSource(Database("Source", ElementSource));
@@ -1272,11 +1283,7 @@ void TTreeFormTests::ReviewShowsWhatTheSaveWillWrite() {
 void TTreeFormTests::ReviewSavesAsTheMainWindowDoesOrClosesWithNothingDone() {
     TWindowRig Rig;
     Rig.OpenAndShow();
-    const std::string Destination = Rig.Database("Destination", ElementDestination);
-    Rig.ChooseSource(Rig.Database("Source", ElementSource));
-    Rig.ChooseDestination(Destination);
-    Rig.SelectSource("Groups/ADDRESS");
-    Rig.Click("CopyButton");
+    const std::string Destination = Rig.CopyAddress();
     const std::string Written = WriteLines(Rig.Window->Session().DestLines());
 
     Testing::WhenModalOpens([](QWidget& Modal) {
@@ -1338,11 +1345,7 @@ void TTreeFormTests::ReapplyReplaysTheCopiesOntoAnotherProgramsVersion() {
     QFETCH(QString, Summary);
     TWindowRig Rig;
     Rig.OpenAndShow();
-    const std::string Destination = Rig.Database("Destination", ElementDestination);
-    Rig.ChooseSource(Rig.Database("Source", ElementSource));
-    Rig.ChooseDestination(Destination);
-    Rig.SelectSource("Groups/ADDRESS");
-    Rig.Click("CopyButton");
+    const std::string Destination = Rig.CopyAddress();
     Rig.SelectSource("Records/FAMILY");
     Rig.Dialogs.Answer({TAnswer::Yes});
     Rig.Click("CopyButton");
@@ -1410,11 +1413,7 @@ void TTreeFormTests::ReapplyReplaysTheCopiesOntoAnotherProgramsVersion() {
 void TTreeFormTests::ReapplyAgainFromTheReviewReviewsTheNewReplay() {
     TWindowRig Rig;
     Rig.OpenAndShow();
-    const std::string Destination = Rig.Database("Destination", ElementDestination);
-    Rig.ChooseSource(Rig.Database("Source", ElementSource));
-    Rig.ChooseDestination(Destination);
-    Rig.SelectSource("Groups/ADDRESS");
-    Rig.Click("CopyButton");
+    const std::string Destination = Rig.CopyAddress();
     Rig.Folder.WriteFile("Destination/control.ged",
                          FileBytes({"0 HEAD", "0 @FIRST@ RECORD", "0 @SEX@ CHOICE"}));
     const Strings Second = {"0 HEAD", "0 @SECOND@ RECORD", "0 @ADDRESS@ GROUP", "0 @SEX@ CHOICE"};
@@ -1451,11 +1450,7 @@ void TTreeFormTests::ReapplyAgainFromTheReviewReviewsTheNewReplay() {
 void TTreeFormTests::SaveThatChangesNothingSaysSoAndLeavesNothingToSave() {
     TWindowRig Rig;
     Rig.OpenAndShow();
-    const std::string Destination = Rig.Database("Destination", ElementDestination);
-    Rig.ChooseSource(Rig.Database("Source", ElementSource));
-    Rig.ChooseDestination(Destination);
-    Rig.SelectSource("Groups/ADDRESS");
-    Rig.Click("CopyButton");
+    const std::string Destination = Rig.CopyAddress();
     const std::string Same = WriteLines(Rig.Window->Session().DestLines());
     Rig.Folder.WriteFile("Destination/control.ged", Same);
     const auto Modified = std::filesystem::last_write_time(Destination);
