@@ -8,6 +8,7 @@
 #include "MessageBoxes.h"
 #include "Text.h"
 #include "TreeForm.h"
+#include "TreeImages.h"
 #include "saving/HostFileSystem.h"
 
 #include <QApplication>
@@ -15,7 +16,6 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
-#include <QIcon>
 #include <memory>
 
 namespace {
@@ -77,7 +77,7 @@ int main(int ArgumentCount, char* Arguments[]) {
     NameApplication();
     // Lets the desktop match the window with its menu entry and icon.
     QApplication::setDesktopFileName(QStringLiteral(ORVINDER_DESKTOP_ID));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/orvinder/images/orvinder.svg")));
+    QApplication::setWindowIcon(ProgramIcon());
 
     QCommandLineParser Parser;
     DescribeCommandLine(Parser);

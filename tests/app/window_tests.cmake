@@ -1,7 +1,7 @@
 # Qt Test cases of the window, the chooser, message boxes and the settings file.
 
 # The window library links these; imported targets are seen only where they are found.
-find_package(Qt6 6.4 REQUIRED COMPONENTS Gui Svg)
+find_package(Qt6 6.4 REQUIRED COMPONENTS Gui)
 
 add_library(app_test_support STATIC
     ${CMAKE_CURRENT_LIST_DIR}/AppTestSupport.cpp
