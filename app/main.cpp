@@ -101,9 +101,13 @@ int main(int ArgumentCount, char* Arguments[]) {
     THelpKeyFilter HelpKeys(*Help);
     Application.installEventFilter(&HelpKeys);
 
-    const QString SettingsPath =
-        SettingsFilePath(QApplication::applicationFilePath(),
-                         qEnvironmentVariable("XDG_CONFIG_HOME"), QDir::homePath());
+#ifdef Q_OS_WIN
+    const QString UserConfiguration = qEnvironmentVariable("APPDATA");
+#else
+    const QString UserConfiguration = qEnvironmentVariable("XDG_CONFIG_HOME");
+#endif
+    const QString SettingsPath = SettingsFilePath(QApplication::applicationFilePath(),
+                                                  UserConfiguration, QDir::homePath());
     TTreeForm Window(PathFromQString(SettingsPath),
                      TTreeFormServices{Dialogs, Errors, Choosers, Files, Help.get()});
     Window.show();

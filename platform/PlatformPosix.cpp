@@ -26,6 +26,10 @@ std::optional<bool> HaveOneIdentity(const std::string& Left, const std::string& 
     return Equivalent;
 }
 
+std::vector<std::string> DriveRoots() {
+    return {};
+}
+
 std::optional<std::string> FileNameText(std::string_view DefinitionText) {
     return std::string(DefinitionText);
 }

@@ -153,6 +153,17 @@ std::optional<bool> HaveOneIdentity(const std::string& Left, const std::string& 
     return *LeftFile == *RightFile;
 }
 
+std::vector<std::string> DriveRoots() {
+    std::vector<std::string> Roots;
+    const DWORD Drives = ::GetLogicalDrives();
+    for (int Letter = 0; Letter < 26; ++Letter) {
+        if ((Drives & (DWORD{1} << Letter)) != 0) {
+            Roots.push_back(std::string(1, static_cast<char>('A' + Letter)) + ":\\");
+        }
+    }
+    return Roots;
+}
+
 std::optional<std::string> FileNameText(std::string_view DefinitionText) {
     const std::optional<std::wstring> Wide = WideFromAnsi(DefinitionText);
     if (!Wide) {

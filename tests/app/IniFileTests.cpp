@@ -52,6 +52,17 @@ ino_t InodeOf(const std::string& Path) {
     return StatusOf(Path).st_ino;
 }
 
+// Whether a folder made read-only keeps this process from making files in it: not
+// for the superuser, and not on Windows, where a folder's read-only attribute
+// stops no one.
+bool ReadOnlyFolderStopsWrites() {
+#ifdef Q_OS_WIN
+    return false;
+#else
+    return ::geteuid() != 0;
+#endif
+}
+
 } // namespace
 
 class TIniFileTests : public QObject {
@@ -373,8 +384,8 @@ void TIniFileTests::SettingsFileLocation() {
     QFETCH(bool, ReadOnlyFolder);
     QFETCH(QString, ConfigHome);
     QFETCH(QString, Expected);
-    if (ReadOnlyFolder && !WithFile && ::geteuid() == 0) {
-        QSKIP("the superuser may write every folder");
+    if (ReadOnlyFolder && !WithFile && !ReadOnlyFolderStopsWrites()) {
+        QSKIP("a read-only folder cannot be made here: the superuser, or Windows");
     }
     TTempFolder Folder;
     const QString Root = ToQ(Folder.Path().string());

@@ -16,8 +16,10 @@ function(orvinder_window_test name)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
     target_link_libraries(${name} PRIVATE app_test_support)
     orvinder_target_defaults(${name})
+    orvinder_window_test_plugins(${name})
     add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${OrvinderWindowTestEnvironment}"
+                         TIMEOUT 120)
 endfunction()
 
 orvinder_window_test(window_settings_tests ${CMAKE_CURRENT_LIST_DIR}/IniFileTests.cpp)
