@@ -165,12 +165,31 @@ run_logged "qttools" build-qttools/build.log cmake --build build-qttools --paral
 step "installing the help library"
 run_logged "qttools install" build-qttools/install.log cmake --install build-qttools
 
-# The licences that travel with a program linked against this Qt.
+# The licences that travel with a program linked against this Qt, each headed by
+# where its source comes from.
 mkdir -p "$prefix/licences"
-cp qtbase/LICENSES/LGPL-3.0-only.txt "$prefix/licences/Qt-LGPL-3.0.txt"
-cp sqlite/LICENSE.md "$prefix/licences/SQLite.md"
-printf '%s\n' "qt6-base $base_version" "qt6-tools $tools_version" "sqlite3 $sqlite_version" \
-    >"$prefix/licences/source-versions.txt"
+{
+    echo "Orvinder's window is linked statically with Qt $qt_version (Qt Base, and the Qt Help"
+    echo "library of Qt Tools), under the GNU Lesser General Public License, version 3, below;"
+    echo "the GNU General Public License, version 3, that it builds on is LICENSE.txt. Its"
+    echo "source is Debian's source packages qt6-base $base_version and qt6-tools"
+    echo "$tools_version (\"apt-get source qt6-base qt6-tools\" on Debian 12), built by"
+    echo "scripts/build-windows-qt.sh of Orvinder's source. The libraries that Qt carries in"
+    echo "that source and links in with it (among them FreeType, HarfBuzz, libpng, zlib,"
+    echo "PCRE2 and double-conversion) keep their own licences, which are in their folders"
+    echo "under src/3rdparty/ of qt6-base. Portions of this software are copyright (C) The"
+    echo "FreeType Project (https://freetype.org). All rights reserved."
+    echo
+    cat qtbase/LICENSES/LGPL-3.0-only.txt
+} >"$prefix/licences/Qt.txt"
+{
+    echo "Qt's SQLite driver, with which Qt Help reads the help file, is linked in with SQLite"
+    echo "$sqlite_version, which is in the public domain, as its authors say below. Its source is"
+    echo "Debian's source package sqlite3 $sqlite_version (\"apt-get source sqlite3\" on Debian"
+    echo "12)."
+    echo
+    cat sqlite/LICENSE.md
+} >"$prefix/licences/SQLite.txt"
 
 cd "$cache"
 rm -rf "$work"
