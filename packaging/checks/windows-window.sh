@@ -12,11 +12,9 @@ build_dir=$(cd "${1:-build-windows}" && pwd)
 checks=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(cd "$checks/../.." && pwd)
 
-if [ -z "${ORVINDER_CHECK_DISPLAY:-}" ]; then
-    # A virtual display of its own, which ends with the check.
-    exec env ORVINDER_CHECK_DISPLAY=1 xvfb-run -a -s "-screen 0 1280x900x24" \
-        bash "$0" "$build_dir"
-fi
+# shellcheck source=wine-window.sh
+source "$checks/wine-window.sh"
+on_virtual_display "$0" "$build_dir"
 
 program="$build_dir/app/orvinder.exe"
 scratch="$build_dir/window-check"
@@ -39,28 +37,9 @@ fail() {
 shot() {
     import -window root "$scratch/shots/$1.png"
 }
-# The id of the first window whose title matches Pattern, waiting up to 30 s.
-window_named() {
-    local id
-    for _ in $(seq 60); do
-        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
-        if [ -n "$id" ]; then
-            echo "$id"
-            return 0
-        fi
-        sleep 0.5
-    done
-    return 1
-}
-# Clicks the window Id at X, Y of its client area.
-click() {
-    xdotool mousemove --window "$1" "$2" "$3" click 1
-    sleep 1
-}
-
 wine "$program" "$scratch/Heritage" "$parish" </dev/null >"$scratch/orvinder.log" 2>&1 &
 disown
-if ! main=$(window_named '^Orvinder - Copy Definitions'); then
+if ! main=$(window_named "$MainWindowTitle"); then
     shot no-window
     fail "the window did not appear"
     exit 1
@@ -76,7 +55,7 @@ xdotool type --delay 40 RESIDENCE
 xdotool key F8
 sleep 1
 shot selected
-click "$main" 268 180
+click "$main" $CopyButtonAt
 # Include PLACE? and Include COORDINATES?: Yes, the default button, each time.
 for record in PLACE COORDINATES; do
     if question=$(window_named '^Confirm$'); then
@@ -89,7 +68,7 @@ for record in PLACE COORDINATES; do
     fi
 done
 shot copied
-click "$main" 464 372
+click "$main" $SaveButtonAt
 sleep 1
 shot saved
 
