@@ -7,6 +7,7 @@
 #include "WindowFont.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -123,8 +124,9 @@ void TReviewDialog::SavePlan() {
         return;
     }
     const QString File = Chooser.selectedFiles().constFirst();
+    // Written with the system's separators, as the choosers write their folders.
     Settings.WriteString(SettingsKeys::StartFolder, SettingsKeys::PlanRole,
-                         PathFromQString(QFileInfo(File).absolutePath()));
+                         PathFromQString(QDir::toNativeSeparators(QFileInfo(File).absolutePath())));
     RunHandler(Errors, [&] { WritePlan(Plan, PathFromQString(File)); });
 }
 
