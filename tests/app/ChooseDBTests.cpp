@@ -3,6 +3,7 @@
 #include "ChooseDB.h"
 #include "HelpSystem.h"
 #include "Settings.h"
+#include "platform/Platform.h"
 #include "support/TempFolder.h"
 
 #include <QComboBox>
@@ -10,8 +11,10 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -170,6 +173,7 @@ private slots:
     void FolderThatVanishedIsReportedAndTheListStays();
     void CancelGivesNoFileAndWritesNothing_data();
     void CancelGivesNoFileAndWritesNothing();
+    void TheDriveBoxListsTheMachinesDrives();
 };
 
 void TChooseDBTests::Layout() {
@@ -467,6 +471,30 @@ void TChooseDBTests::CancelGivesNoFileAndWritesNothing() {
         StayedOpen));
     QVERIFY(!StayedOpen);
     QVERIFY(!QFileInfo::exists(Tree.At("Orvinder.INI")));
+}
+
+// On Windows every drive letter in use, ready or not, each as its root, in the order
+// of the letters; elsewhere the mounted volumes, the root folder among them. Either
+// way the volume of the test's own folder is one of them.
+void TChooseDBTests::TheDriveBoxListsTheMachinesDrives() {
+    TFolderTree Tree;
+    const std::vector<QString> Roots = TMountedVolumes().Roots();
+    QVERIFY(std::is_sorted(Roots.begin(), Roots.end()));
+    QVERIFY(std::adjacent_find(Roots.begin(), Roots.end()) == Roots.end());
+    const std::vector<std::string> Drives = DriveRoots();
+#ifdef Q_OS_WIN
+    std::vector<QString> Expected;
+    for (const std::string& Drive : Drives) {
+        QVERIFY2(QRegularExpression("^[A-Z]:\\\\$").match(ToQ(Drive)).hasMatch(), Drive.c_str());
+        Expected.push_back(ToQ(Drive));
+    }
+    QCOMPARE(Roots, Expected);
+    QCOMPARE(VolumeRootOf(Roots, Tree.At("data")), Tree.Root.left(3).toUpper());
+#else
+    QVERIFY(Drives.empty());
+    QVERIFY(std::find(Roots.begin(), Roots.end(), QString("/")) != Roots.end());
+    QVERIFY(QDir(VolumeRootOf(Roots, Tree.At("data"))).exists());
+#endif
 }
 
 } // namespace Orvinder

@@ -29,6 +29,8 @@ orvinder_window_test(window_form_tests ${CMAKE_CURRENT_LIST_DIR}/TreeFormTests.c
 orvinder_window_test(window_tree_model_tests ${CMAKE_CURRENT_LIST_DIR}/TreeModelTests.cpp)
 orvinder_window_test(window_compare_marks_tests ${CMAKE_CURRENT_LIST_DIR}/CompareMarksTests.cpp)
 orvinder_window_test(window_source_filter_tests ${CMAKE_CURRENT_LIST_DIR}/SourceFilterTests.cpp)
+orvinder_window_test(window_foreign_letter_path_tests
+                     ${CMAKE_CURRENT_LIST_DIR}/ForeignLetterPathTests.cpp)
 orvinder_window_test(window_differences_tests ${CMAKE_CURRENT_LIST_DIR}/DifferencesDialogTests.cpp)
 # F1 in the dialog, through the program's own filter.
 target_link_libraries(window_differences_tests PRIVATE help_system)
