@@ -138,7 +138,6 @@ run_logged "qtbase configure" build-qtbase/configure.log \
     -DFEATURE_vulkan=OFF -DFEATURE_dbus=OFF -DFEATURE_network=OFF -DFEATURE_xml=OFF \
     -DFEATURE_concurrent=OFF -DFEATURE_printsupport=OFF -DFEATURE_tabletevent=OFF \
     -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_zstd=OFF -DFEATURE_icu=OFF \
-    -DFEATURE_direct2d=OFF \
     -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_zlib=OFF \
     -DFEATURE_system_pcre2=OFF -DFEATURE_system_png=OFF -DFEATURE_system_doubleconversion=OFF \
     -DFEATURE_sql=ON -DFEATURE_sql_sqlite=ON -DFEATURE_system_sqlite=OFF \
@@ -165,6 +164,33 @@ step "building the help library"
 run_logged "qttools" build-qttools/build.log cmake --build build-qttools --parallel "$jobs"
 step "installing the help library"
 run_logged "qttools install" build-qttools/install.log cmake --install build-qttools
+
+# A program that links what the window links, the platform, style and SQLite
+# plug-ins among it, so that a Qt the window could not link is never kept.
+step "linking a program against it"
+mkdir -p smoke
+cat >smoke/CMakeLists.txt <<'END'
+cmake_minimum_required(VERSION 3.16)
+project(smoke LANGUAGES CXX)
+find_package(Qt6 REQUIRED COMPONENTS Widgets Help Sql Test)
+qt_add_executable(smoke main.cpp)
+target_link_libraries(smoke PRIVATE Qt6::Widgets Qt6::Help Qt6::Sql Qt6::Test)
+qt_import_plugins(smoke INCLUDE Qt6::QOffscreenIntegrationPlugin)
+END
+cat >smoke/main.cpp <<'END'
+#include <QApplication>
+#include <QHelpEngineCore>
+#include <QSqlDatabase>
+#include <QWidget>
+int main(int Count, char* Arguments[]) {
+    QApplication Application(Count, Arguments);
+    QHelpEngineCore Help(QStringLiteral("smoke.qhc"));
+    QWidget Window;
+    return QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")) ? 0 : 1;
+}
+END
+run_logged "the program against Qt" smoke/build.log sh -c \
+    "'$prefix/bin/qt-cmake' -S smoke -B smoke/build -G Ninja && cmake --build smoke/build"
 
 # The licences that travel with a program linked against this Qt, each headed by
 # where its source comes from.
