@@ -116,6 +116,12 @@ bench-window: deps
 	    export QT_QPA_PLATFORM=offscreen; fi; \
 	    $(BENCH_WINDOW_DIR)/benchmarks/window/window_benchmarks
 
+# The start-up of orvinder.exe under Wine against a bare Qt window of the same Qt.
+bench: bench-windows
+bench-windows: build-windows
+	cmake --build $(WINDOWS_DIR) --target bare_window
+	bash benchmarks/windows/start-up.sh $(WINDOWS_DIR)
+
 .PHONY: package package-check
 package: build
 	cmake --build $(BUILD_DIR) --target package
