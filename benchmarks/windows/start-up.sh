@@ -22,9 +22,7 @@ scratch="$build_dir/start-up-figure"
 rm -rf "$scratch"
 mkdir -p "$scratch"
 export WINEPREFIX="$scratch/wine-prefix" WINEDEBUG=-all
-mkdir -p "$WINEPREFIX"
-wine wineboot --init </dev/null >/dev/null 2>&1
-wineserver -w
+new_wine_prefix
 wineserver -p
 trap 'wineserver -k 2>/dev/null || true' EXIT
 

@@ -34,10 +34,8 @@ scratch="$build_dir/installer-check"
 rm -rf "$scratch"
 mkdir -p "$scratch"
 export WINEPREFIX="$scratch/wine-prefix" WINEDEBUG=-all
-mkdir -p "$WINEPREFIX"
 trap 'wineserver -k 2>/dev/null || true' EXIT
-wine wineboot --init </dev/null >/dev/null 2>&1
-wineserver -w
+new_wine_prefix
 
 drive_c="$WINEPREFIX/drive_c"
 installed="$drive_c/Program Files/Orvinder"

@@ -3,8 +3,9 @@
 # display: starts it on scratch copies of the two example databases, copies the
 # group RESIDENCE (answering Yes to PLACE and COORDINATES), saves, and finds the
 # back-up control.gbk and the new record type's data files; then opens help with
-# F1 and finds the help window. Screenshots of each step go to
-# BUILD_DIR/window-check/shots/; the program is ended with the check's Wine session.
+# F1 and finds the help window. Before all that, the source's chooser is opened and
+# cancelled. Screenshots of each step go to BUILD_DIR/window-check/shots/; the
+# program is ended with the check's Wine session.
 # Usage: windows-window.sh BUILD_DIR
 set -euo pipefail
 
@@ -24,9 +25,7 @@ cp -R "$source_dir/examples/Heritage" "$source_dir/examples/Parish" "$scratch/"
 parish="$scratch/Parish"
 
 export WINEPREFIX="$scratch/wine-prefix" WINEDEBUG=-all
-mkdir -p "$WINEPREFIX"
-wine wineboot --init </dev/null >/dev/null 2>&1
-wineserver -w
+new_wine_prefix
 trap 'wineserver -k 2>/dev/null || true' EXIT
 
 failures=0
@@ -46,6 +45,17 @@ if ! main=$(window_named "$MainWindowTitle"); then
 fi
 sleep 2
 shot started
+
+# The chooser of the source, with its drive box, looked at and cancelled.
+click "$main" 131 20
+if chooser=$(window_named '^Choose Database : source$'); then
+    shot chooser
+    xdotool windowfocus --sync "$chooser"
+    xdotool key Escape
+    sleep 1
+else
+    fail "Choose opened no chooser"
+fi
 
 # The group RESIDENCE found with the find field and selected with F8; Copy >> sits
 # where the layout puts it, between the trees.
@@ -83,10 +93,19 @@ done
 # F1 on the main window opens the help, with its contents, index and search.
 xdotool windowfocus --sync "$main"
 xdotool key F1
-# Its caption names the page shown, then "Orvinder Help".
-if window_named 'Orvinder Help$' >/dev/null; then
+# Its caption names the page shown, then "Orvinder Help"; its index and search
+# tabs are looked at too.
+if help=$(window_named 'Orvinder Help$'); then
     sleep 2
     shot help
+    click "$help" 112 51
+    shot help-index
+    click "$help" 173 51
+    click "$help" 100 74
+    xdotool type --delay 40 "back-up"
+    xdotool key Return
+    sleep 3
+    shot help-search
 else
     shot no-help
     fail "F1 opened no help window"

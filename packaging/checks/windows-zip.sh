@@ -112,10 +112,8 @@ done
 # A Wine prefix made for the check alone, so that no DLL of the build or of MinGW
 # can be found in it.
 export WINEPREFIX="$scratch/wine-prefix" WINEDEBUG=-all
-mkdir -p "$WINEPREFIX"
 trap 'wineserver -k 2>/dev/null || true' EXIT
-wine wineboot --init </dev/null >/dev/null 2>&1
-wineserver -w
+new_wine_prefix
 
 # Every DLL that a program imports is one that Windows has; the api-ms-win- names
 # are sets of the system's functions that its loader resolves, not files.

@@ -31,3 +31,15 @@ click() {
 # Where the main window's buttons are, by its fixed layout at its first size.
 readonly CopyButtonAt="268 180" SaveButtonAt="464 372" ExitButtonAt="461 428"
 readonly MainWindowTitle='^Orvinder - Copy Definitions'
+
+# Makes the Wine prefix $WINEPREFIX afresh and waits until its setting-up has ended.
+# The TrueType fonts that Wine carries (Tahoma, the font of its dialogs, among them)
+# go into its Fonts folder, as a Windows system has its own: without them Qt falls
+# back to whatever font comes first.
+new_wine_prefix() {
+    rm -rf "$WINEPREFIX"
+    mkdir -p "$WINEPREFIX"
+    wine wineboot --init </dev/null >/dev/null 2>&1
+    wineserver -w
+    cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+}
