@@ -66,11 +66,15 @@ test-windows: package-windows
 
 # The Qt for Windows is built once (about a quarter of an hour on two cores) and
 # then found in the cache.
+# A build folder made with another Qt is made afresh, so that nothing of that Qt stays.
 build-windows: deps
 	bash scripts/build-windows-qt.sh $(JOBS)
-	cmake -S . -B $(WINDOWS_DIR) -G Ninja --toolchain cmake/MinGW-w64.cmake \
-	    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVINDER_BUILD_APP=ON \
-	    -DORVINDER_WINDOWS_QT="$$(bash scripts/build-windows-qt.sh --prefix)" \
+	qt="$$(bash scripts/build-windows-qt.sh --prefix)"; \
+	    made_with=$$(sed -n 's/^ORVINDER_WINDOWS_QT:[A-Z]*=//p' $(WINDOWS_DIR)/CMakeCache.txt \
+	        2>/dev/null); \
+	    if [ -n "$$made_with" ] && [ "$$made_with" != "$$qt" ]; then rm -rf $(WINDOWS_DIR); fi; \
+	    cmake -S . -B $(WINDOWS_DIR) -G Ninja --toolchain cmake/MinGW-w64.cmake \
+	    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVINDER_BUILD_APP=ON -DORVINDER_WINDOWS_QT="$$qt" \
 	    -DORVINDER_GOOGLETEST_SOURCE=/usr/src/googletest
 	cmake --build $(WINDOWS_DIR) --parallel $(JOBS)
 windows-build: build-windows

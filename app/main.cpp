@@ -106,8 +106,8 @@ int main(int ArgumentCount, char* Arguments[]) {
 #else
     const QString UserConfiguration = qEnvironmentVariable("XDG_CONFIG_HOME");
 #endif
-    const QString SettingsPath = SettingsFilePath(QApplication::applicationFilePath(),
-                                                  UserConfiguration, QDir::homePath());
+    const QString SettingsPath =
+        SettingsFilePath(QApplication::applicationFilePath(), UserConfiguration, QDir::homePath());
     TTreeForm Window(PathFromQString(SettingsPath),
                      TTreeFormServices{Dialogs, Errors, Choosers, Files, Help.get()});
     Window.show();

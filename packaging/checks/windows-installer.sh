@@ -24,12 +24,6 @@ if [ ! -f "$setup" ]; then
 fi
 echo "== $setup"
 
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-
 scratch="$build_dir/installer-check"
 rm -rf "$scratch"
 mkdir -p "$scratch"

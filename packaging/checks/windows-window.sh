@@ -28,11 +28,6 @@ export WINEPREFIX="$scratch/wine-prefix" WINEDEBUG=-all
 new_wine_prefix
 trap 'wineserver -k 2>/dev/null || true' EXIT
 
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
 shot() {
     import -window root "$scratch/shots/$1.png"
 }

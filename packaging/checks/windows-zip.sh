@@ -30,12 +30,6 @@ if [ ! -f "$zip" ]; then
 fi
 echo "== $zip"
 
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-
 scratch="$build_dir/zip-check"
 rm -rf "$scratch"
 mkdir -p "$scratch/unpacked"

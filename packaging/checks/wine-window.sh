@@ -28,6 +28,13 @@ click() {
     sleep 1
 }
 
+# Counts a failed check and says which; a check ends by looking at failures.
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
 # Where the main window's buttons are, by its fixed layout at its first size.
 readonly CopyButtonAt="268 180" SaveButtonAt="464 372" ExitButtonAt="461 428"
 readonly MainWindowTitle='^Orvinder - Copy Definitions'

@@ -115,7 +115,8 @@ void TForeignLetterPathTests::DatabaseChosenInTheChooser() {
     });
     QVERIFY(Chooser.ShowModal());
     QCOMPARE(Chooser.FileName(), Rig.Source);
-    QCOMPARE(Settings.ReadString(SettingsKeys::StartFolder, SourceRole, ""), PathFromQString(Start));
+    QCOMPARE(Settings.ReadString(SettingsKeys::StartFolder, SourceRole, ""),
+             PathFromQString(Start));
     QVERIFY(Rig.Errors.Texts.empty());
 }
 

@@ -267,7 +267,8 @@ void THelpWindowTests::HelpFilesOfTheExecutable_data() {
                                               OnDrive("/opt/share/orvinder/Orvinder.qch")};
     QTest::newRow("folder with ..")
         << OnDrive("/home/user/../opt/bin/orvinder")
-        << QStringList{OnDrive("/home/opt/bin/orvinder.qch"), OnDrive("/home/opt/share/orvinder/orvinder.qch")};
+        << QStringList{OnDrive("/home/opt/bin/orvinder.qch"),
+                       OnDrive("/home/opt/share/orvinder/orvinder.qch")};
 }
 
 void THelpWindowTests::HelpFilesOfTheExecutable() {

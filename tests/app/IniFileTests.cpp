@@ -392,8 +392,9 @@ void TIniFileTests::SettingsFileLocation_data() {
         << "cfg/" + UserSettingsFile;
     // What the Windows installer installs has its uninstaller beside it.
 #ifdef Q_OS_WIN
-    QTest::newRow("installed with an uninstaller") << "setup/orvinder.exe" << false << false
-                                                   << "cfg" << "cfg/" + UserSettingsFile;
+    QTest::newRow("installed with an uninstaller")
+        << "setup/orvinder.exe" << false << false << "cfg"
+        << "cfg/" + UserSettingsFile;
 #else
     QTest::newRow("an uninstaller means nothing here")
         << "setup/orvinder" << false << false << "cfg"

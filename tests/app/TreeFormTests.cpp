@@ -434,8 +434,9 @@ void TTreeFormTests::ClosingWritesTheSizeOfAGrownOrMaximisedWindow() {
     Rig.Window->move(10, 20);
     Rig.Window->resize(Rig.Window->size() + QSize(100, 50));
     QVERIFY(Rig.Window->close());
-    QCOMPARE(ReadWholeFile(Rig.SettingsPath),
-             Testing::WithHostLineEnds("[Form]\nLeft=10\nTop=20\nWidth=640\nHeight=530\nMaximised=0\n"));
+    QCOMPARE(
+        ReadWholeFile(Rig.SettingsPath),
+        Testing::WithHostLineEnds("[Form]\nLeft=10\nTop=20\nWidth=640\nHeight=530\nMaximised=0\n"));
 
     TWindowRig Again;
     Again.SettingsPath = Rig.SettingsPath;
@@ -445,7 +446,7 @@ void TTreeFormTests::ClosingWritesTheSizeOfAGrownOrMaximisedWindow() {
     QTRY_VERIFY(Again.Window->isMaximized());
     QVERIFY(Again.Window->close());
     QVERIFY(ReadWholeFile(Rig.SettingsPath)
-                 .ends_with(Testing::WithHostLineEnds("Width=640\nHeight=530\nMaximised=1\n")));
+                .ends_with(Testing::WithHostLineEnds("Width=640\nHeight=530\nMaximised=1\n")));
 }
 
 void TTreeFormTests::DatabasesDroppedOnTheTrees_data() {
@@ -1325,9 +1326,9 @@ void TTreeFormTests::CommandLine() {
                                       ? std::vector{Expected(Messages::DestinationSameAsSource)}
                                       : std::vector<TShownMessage>{});
     const std::vector<std::string> Errors =
-        Error.isEmpty() ? std::vector<std::string>{}
-                        : std::vector<std::string>{
-                              FromQ(QDir::toNativeSeparators(Error.replace("@", Root)))};
+        Error.isEmpty()
+            ? std::vector<std::string>{}
+            : std::vector<std::string>{FromQ(QDir::toNativeSeparators(Error.replace("@", Root)))};
     QCOMPARE(Rig.Errors.Texts.size(), Errors.size());
     if (!Errors.empty()) {
         QCOMPARE(Rig.Errors.Texts[0], Errors[0]);
