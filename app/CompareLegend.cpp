@@ -29,6 +29,8 @@ QString LegendWord(TCompareStatus Status) {
         return QStringLiteral("same");
     case TCompareStatus::NoOwner:
         return QStringLiteral("no owner");
+    case TCompareStatus::NoScript:
+        return QStringLiteral("no script");
     }
     return {};
 }
@@ -44,6 +46,8 @@ QString ToggleText(TCompareStatus Status) {
         return QStringLiteral("= same");
     case TCompareStatus::NoOwner:
         return QStringLiteral("\u2298 no owner");
+    case TCompareStatus::NoScript:
+        return QStringLiteral("\u29c4 no script");
     }
     return {};
 }
@@ -126,16 +130,20 @@ QSize TCompareLegend::sizeHint() const {
 void TCompareLegend::Restyle() {
     Look = TStatusStyle(palette().color(QPalette::Window), palette().color(QPalette::WindowText));
     // The widest setting of the font that fits, as the window's fixed buttons fit
-    // their captions; where even the narrowest does not, less room between entries.
+    // their captions; where even the narrowest does not, less room between entries,
+    // as much as is left but never under two pixels.
     TextFont = font();
-    Tight = false;
-    for (const int Stretch : {QFont::SemiCondensed, QFont::Condensed}) {
-        if (WidthFor(TextFont, Gap()) <= width()) {
+    Space = FullSpace;
+    for (const int Stretch : {QFont::SemiCondensed, QFont::Condensed, QFont::ExtraCondensed}) {
+        if (WidthFor(TextFont, Space) <= width()) {
             break;
         }
         TextFont.setStretch(Stretch);
     }
-    Tight = WidthFor(TextFont, Gap()) > width();
+    if (WidthFor(TextFont, Space) > width()) {
+        const int Gaps = static_cast<int>(TStatusStyle::Statuses.size()) - 1;
+        Space = std::clamp((width() - WidthFor(TextFont, 0)) / Gaps, 2, FullSpace);
+    }
     PlaceToggles();
     update();
 }

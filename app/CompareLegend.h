@@ -23,7 +23,7 @@ protected:
 };
 
 // Each status's emblem and word in its colour, in one line on the window's own
-// background: "new", "differs", "same", "no owner". It draws the emblems as the
+// background: "new", "differs", "same", "no owner", "no script". It draws the emblems as the
 // tree does, with colours worked out anew for its own background. Where the words
 // would not fit its width in the window's font, it sets them a little narrower,
 // then closer together. Each entry is a toggle (TLegendToggle), on at first; an
@@ -59,13 +59,16 @@ private:
     void Restyle();
     // Lays each toggle over its entry as drawn.
     void PlaceToggles();
-    int Gap() const { return Tight ? 5 : 9; }
+    int Gap() const { return Space; }
     int WidthFor(const QFont& Font, int Space) const;
 
     TStatusStyle Look;
-    std::array<TLegendToggle*, 4> Toggles{};
+    std::array<TLegendToggle*, AllStatuses.size()> Toggles{};
     QFont TextFont;
-    bool Tight = false;
+    // The room between entries: less than at first only where the narrowest font
+    // does not fit.
+    int Space = FullSpace;
+    static constexpr int FullSpace = 9;
 };
 
 } // namespace Orvinder

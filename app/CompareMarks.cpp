@@ -93,6 +93,10 @@ QPainterPath EmblemPath(TCompareStatus Status) {
         Path.addEllipse(QPointF(0.5, 0.5), 0.36, 0.36);
         Line(0.25, 0.75, 0.75, 0.25);
         break;
+    case TCompareStatus::NoScript:
+        Path.addRect(QRectF(0.16, 0.16, 0.68, 0.68));
+        Line(0.16, 0.84, 0.84, 0.16);
+        break;
     }
     return Path;
 }
@@ -109,6 +113,10 @@ TStatusStyle::TStatusStyle(const QColor& Background, const QColor& Text) : Groun
     // Blue and orange: a pair that the common kinds of colour blindness still tell apart.
     Colours[static_cast<std::size_t>(TCompareStatus::New)] = Readable(213, 217, 107, Background);
     Colours[static_cast<std::size_t>(TCompareStatus::Differs)] = Readable(28, 255, 92, Background);
+    // Violet for a node that no copy can bring: apart from the blue and orange of
+    // those a copy changes, and from the grey of those it need not.
+    Colours[static_cast<std::size_t>(TCompareStatus::NoScript)] =
+        Readable(285, 120, 110, Background);
     const QColor Grey = Greyed(Text, Background);
     Colours[static_cast<std::size_t>(TCompareStatus::Same)] = Grey;
     Colours[static_cast<std::size_t>(TCompareStatus::NoOwner)] = Grey;
@@ -171,24 +179,36 @@ QVariant TCompareMarks::Data(const TTree& SourceTree, TTreeNode Node, int Role,
         return QBrush(Look.Colour(Status->Status));
     case Qt::ToolTipRole:
     case Qt::AccessibleDescriptionRole:
-        return ToQString(StatusTip(*Status, DestinationText));
+        return ToQString(Tip(SourceTree, Node, *Status));
     case Qt::AccessibleTextRole: {
         // The text and the status in words, for a screen reader that reads only the
         // row's text: "RESIDENCE, not in Parish".
-        QString Tip = ToQString(StatusTip(*Status, DestinationText));
-        // The tip's first word goes lower case, but not the destination's name that
-        // opens the tip of a missing owner; its second line follows as a sentence.
-        if (!Tip.isEmpty() && Status->Status != TCompareStatus::NoOwner) {
-            Tip[0] = Tip[0].toLower();
+        QString Words = ToQString(Tip(SourceTree, Node, *Status));
+        // The tip's first word goes lower case, but not the name that opens the tip
+        // of a missing owner or chart script; its second line follows as a sentence.
+        if (!Words.isEmpty() && Status->Status != TCompareStatus::NoOwner &&
+            Status->Status != TCompareStatus::NoScript) {
+            Words[0] = Words[0].toLower();
         }
-        Tip.replace(QLatin1Char('\n'), QStringLiteral(". "));
-        return ToQString(SourceTree.Text(Node)) + QStringLiteral(", ") + Tip;
+        Words.replace(QLatin1Char('\n'), QStringLiteral(". "));
+        return ToQString(SourceTree.Text(Node)) + QStringLiteral(", ") + Words;
     }
     case StatusRole:
         return static_cast<int>(Status->Status);
     default:
         return Standard;
     }
+}
+
+std::string TCompareMarks::Tip(const TTree& SourceTree, TTreeNode Node,
+                               const TNodeStatus& Status) const {
+    std::string Text = StatusTip(Status, DestinationText);
+    const std::string Refusal = CopyRefusal(Status, SourceTree.Text(Node), DestinationText);
+    if (!Refusal.empty() && Refusal != Text) {
+        Text += '\n';
+        Text += Refusal;
+    }
+    return Text;
 }
 
 TMarkDelegate::TMarkDelegate(const TCompareMarks& Marks, QObject* Parent)

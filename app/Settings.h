@@ -21,6 +21,9 @@ inline constexpr std::string_view Maximised = "Maximised";
 inline constexpr std::string_view StartFolder = "StartFolder";
 // The key of the folder last chosen for a plan file, beside the choosers' roles.
 inline constexpr std::string_view PlanRole = "Plan";
+// How many versions of each destination the history keeps.
+inline constexpr std::string_view History = "History";
+inline constexpr std::string_view Versions = "Versions";
 } // namespace SettingsKeys
 
 // The settings file as the window and the chooser use it. Reads come from the

@@ -52,7 +52,7 @@ protected:
 private:
     const TTree& Tree;
     QString Find;
-    std::array<bool, 4> Shown = {true, true, true, true};
+    std::array<bool, AllStatuses.size()> Shown = {true, true, true, true, true};
     TStatusOf StatusOf;
 };
 

@@ -2,6 +2,7 @@
 #include "TreeForm.h"
 
 #include "CompareLegend.h"
+#include "RestoreDialog.h"
 #include "ReviewDialog.h"
 #include "Text.h"
 #include "WindowFont.h"
@@ -218,6 +219,8 @@ TTreeForm::TTreeForm(const std::string& SettingsPath, const TTreeFormServices& S
       CopyAction(SourceMenu->addAction(QStringLiteral("Copy >>"))),
       SelectNewAction(SourceMenu->addAction(QStringLiteral("Select All New"))),
       SelectDifferingAction(SourceMenu->addAction(QStringLiteral("Select All Differing"))),
+      DestMenu(new QMenu(this)),
+      RestoreAction(DestMenu->addAction(QStringLiteral("Restore Previous Version..."))),
       SourceModel(std::make_unique<TTreeModel>(CopySession->SourceTree(), TreeImages)),
       DestModel(std::make_unique<TTreeModel>(CopySession->DestTree(), TreeImages)),
       SourceFilter(std::make_unique<TSourceFilter>(CopySession->SourceTree())) {
@@ -330,6 +333,16 @@ TTreeForm::TTreeForm(const std::string& SettingsPath, const TTreeFormServices& S
             [this] { Handle([&] { SourceSelectionChanged(); }); });
     connect(SourceTree, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& Position) { Handle([&] { ShowSourceMenu(Position); }); });
+    DestTree->setContextMenuPolicy(Qt::CustomContextMenu);
+    DestMenu->setObjectName(QStringLiteral("DestMenu"));
+    RestoreAction->setObjectName(QStringLiteral("RestoreAction"));
+    connect(DestTree, &QWidget::customContextMenuRequested, this, [this](const QPoint& Position) {
+        RestoreAction->setEnabled(!CopySession->DestFile().empty() &&
+                                  HistoryFolder.has_value());
+        DestMenu->popup(DestTree->viewport()->mapToGlobal(Position));
+    });
+    connect(RestoreAction, &QAction::triggered, this,
+            [this] { Handle([&] { RestorePreviousVersion(); }); });
     connect(DifferencesAction, &QAction::triggered, this,
             [this] { Handle([&] { OpenDifferences(); }); });
     connect(DifferencesKey, &QShortcut::activated, this,
@@ -888,6 +901,7 @@ TDifferencesShown TTreeForm::DescribeDifferences(TTreeNode Node, const std::stri
         Shown.Text = QStringLiteral("The entry has the same lines in both databases.");
         break;
     case TCompareStatus::NoOwner:
+    case TCompareStatus::NoScript:
         Shown.Text = QStringLiteral("The destination has no counterpart to compare it with.");
         break;
     case TCompareStatus::New:
@@ -979,7 +993,29 @@ void TTreeForm::SelectAllOf(TCompareStatus Status) {
 }
 
 void TTreeForm::SaveButClick() {
-    SaveChanges(*CopySession, Services.Files);
+    const std::optional<TVersionStore> Versions = History();
+    SaveChanges(*CopySession, Services.Files, TOutsideChange::Ask,
+                Versions ? &*Versions : nullptr);
+}
+
+std::optional<TVersionStore> TTreeForm::History() const {
+    if (!HistoryFolder) {
+        return std::nullopt;
+    }
+    // A number below 0 is no number of versions: the history keeps as many as by default.
+    const int Count = IniFile->ReadInteger(SettingsKeys::History, SettingsKeys::Versions,
+                                           TVersionStore::DefaultCount);
+    return TVersionStore(*HistoryFolder, Count < 0 ? TVersionStore::DefaultCount : Count);
+}
+
+void TTreeForm::RestorePreviousVersion() {
+    const std::optional<TVersionStore> Versions = History();
+    if (!Versions || CopySession->DestFile().empty()) {
+        QApplication::beep();
+        return;
+    }
+    TRestoreDialog Dialog(this, *CopySession, *Versions, Services.Files);
+    Dialog.exec();
 }
 
 void TTreeForm::UndoButClick() {

@@ -14,10 +14,12 @@
 #include "copying/CopySession.h"
 #include "dialogs/Dialogs.h"
 #include "saving/FileSystem.h"
+#include "saving/VersionStore.h"
 
 #include <QStringList>
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,7 +65,8 @@ struct TTreeFormServices {
 // node stays the tree's selected node. A menu on the source tree holds
 // "Differences..." (also Ctrl+D: the Differences dialog of the current node),
 // "Copy >>", "Select All New" and "Select All Differing". F8 and Shift+F8 step from
-// difference to difference. Qt's layouts place the controls: at the outer size of
+// difference to difference. The destination tree's menu holds "Restore Previous
+// Version..." (TRestoreDialog). Qt's layouts place the controls: at the outer size of
 // 540 x 480 each stands where the first release put it, and in a larger window the
 // trees take the room, the controls keeping their place beside their trees. A
 // database dropped on a tree chooses it for that side.
@@ -81,6 +84,11 @@ public:
     void OpenDatabases(const QStringList& Arguments);
 
     const TCopySession& Session() const { return *CopySession; }
+
+    // Saves keep the files they replace in the history in Folder
+    // (WindowHistoryFolder), which "Restore Previous Version..." shows; until this is
+    // called, no history is kept or shown.
+    void KeepHistoryIn(std::string Folder) { HistoryFolder = std::move(Folder); }
 
 protected:
     void closeEvent(QCloseEvent* Event) override;
@@ -114,6 +122,11 @@ private:
     // filter shows, in place of the selection, with their parents opened.
     void SelectAllOf(TCompareStatus Status);
     void SaveButClick();
+    // The history that saves keep versions in, as many of each as the settings file
+    // says; none without a folder for it.
+    std::optional<TVersionStore> History() const;
+    // "Restore Previous Version...": the dialog of the destination's versions.
+    void RestorePreviousVersion();
     void HelpButClick();
     void QuitButClick();
     void UndoButClick();
@@ -177,6 +190,7 @@ private:
     void FitOuterSize();
 
     TTreeFormServices Services;
+    std::optional<std::string> HistoryFolder;
     // The session's dialogs: the window's, with a press's progress paused for each.
     TQuestionsOverProgress PressDialogs;
     std::unique_ptr<TCopySession> CopySession;
@@ -215,6 +229,8 @@ private:
     QAction* CopyAction;
     QAction* SelectNewAction;
     QAction* SelectDifferingAction;
+    QMenu* DestMenu;
+    QAction* RestoreAction;
 
     // After the session, which holds their trees, and after the images.
     std::unique_ptr<TTreeModel> SourceModel;

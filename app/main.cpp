@@ -6,6 +6,7 @@
 #include "HookHelpSystem.h"
 #include "IniFile.h"
 #include "MessageBoxes.h"
+#include "RestoreDialog.h"
 #include "Text.h"
 #include "TreeForm.h"
 #include "TreeImages.h"
@@ -110,6 +111,7 @@ int main(int ArgumentCount, char* Arguments[]) {
         SettingsFilePath(QApplication::applicationFilePath(), UserConfiguration, QDir::homePath());
     TTreeForm Window(PathFromQString(SettingsPath),
                      TTreeFormServices{Dialogs, Errors, Choosers, Files, Help.get()});
+    Window.KeepHistoryIn(WindowHistoryFolder());
     Window.show();
     Window.OpenDatabases(Databases);
     return QApplication::exec();

@@ -19,6 +19,8 @@ qt_add_library(orvinder_window STATIC
     ${CMAKE_CURRENT_LIST_DIR}/MessageBoxes.h
     ${CMAKE_CURRENT_LIST_DIR}/PressProgressDialog.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PressProgressDialog.h
+    ${CMAKE_CURRENT_LIST_DIR}/RestoreDialog.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/RestoreDialog.h
     ${CMAKE_CURRENT_LIST_DIR}/ReviewDialog.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ReviewDialog.h
     ${CMAKE_CURRENT_LIST_DIR}/Settings.cpp

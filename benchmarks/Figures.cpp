@@ -26,6 +26,7 @@
 #include "FigureLines.h"
 #include "GeneratedFiles.h"
 #include "PressFigure.h"
+#include "SaveFigure.h"
 #include "definitions/ObjectList.h"
 #include "trees/TreeBuilder.h"
 
@@ -55,6 +56,8 @@ constexpr int ChangeEvery = 500;
 constexpr int SmallPressRounds = 6;
 constexpr int LargePressRounds = 2;
 constexpr int PressDestinationLines = 20'000;
+// A save takes a few milliseconds, which the disk's flushes vary.
+constexpr int SaveRounds = 15;
 
 double Seconds(TClock::duration Duration) {
     return std::chrono::duration<double>(Duration).count();
@@ -113,6 +116,7 @@ struct TFigures {
     std::optional<int> CompareThreads;
     std::string NotCounted;
     std::vector<TPressTimes> Presses;
+    TSaveTimes Saves;
 };
 
 // One round of the figures of one file size.
@@ -218,6 +222,7 @@ TFigures Measure(const std::string& Cli) {
         MeasurePresses("20,000 lines", GeneratedFile(PressDestinationLines), SmallPressRounds));
     Figures.Presses.push_back(
         MeasurePresses("1M lines", FileWithoutRecords(LargeLines, 1'000, 1'000), LargePressRounds));
+    Figures.Saves = MeasureSaves(SaveRounds);
     return Figures;
 }
 
@@ -264,6 +269,7 @@ void Print(const TFigures& Figures) {
     for (const TPressTimes& Presses : Figures.Presses) {
         AddPressFigure(Report, Presses);
     }
+    AddSaveFigure(Report, Figures.Saves);
     Report.PrintSummary();
 }
 

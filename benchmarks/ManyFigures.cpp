@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -203,6 +204,11 @@ TFigures Measure(const std::string& Cli) {
     TFigures Figures;
     Figures.Processor = PinToOneProcessor();
     const TSetting Setting = MakeSetting(Cli);
+    // The copies and applies keep the files they replace in a history: one of the
+    // figures' own, never the user's.
+    const std::filesystem::path DataFolder =
+        std::filesystem::path(Setting.Scratch).parent_path() / "many-data";
+    ::setenv("XDG_DATA_HOME", DataFolder.c_str(), 1);
     Figures.DestinationMiB10 = Setting.DestinationBytes.size() * 10 / (1 << 20);
     bool MeasuresApply = HasApply(Cli);
     if (!MeasuresApply) {
@@ -229,6 +235,7 @@ TFigures Measure(const std::string& Cli) {
         MeasureCompare(Setting, Figures);
     }
     std::filesystem::remove(Setting.Scratch);
+    std::filesystem::remove_all(DataFolder);
     return Figures;
 }
 

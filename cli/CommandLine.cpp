@@ -2,6 +2,7 @@
 #include "CommandLine.h"
 
 #include <algorithm>
+#include <charconv>
 #include <optional>
 
 namespace Orvinder {
@@ -16,6 +17,8 @@ constexpr std::string_view Usage =
     "  orvinder-cli compare SOURCE DESTINATION... [--only=STATUS[,STATUS...]] [--json]\n"
     "  orvinder-cli diff SOURCE DESTINATION NODE... [--json]\n"
     "  orvinder-cli apply PLAN DESTINATION... [--dry-run] [--diff] [--json]\n"
+    "  orvinder-cli history DATABASE [--json]\n"
+    "  orvinder-cli restore DATABASE N [--dry-run] [--diff]\n"
     "  orvinder-cli --help | --version\n"
     "\n"
     "A DATABASE, SOURCE or DESTINATION is a database folder or the path of its control.ged.\n"
@@ -26,21 +29,25 @@ constexpr std::string_view Usage =
     "        then saves the destination as \"Save Changes\" does. A NODE is the path of a\n"
     "        source node from a category down, such as Records/PERSON/Reports/Monthly;\n"
     "        write \"\\/\" for a \"/\" and \"\\\\\" for a \"\\\" inside a node's text. When any\n"
-    "        NODE fails, nothing is written.\n"
+    "        NODE fails, nothing is written; one that cannot be copied at all is named\n"
+    "        with the reason, as the window's tooltip gives it.\n"
     "compare prints, in tree order, one line for each source node that \"Copy >>\" can\n"
     "        copy: its status, a space and its NODE path as copy takes it. The status is\n"
     "        new (the destination lacks it), same (the destination holds the same\n"
-    "        lines), differs (it holds other lines) or no-owner (it lacks the group,\n"
-    "        record or chart that holds the node). With more than one DESTINATION it\n"
-    "        prints a table instead, its columns separated by tabs: a line of \"NODE\"\n"
-    "        and the folder name of each DESTINATION, then for each of those source\n"
-    "        nodes its NODE path and its status in each DESTINATION.\n"
+    "        lines), differs (it holds other lines), no-owner (it lacks the group,\n"
+    "        record or chart that holds the node) or no-script (a chart script whose\n"
+    "        chart there has no script of its tag, which is all a copy can replace).\n"
+    "        With more than one DESTINATION it prints a table instead, its columns\n"
+    "        separated by tabs: a line of \"NODE\" and the folder name of each\n"
+    "        DESTINATION (with as much of its path as tells it apart from the others),\n"
+    "        then for each of those source nodes its NODE path and its status in each\n"
+    "        DESTINATION.\n"
     "diff    prints for each NODE the unified diff of its lines in DESTINATION (those\n"
     "        of the node that copy finds there) against its lines in SOURCE, headed\n"
     "        \"--- DESTINATION/NODE\" and \"+++ SOURCE/NODE\", with three lines of\n"
     "        context and numbered by the lines' places in their files: every line added\n"
-    "        for a new NODE, nothing for one that is the same. For a no-owner NODE it\n"
-    "        prints no diff and gives the reason on the error stream.\n"
+    "        for a new NODE, nothing for one that is the same. For a no-owner or\n"
+    "        no-script NODE it prints no diff and gives the reason on the error stream.\n"
     "apply   reads the PLAN (a JSON file: its source, NODEs and answers) and its source\n"
     "        once, then copies the NODEs into each DESTINATION in turn and saves it as\n"
     "        copy does, skipping a NODE that is already the same there. It prints one\n"
@@ -48,13 +55,22 @@ constexpr std::string_view Usage =
     "        DEST\" or \"failed DEST: MESSAGE\"; a failure writes nothing there and\n"
     "        does not stop the next. Messages go to the error stream after \"DEST: \".\n"
     "        --dry-run and --diff act as for copy, for each destination.\n"
+    "history lists the versions of DATABASE's control.ged that saves replaced (copy,\n"
+    "        apply, restore and the window's Save Changes keep each in the history\n"
+    "        first), newest first: its number N, the time of that save, its size in\n"
+    "        lines and what that save did.\n"
+    "restore makes version N of the history DATABASE's control.ged, byte for byte,\n"
+    "        through the save copy makes, which keeps the file it replaces as a\n"
+    "        version too: restore DATABASE 1 undoes the last save. It prints\n"
+    "        \"restored DATABASE: version N\" or \"unchanged DATABASE\".\n"
+    "        --dry-run and --diff act as for copy.\n"
     "\n"
     "  --include=ask|yes|no  answer to \"Include Group/Record ...\" (default: ask)\n"
     "  --include=TYPE,...    copy: Yes to \"Include Group/Record ...\" for those groups\n"
     "                        and records (a TYPE alone in small letters is written in\n"
     "                        capitals), No for every other\n"
     "  --replace=ask|yes|no  answer to \"... already exists: replace it?\" (default: ask)\n"
-    "  --dry-run             copy and answer everything, but write nothing\n"
+    "  --dry-run             copy (or restore) and answer everything, but write nothing\n"
     "  --diff                copy: first print the unified diff of DESTINATION's control.ged\n"
     "                        as the save writes it (nothing when it would not change)\n"
     "  --plan=FILE           copy: also write the plan of this copy to FILE (needs\n"
@@ -66,16 +82,21 @@ constexpr std::string_view Usage =
     "                        counts, for compare an array of nodes (with more than one\n"
     "                        DESTINATION, the destinations and each node's statuses),\n"
     "                        for diff an array of nodes with their hunks, for apply an\n"
-    "                        array of destinations\n"
+    "                        array of destinations, for history an array of versions\n"
     "\n"
     "\"ask\" asks on the terminal; without one, a question is an error.\n"
     "Exit status: 0 done, 1 failed or refused, 2 usage error. compare, as diff does:\n"
     "0 no node is new or differs (in any DESTINATION), 1 some node is, 2 a usage error\n"
     "or a database that cannot be read. diff likewise: 0 every NODE is the same, 1 some\n"
     "NODE is new or differs, 2 a usage error, a database that cannot be read, a NODE\n"
-    "that is not found or not one that compare lists, or a no-owner NODE. apply: 0 no\n"
-    "destination failed, 1 some did, 2 a usage error or a plan or source that cannot be\n"
-    "read.\n";
+    "that is not found or not one that compare lists, or a no-owner or no-script NODE.\n"
+    "apply: 0 no destination failed, 1 some did, 2 a usage error or a plan or source\n"
+    "that cannot be read. history and restore: 0 done (or unchanged), 2 any trouble.\n"
+    "\n"
+    "The history is kept in $XDG_DATA_HOME/Orvinder/history (or\n"
+    "~/.local/share/Orvinder/history; on Windows %APPDATA%\\Orvinder\\history), the\n"
+    "last 20 versions of each database; ORVINDER_HISTORY_VERSIONS=N keeps the last N\n"
+    "instead, and 0 keeps none.\n";
 
 std::optional<std::string_view> OptionValue(std::string_view Argument, std::string_view Name) {
     if (Argument.size() > Name.size() && Argument.substr(0, Name.size()) == Name &&
@@ -108,7 +129,7 @@ std::vector<TCompareStatus> ParseStatuses(std::string_view Value) {
             Start, End == std::string_view::npos ? std::string_view::npos : End - Start);
         const std::optional<TCompareStatus> Status = StatusOfWord(Word);
         if (!Status) {
-            throw TUsageError("--only takes new, same, differs or no-owner, not \"" +
+            throw TUsageError("--only takes new, same, differs, no-owner or no-script, not \"" +
                               std::string(Word) + "\"");
         }
         Statuses.push_back(*Status);
@@ -148,6 +169,33 @@ void ParseInclude(std::string_view Value, TCommandLine& Line) {
     }
 }
 
+// history DATABASE, restore DATABASE N.
+TCommandLine HistoryCommand(const std::string& Command, const std::vector<std::string>& Operands,
+                            TCommandLine& Line) {
+    if (Command == "history") {
+        if (Operands.size() != 1) {
+            throw TUsageError("history takes one DATABASE");
+        }
+        Line.Command = TCommand::History;
+        Line.Database = Operands[0];
+        return Line;
+    }
+    if (Operands.size() != 2) {
+        throw TUsageError("restore takes DATABASE and N, the number of a version");
+    }
+    const std::string& Number = Operands[1];
+    int Value = 0;
+    const auto [End, Error] = std::from_chars(Number.data(), Number.data() + Number.size(), Value);
+    if (Error != std::errc() || End != Number.data() + Number.size() || Value < 1) {
+        throw TUsageError("restore takes the number of a version from 1 up, not \"" + Number +
+                          "\"");
+    }
+    Line.Command = TCommand::Restore;
+    Line.Database = Operands[0];
+    Line.VersionNumber = Value;
+    return Line;
+}
+
 } // namespace
 
 std::string_view UsageText() {
@@ -168,13 +216,15 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
         return Line;
     }
     if (Command != "show" && Command != "copy" && Command != "compare" && Command != "diff" &&
-        Command != "apply") {
+        Command != "apply" && Command != "history" && Command != "restore") {
         throw TUsageError("unknown command \"" + Command + "\"");
     }
     const bool IsCopy = Command == "copy";
     const bool IsCompare = Command == "compare";
     const bool IsDiff = Command == "diff";
     const bool IsApply = Command == "apply";
+    const bool IsHistory = Command == "history";
+    const bool IsRestore = Command == "restore";
 
     std::vector<std::string> Operands;
     bool OptionsEnded = false;
@@ -198,11 +248,11 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
             } else {
                 throw TUsageError("unknown option " + std::string(Argument));
             }
-        } else if (IsApply && Argument == "--dry-run") {
+        } else if ((IsApply || IsRestore) && Argument == "--dry-run") {
             Line.DryRun = true;
-        } else if (IsApply && Argument == "--diff") {
+        } else if ((IsApply || IsRestore) && Argument == "--diff") {
             Line.Diff = true;
-        } else if (Argument == "--json") {
+        } else if (Argument == "--json" && !IsRestore) {
             Line.Json = true;
         } else if (const auto Only = OptionValue(Argument, "--only"); Only && IsCompare) {
             const std::vector<TCompareStatus> Statuses = ParseStatuses(*Only);
@@ -212,6 +262,9 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
         }
     }
 
+    if (IsHistory || IsRestore) {
+        return HistoryCommand(Command, Operands, Line);
+    }
     if (IsApply) {
         if (Operands.size() < 2) {
             throw TUsageError("apply takes PLAN and at least one DESTINATION");

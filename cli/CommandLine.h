@@ -12,13 +12,14 @@
 
 namespace Orvinder {
 
-// Arguments that do not make a command; the program prints the usage and exits 2.
+// Arguments that do not make a command; the program says why, points to --help and
+// exits 2.
 class TUsageError : public std::invalid_argument {
 public:
     using std::invalid_argument::invalid_argument;
 };
 
-enum class TCommand { Help, Version, Show, Copy, Compare, Diff, Apply };
+enum class TCommand { Help, Version, Show, Copy, Compare, Diff, Apply, History, Restore };
 
 // A node of the source tree as given on the command line, and the node texts it
 // names from a category under the root down.
@@ -31,7 +32,8 @@ struct TNodeArgument {
 // reads no file.
 struct TCommandLine {
     TCommand Command = TCommand::Help;
-    std::string Database;                  // show
+    std::string Database;                  // show, history, restore
+    int VersionNumber = 0;                 // restore: 1 for the newest version
     std::string Source;                    // copy, compare, diff
     std::string Destination;               // copy, diff
     std::vector<std::string> Destinations; // compare, apply: one or more, in the order given
@@ -42,9 +44,9 @@ struct TCommandLine {
     std::vector<std::string> IncludeNames;
     TAnswerPolicy Replace = TAnswerPolicy::Ask;
     bool DryRun = false;
-    bool Json = false;                // show, compare, diff, apply
+    bool Json = false;                // show, compare, diff, apply, history
     std::vector<TCompareStatus> Only; // compare: the statuses printed; empty for all
-    bool Diff = false;                // copy, apply
+    bool Diff = false;                // copy, apply, restore
     std::string PlanFile;             // copy: the plan to write; apply: the plan to apply
 };
 

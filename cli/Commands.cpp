@@ -1,11 +1,12 @@
-// show, copy, compare, diff and apply: reading databases, finding nodes, copying them, saving,
-// comparing.
+// show, copy, compare, diff, apply, history and restore: reading databases, finding nodes,
+// copying them, saving, comparing, and the versions that saves kept.
 #include "Commands.h"
 
 #include "DisplayText.h"
 #include "copying/CopySession.h"
 #include "copying/DatabaseArgument.h"
 #include "copying/FileState.h"
+#include "dialogs/WatchedDialogs.h"
 #include "differences/EntryDiff.h"
 #include "paths/PathRules.h"
 #include "plans/ApplyPlan.h"
@@ -15,9 +16,12 @@
 #include "saving/HostFileSystem.h"
 #include "saving/Review.h"
 #include "saving/Save.h"
+#include "saving/VersionStore.h"
 #include "trees/TreeBuilder.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -100,6 +104,27 @@ nlohmann::ordered_json TreeJson(const TTree& Tree, TTreeNode Node) {
         Children.push_back(TreeJson(Tree, Child));
     }
     return {{"text", DisplayText(Tree.Text(Node))}, {"children", std::move(Children)}};
+}
+
+// The environment variable that sets how many versions of each database the
+// history keeps.
+constexpr const char* HistoryVersionsVariable = "ORVINDER_HISTORY_VERSIONS";
+
+// The history in the user's data folder, keeping as many versions as the
+// environment says (TVersionStore::DefaultCount when it says nothing).
+TVersionStore UserHistory() {
+    int Count = TVersionStore::DefaultCount;
+    if (const char* Value = std::getenv(HistoryVersionsVariable); Value != nullptr) {
+        const std::string_view Text = Value;
+        const auto [End, Error] = std::from_chars(Text.data(), Text.data() + Text.size(), Count);
+        if (Text.empty() || Error != std::errc() || End != Text.data() + Text.size() || Count < 0) {
+            throw std::runtime_error(std::string(HistoryVersionsVariable) +
+                                     " takes a number of versions from 0 up, not \"" +
+                                     std::string(Text) + "\"");
+        }
+    }
+    const std::optional<std::string> DataFolder = ProgramDataFolder();
+    return TVersionStore(DataFolder ? TVersionStore::HistoryFolderIn(*DataFolder) : "", Count);
 }
 
 int RunShow(const TCommandLine& Line, TConsole& Console) {
@@ -192,9 +217,11 @@ void PrintStatuses(const TTree& Tree, const TComparison& Comparison, const TPrin
 // tree order, and for each node its status in each destination, in the order the
 // destinations were given.
 struct TStatusTable {
-    std::vector<std::string> Destinations; // their folder names
-    std::vector<TNodeStatus> Nodes;        // as the first destination's comparison has them
-    std::vector<TCompareStatus> Statuses;  // a row of Destinations.size() for each node
+    // The destinations' folder names, each with as much of its path as tells it
+    // apart from the others.
+    std::vector<std::string> Destinations;
+    std::vector<TNodeStatus> Nodes;       // as the first destination's comparison has them
+    std::vector<TCompareStatus> Statuses; // a row of Destinations.size() for each node
     bool HasDifferences = false;
 
     std::span<const TCompareStatus> Row(std::size_t Node) const {
@@ -210,12 +237,12 @@ struct TStatusTable {
 bool CompareEach(TCopySession& Session, const std::vector<std::string>& DestFiles,
                  TStatusTable& Table) {
     const std::size_t Count = DestFiles.size();
+    Table.Destinations = DistinctFolderNames(DestFiles);
     for (std::size_t Column = 0; Column < Count; ++Column) {
         Session.DestinationChosen(DestFiles[Column]);
         if (Session.DestFile().empty()) {
             return false;
         }
-        Table.Destinations.push_back(RootText(DestFiles[Column]));
         const TComparison& Comparison = Session.Comparison();
         Table.HasDifferences = Table.HasDifferences || Comparison.HasDifferences();
         const std::vector<TNodeStatus>& Entries = Comparison.Statuses();
@@ -236,7 +263,7 @@ bool CompareEach(TCopySession& Session, const std::vector<std::string>& DestFile
     return true;
 }
 
-// The table of statuses: a header of "NODE" and the destinations' folder names, then
+// The table of statuses: a header of "NODE" and the destinations' names, then
 // for each node that Kept takes its path and its status in each destination, the
 // columns separated by tabs.
 template <typename TKept>
@@ -375,8 +402,9 @@ nlohmann::ordered_json HunksJson(const std::vector<TDiffHunk>& Hunks) {
 
 // Like diff: 0 when every node is the same, 1 when some node is new or differs, 2
 // for trouble. Every node is found before anything is printed, so that a mistyped
-// one prints nothing; a no-owner node is trouble of its own, told on the error
-// stream among the diffs of the others, as diff tells of a file it cannot compare.
+// one prints nothing; a no-owner or no-script node, which has no counterpart that a
+// copy could bring, is trouble of its own, told on the error stream among the
+// diffs of the others, as diff tells of a file it cannot compare.
 int RunDiff(const TCommandLine& Line, TConsole& Console) {
     TConsoleDialogs Dialogs(Console, TAnswerPolicy::Ask, TAnswerPolicy::Ask);
     TCopySession Session(Dialogs);
@@ -406,7 +434,7 @@ int RunDiff(const TCommandLine& Line, TConsole& Console) {
     std::vector<std::string_view> Texts;
     for (const TEntryDiff& Diff : Diffs) {
         const TNodeStatus& Status = Diff.Status;
-        if (Status.Status == TCompareStatus::NoOwner) {
+        if (Status.Status == TCompareStatus::NoOwner || Status.Status == TCompareStatus::NoScript) {
             Path.clear();
             AppendPath(Path, Tree, Status.Node, Texts);
             Console.Err << "Error: " << Path << ": " << StatusTip(Status, Destination) << '\n';
@@ -465,6 +493,8 @@ int RunCopy(const TCommandLine& Line, TConsole& Console) {
     Options.DryRun = Line.DryRun;
     Options.Diff = Line.Diff ? &Console.Out : nullptr;
     Options.SkipSame = false;
+    const TVersionStore History = UserHistory();
+    Options.History = &History;
     if (ApplyPlanTo(Source, Plan, DestFile, Dialogs, Console.Err, Options).Result ==
         TApplyResult::Failed) {
         return 1;
@@ -538,6 +568,7 @@ int RunApply(const TCommandLine& Line, TConsole& Console) {
         }
     }
 
+    const TVersionStore History = UserHistory();
     const std::vector<std::string> Destinations = DistinctDestinations(Line.Destinations);
     const TAnswerPolicy Include = Plan.IncludeAll ? TAnswerPolicy::Yes : TAnswerPolicy::No;
     const TAnswerPolicy Replace = Plan.Replace ? TAnswerPolicy::Yes : TAnswerPolicy::No;
@@ -558,6 +589,7 @@ int RunApply(const TCommandLine& Line, TConsole& Console) {
         TApplyOptions Options;
         Options.DryRun = Line.DryRun;
         Options.Diff = Line.Diff ? &Diff : nullptr;
+        Options.History = &History;
         const TDestinationOutcome Outcome =
             ApplyPlanTo(Source, Plan, Destination, Dialogs, Messages, Options);
         AnyFailed = AnyFailed || Outcome.Result == TApplyResult::Failed;
@@ -611,6 +643,103 @@ int RunApply(const TCommandLine& Line, TConsole& Console) {
     return AnyFailed ? 1 : 0;
 }
 
+// The time of a version in JSON: UTC, as ISO 8601 writes it; null when not known.
+nlohmann::ordered_json TimeJson(std::int64_t Time) {
+    const auto Seconds = static_cast<std::time_t>(Time);
+    const std::tm* Utc = Time == 0 ? nullptr : std::gmtime(&Seconds);
+    char Text[32];
+    if (Utc == nullptr || std::strftime(Text, sizeof Text, "%Y-%m-%dT%H:%M:%SZ", Utc) == 0) {
+        return nullptr;
+    }
+    return Text;
+}
+
+// One line per version, newest first: its number, time, lines and summary.
+int RunHistory(const TCommandLine& Line, TConsole& Console) {
+    const std::string DestFile = LocateDefinitionFile(Line.Database);
+    THostFileSystem Files;
+    const std::vector<TVersion> Versions = UserHistory().Versions(Files, DestFile);
+    if (Line.Json) {
+        nlohmann::ordered_json Array = nlohmann::ordered_json::array();
+        for (const TVersion& Version : Versions) {
+            nlohmann::ordered_json Summary = nlohmann::ordered_json::array();
+            for (const std::string& Text : Version.Summary) {
+                Summary.push_back(DisplayText(Text));
+            }
+            Array.push_back(
+                {{"number", Version.Number},
+                 {"time", TimeJson(Version.Time)},
+                 {"lines", Version.Lines < 0 ? nlohmann::ordered_json(nullptr)
+                                             : nlohmann::ordered_json(Version.Lines)},
+                 {"summary", std::move(Summary)},
+                 {"file", Version.File}});
+        }
+        PrintJson(Array, Console.Out);
+        return 0;
+    }
+    if (Versions.empty()) {
+        Console.Err << "No version of " << DestFile << " is kept in the history\n";
+    }
+    for (const TVersion& Version : Versions) {
+        Console.Out << Version.Number << "  " << VersionTimeText(Version.Time) << "  ";
+        if (Version.Lines < 0) {
+            Console.Out << "? lines";
+        } else {
+            Console.Out << Version.Lines << (Version.Lines == 1 ? " line" : " lines");
+        }
+        for (std::size_t Index = 0; Index < Version.Summary.size(); ++Index) {
+            Console.Out << (Index == 0 ? "  " : "; ") << DisplayText(Version.Summary[Index]);
+        }
+        Console.Out << '\n';
+    }
+    return 0;
+}
+
+// Version N of the history made the definition file, through the save that copy
+// makes, its bytes exactly: 0 when restored or already the file, 2 for trouble.
+int RunRestore(const TCommandLine& Line, TConsole& Console) {
+    const std::string DestFile = LocateDefinitionFile(Line.Database);
+    THostFileSystem Files;
+    const TVersionStore History = UserHistory();
+    const std::vector<TVersion> Versions = History.Versions(Files, DestFile);
+    if (Line.VersionNumber > static_cast<int>(Versions.size())) {
+        Console.Err << "Error: " << DestFile << " has no version " << Line.VersionNumber
+                    << " in the history, which holds " << Versions.size()
+                    << (Versions.size() == 1 ? " version" : " versions") << '\n';
+        return 2;
+    }
+    const TVersion& Version = Versions[static_cast<std::size_t>(Line.VersionNumber) - 1];
+    const std::string Bytes = Files.ReadAll(Version.File);
+
+    TConsoleDialogs Dialogs(Console, TAnswerPolicy::Ask, TAnswerPolicy::Ask);
+    TWatchedDialogs Watching(Dialogs);
+    TCopySession Session(Watching);
+    Session.DestinationChosen(DestFile);
+    TObjectList Lines;
+    ReadDefinitionText(Bytes, Lines);
+    // Lines that differ in their spacing alone are the same definitions: there is
+    // nothing to restore then either.
+    const std::vector<TDiffHunk> Hunks = DiffLists(Session.DestLines(), Lines);
+    if (TFileState::OfContent(Bytes) == Session.DestFileState() || Hunks.empty()) {
+        Console.Out << "unchanged " << Line.Database << '\n';
+        return 0;
+    }
+    if (Line.Diff) {
+        Console.Out << WithFileHeaders(DestFile, HunksText(Hunks));
+    }
+    Session.RestoreLines(Lines, RestoredSummary(Version));
+    if (Line.DryRun) {
+        (Line.Diff ? Console.Err : Console.Out) << "Dry run: nothing was written\n";
+        return 0;
+    }
+    SaveRestoredVersion(Session, Files, Bytes, TOutsideChange::Refuse, &History);
+    if (Watching.ProblemCount() > 0 || Session.Modified()) {
+        return 2;
+    }
+    Console.Out << "restored " << Line.Database << ": version " << Line.VersionNumber << '\n';
+    return 0;
+}
+
 int RunParsed(const TCommandLine& Line, TConsole& Console) {
     switch (Line.Command) {
     case TCommand::Help:
@@ -629,6 +758,10 @@ int RunParsed(const TCommandLine& Line, TConsole& Console) {
         return RunDiff(Line, Console);
     case TCommand::Apply:
         return RunApply(Line, Console);
+    case TCommand::History:
+        return RunHistory(Line, Console);
+    case TCommand::Restore:
+        return RunRestore(Line, Console);
     }
     return 2;
 }
@@ -640,13 +773,17 @@ int RunCommandLine(const std::vector<std::string>& Arguments, TConsole& Console)
     try {
         Line = ParseCommandLine(Arguments);
     } catch (const TUsageError& Error) {
-        Console.Err << "Error: " << Error.what() << '\n' << UsageText();
+        // The one line and where to read more, as other command-line tools have it.
+        Console.Err << "Error: " << Error.what() << '\n'
+                    << "Try 'orvinder-cli --help' for more information.\n";
         return 2;
     }
     // compare and diff keep 1 for "some node is new or differs", as diff does, and
     // apply for "some destination failed".
     const int Trouble = Line.Command == TCommand::Compare || Line.Command == TCommand::Diff ||
-                                Line.Command == TCommand::Apply
+                                Line.Command == TCommand::Apply ||
+                                Line.Command == TCommand::History ||
+                                Line.Command == TCommand::Restore
                             ? 2
                             : 1;
     int Status = Trouble;

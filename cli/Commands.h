@@ -11,8 +11,9 @@
 namespace Orvinder {
 
 // Runs orvinder-cli with its arguments (without the program name) and returns the
-// exit status: 0 done, 1 failed or refused, 2 a usage error (the usage goes to the
-// error stream). Every exception ends here as one "Error: ..." line.
+// exit status: 0 done, 1 failed or refused, 2 a usage error (its line and a pointer
+// to --help go to the error stream). Every exception ends here as one "Error: ..."
+// line.
 int RunCommandLine(const std::vector<std::string>& Arguments, TConsole& Console);
 
 } // namespace Orvinder

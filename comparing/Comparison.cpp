@@ -67,7 +67,7 @@ TCompareStatus Judge(const TObjectList& SourceLines, int Head, TCopyKind Kind, T
         return TCompareStatus::NoOwner;
     }
     if (Counterpart.Node == NoNode) {
-        return TCompareStatus::New;
+        return Kind == TCopyKind::ChartScript ? TCompareStatus::NoScript : TCompareStatus::New;
     }
     return SameLines(SourceLines, Head, DestLines, Dest.Tree().Data(Counterpart.Node), Kind)
                ? TCompareStatus::Same
@@ -86,13 +86,14 @@ std::string_view StatusWord(TCompareStatus Status) {
         return "differs";
     case TCompareStatus::NoOwner:
         return "no-owner";
+    case TCompareStatus::NoScript:
+        return "no-script";
     }
     return {};
 }
 
 std::optional<TCompareStatus> StatusOfWord(std::string_view Word) {
-    for (const TCompareStatus Status : {TCompareStatus::New, TCompareStatus::Same,
-                                        TCompareStatus::Differs, TCompareStatus::NoOwner}) {
+    for (const TCompareStatus Status : AllStatuses) {
         if (StatusWord(Status) == Word) {
             return Status;
         }
@@ -116,6 +117,8 @@ std::string_view KindWord(TCopyKind Kind) {
         return "report";
     case TCopyKind::Table:
         return "table";
+    case TCopyKind::Choice:
+        return "choice";
     case TCopyKind::None:
         break;
     }
@@ -126,18 +129,35 @@ std::string StatusTip(const TNodeStatus& Status, std::string_view Destination) {
     const std::string Dest(Destination);
     switch (Status.Status) {
     case TCompareStatus::New:
-        // The one new node that the copy cannot bring: it only ever replaces the
-        // chart script of the same tag.
-        return Status.Kind == TCopyKind::ChartScript
-                   ? "Not in " + Dest +
-                         "\n\"Copy >>\" cannot add it: it only replaces the script of its tag"
-                   : "Not in " + Dest;
+        return "Not in " + Dest;
     case TCompareStatus::Same:
         return "Same as in " + Dest;
     case TCompareStatus::Differs:
         return "Differs from " + Dest;
     case TCompareStatus::NoOwner:
         return Dest + " has no " + Status.Owner;
+    case TCompareStatus::NoScript:
+        return Status.Owner + " of " + Dest + " has no such script to replace";
+    }
+    return {};
+}
+
+std::string CopyRefusal(const TNodeStatus& Status, std::string_view Name,
+                        std::string_view Destination) {
+    switch (Status.Status) {
+    case TCompareStatus::Same:
+    case TCompareStatus::Differs:
+        // An item of the destination is replaced; an element never is.
+        if (IsElementKind(Status.Kind)) {
+            return std::string(Destination) + " already has a group or record named " +
+                   std::string(Name);
+        }
+        break;
+    case TCompareStatus::NoOwner:
+    case TCompareStatus::NoScript:
+        return StatusTip(Status, Destination);
+    case TCompareStatus::New:
+        break;
     }
     return {};
 }

@@ -5,6 +5,7 @@
 #include "definitions/ObjectList.h"
 #include "trees/Tree.h"
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,14 +15,22 @@ namespace Orvinder {
 
 // New: the destination has no counterpart. Same or Differs: it has one, with the
 // same or with other lines. NoOwner: an item, report or table whose owner is
-// missing from the destination, so that it cannot go there.
-enum class TCompareStatus { New, Same, Differs, NoOwner };
+// missing from the destination, so that it cannot go there. NoScript: a chart
+// script whose chart in the destination has no script of its tag, which the copy
+// would replace: a chart script is never added.
+enum class TCompareStatus { New, Same, Differs, NoOwner, NoScript };
 
-// "new", "same", "differs", "no-owner".
+// Every status, in the order of the enumeration.
+inline constexpr std::array<TCompareStatus, 5> AllStatuses = {
+    TCompareStatus::New, TCompareStatus::Same, TCompareStatus::Differs, TCompareStatus::NoOwner,
+    TCompareStatus::NoScript};
+
+// "new", "same", "differs", "no-owner", "no-script".
 std::string_view StatusWord(TCompareStatus Status);
 std::optional<TCompareStatus> StatusOfWord(std::string_view Word);
 
-// "group", "record", "picture", "plan-picture", "chart-script", "report", "table".
+// "group", "record", "picture", "plan-picture", "chart-script", "report", "table",
+// "choice".
 std::string_view KindWord(TCopyKind Kind);
 
 struct TNodeStatus {
@@ -34,17 +43,25 @@ struct TNodeStatus {
 };
 
 // What the status of a node means, in the words of the window's tooltip: "Not in
-// DEST", "Differs from DEST", "Same as in DEST" or "DEST has no OWNER", with DEST
-// the destination's root text and OWNER the status's owner. A new chart script
-// adds on a second line that "Copy >>" cannot add it.
+// DEST", "Differs from DEST", "Same as in DEST", "DEST has no OWNER" or "OWNER of
+// DEST has no such script to replace", with DEST the destination's root text and
+// OWNER the status's owner.
 std::string StatusTip(const TNodeStatus& Status, std::string_view Destination);
+
+// Why "Copy >>" cannot bring the node of Status, whose text is Name, into the
+// destination: "DEST already has a group or record named NAME" for a group or
+// record the destination has, and the status's own words for a missing owner or
+// chart script. Empty for a node the copy takes (a new one, or an item it would
+// replace). The window's tooltip and the command line's refusal both say it.
+std::string CopyRefusal(const TNodeStatus& Status, std::string_view Name,
+                        std::string_view Destination);
 
 // The statuses of one source tree against one destination tree, in source tree
 // order: one for every group and record node, and every picture, plan picture,
 // chart script, report and table node. The counterpart is what the copy command
 // finds (Counterparts.h), so a new group or record is one that "Copy >>" accepts,
 // a same or differing one is one it refuses, and a differing item one it offers to
-// replace. A chart script that its owner in the destination lacks is new, though
+// replace. A chart script that its owner in the destination lacks is NoScript, as
 // "Copy >>" only ever replaces a chart script. It holds no reference to the trees
 // or lists; its node handles are valid until the source tree's next build.
 class TComparison {
@@ -55,7 +72,8 @@ public:
     const std::vector<TNodeStatus>& Statuses() const { return Entries; }
     // The status of a source node, or nullptr for a node without one.
     const TNodeStatus* StatusOf(TTreeNode SourceNode) const;
-    // Whether some node is new or differs.
+    // Whether some node is new or differs: one that a copy would change. A missing
+    // owner or chart script is none, since no copy can bring it.
     bool HasDifferences() const;
 
 private:

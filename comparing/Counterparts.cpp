@@ -27,11 +27,14 @@ TCopyKind CopyKindOf(std::string_view Tag) {
     if (Tag == Tags::Table) {
         return TCopyKind::Table;
     }
+    if (Tag == Tags::Choice) {
+        return TCopyKind::Choice;
+    }
     return TCopyKind::None;
 }
 
 bool IsElementKind(TCopyKind Kind) {
-    return Kind == TCopyKind::Group || Kind == TCopyKind::Record;
+    return Kind == TCopyKind::Group || Kind == TCopyKind::Record || Kind == TCopyKind::Choice;
 }
 
 std::string_view CategoryOf(TCopyKind Kind) {
@@ -48,6 +51,7 @@ std::string_view CategoryOf(TCopyKind Kind) {
     case TCopyKind::None:
     case TCopyKind::Group:
     case TCopyKind::Record:
+    case TCopyKind::Choice:
         break;
     }
     return {};
@@ -65,6 +69,7 @@ bool FitsDestination(const TDestLookup& Dest, const TGedLine& Line) {
     case TCopyKind::Report:
     case TCopyKind::Table:
         return Dest.FindElement(Line.Owner(), false) != NoNode;
+    case TCopyKind::Choice:
     case TCopyKind::None:
         break;
     }

@@ -9,12 +9,23 @@
 
 namespace Orvinder {
 
-// The kinds of source line that "Copy >>" copies at all, told by the line's tag.
-enum class TCopyKind { None, Group, Record, Picture, PlanPicture, ChartScript, Report, Table };
+// The kinds of source line that "Copy >>" copies at all, told by the line's tag. A
+// choice is never selected: it comes along with a field that uses it.
+enum class TCopyKind {
+    None,
+    Group,
+    Record,
+    Picture,
+    PlanPicture,
+    ChartScript,
+    Report,
+    Table,
+    Choice
+};
 
 TCopyKind CopyKindOf(std::string_view Tag);
 
-// A group or record: copied as a whole element, never into an existing one.
+// A group, record or choice: copied as a whole element, never into an existing one.
 bool IsElementKind(TCopyKind Kind);
 // A picture, plan picture or chart script: an item line with its continuation lines.
 inline bool IsPictureKind(TCopyKind Kind) {
@@ -23,14 +34,14 @@ inline bool IsPictureKind(TCopyKind Kind) {
 }
 
 // The item category a copy of this kind looks in: "Pictures", "Plan Pictures",
-// "Reports" or "Tables"; empty for groups, records and None.
+// "Reports" or "Tables"; empty for the elements and None.
 std::string_view CategoryOf(TCopyKind Kind);
 
 // The eligibility rule: whether "Copy >>" may copy Line into the destination. A
 // group or record only if no group, record or chart bears its name; a picture or
 // plan picture if a group, record or chart bears its owner's name; a chart script,
 // report or table if a record or chart does (groups not searched). Never for other
-// lines.
+// lines, a choice among them.
 bool FitsDestination(const TDestLookup& Dest, const TGedLine& Line);
 
 // What a copy of an item finds in the destination when it checks for an existing

@@ -57,6 +57,8 @@ std::string_view KindOf(TCopyKind Kind) {
         return "report";
     case TCopyKind::Table:
         return "table";
+    case TCopyKind::Choice:
+        return "choice";
     case TCopyKind::Picture:
     case TCopyKind::ChartScript:
     case TCopyKind::None:
@@ -100,6 +102,9 @@ void TCopyStep::KeepCopiedNodes() {
 }
 
 std::vector<std::string> StepSummary(const TCopyStep& Step) {
+    if (!Step.Description.empty()) {
+        return {Step.Description};
+    }
     std::vector<std::string> Lines;
     for (const TCopiedNode& Node : Step.Nodes) {
         if (!Node.Items.empty()) {

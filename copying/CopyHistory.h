@@ -77,6 +77,9 @@ struct TCopyStep {
     // In the order they were copied. A node whose turn copied nothing is left out,
     // unless no node of the press copied anything: a press always names its nodes.
     std::vector<TCopiedNode> Nodes;
+    // For a step that no press made (the lines made those of a version): its line
+    // of the summary; empty for a press.
+    std::string Description;
     // The node the press revealed last, in the tree built from the lines it left.
     TTreeNode Revealed = NoNode;
     // Whether some run of the press made its copy: the selected source nodes may then
@@ -92,7 +95,8 @@ struct TCopyStep {
 
 // The lines of the review that tell what a step did, one for each node it copied:
 // "Copied record PLACE, with group COORDINATES", "Replaced picture Portrait of
-// PERSON"; a step that copied no item at all is "Changed the destination".
+// PERSON"; a step that copied no item at all is "Changed the destination", and one
+// that no press made is its Description.
 std::vector<std::string> StepSummary(const TCopyStep& Step);
 
 // The steps since the destination was read or saved, oldest first: those applied,

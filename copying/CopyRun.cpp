@@ -104,6 +104,8 @@ private:
             }
             return CopyReportOrTable();
         }
+        case TCopyKind::Choice:
+            return CopyChoice();
         case TCopyKind::None:
             break;
         }
@@ -256,7 +258,7 @@ private:
                 }
             }
             const TFieldState State = DestTypes.GetState(Type);
-            if (State == ftPresent || State == ftInclude) {
+            if (State == ftPresent || State == ftInclude || State == ftIncludeAbsent) {
                 InsertOne();
             } else {
                 // The field and the line behind it are left out, but never the next
@@ -270,6 +272,23 @@ private:
 
         Session.RebuildDestTree();
         TargetNode = Session.DestLookup().FindElement(Head().XRef(), true);
+        return true;
+    }
+
+    // A choice, which only ever comes along with a field that uses it: before the
+    // first record, table, report or chart from the second line on, or at the end
+    // of the file. It has no node of its own to reveal; the rebuild registers its
+    // name as present.
+    bool CopyChoice() {
+        DestIndex = ScanEnd(1, [](const TGedLine& Line) {
+            const std::string_view Tag = Line.Tag();
+            return Line.Level() == 0 && (Tag == Tags::Record || Tag == Tags::Table ||
+                                         Tag == Tags::Report || !ChartNodeText(Tag).empty());
+        });
+        do {
+            InsertOne();
+        } while (SourceGoesOn());
+        Session.RebuildDestTree();
         return true;
     }
 
@@ -510,6 +529,9 @@ TCopyResult TCopySession::Copy(TPressProgress* Progress) {
 }
 
 void TCopySession::CopyNamedElement(const std::string& Name) {
+    // Groups and records are found in the tree; choices have no nodes, and are
+    // looked for among the source's lines only when no group or record bears the
+    // name, which is seldom.
     const TTreeNode Root = SourceNodes.Root();
     for (TTreeNode Category = Root == NoNode ? NoNode : SourceNodes.FirstChild(Root);
          Category != NoNode; Category = SourceNodes.NextSibling(Category)) {
@@ -526,6 +548,17 @@ void TCopySession::CopyNamedElement(const std::string& Name) {
             }
         }
     }
+    for (int Index = 0; Index < Source.Count(); ++Index) {
+        const TGedLine& Line = Source[Index];
+        if (Line.Level() == 0 && Line.Tag() == Tags::Choice && SameName(Line.XRef(), Name)) {
+            SourceLineIndex = Index;
+            RunCopy(false);
+            return;
+        }
+    }
+    // Said once: the answer Yes keeps the fields of this type in copies, and no
+    // later walk of this destination looks for it again.
+    DestinationTypes->SetState(Name, ftIncludeAbsent);
     PressDialogs.Show(Messages::CannotFindIncluded, {Name});
 }
 

@@ -2,7 +2,9 @@
 // presses of "Copy >>" recorded as steps that can be undone and redone.
 #include "CopySession.h"
 
+#include "definitions/Elements.h"
 #include "dialogs/Messages.h"
+#include "differences/EntryDiff.h"
 #include "trees/TreeBuilder.h"
 
 namespace Orvinder {
@@ -165,6 +167,14 @@ std::optional<TNodeStatus> TCopySession::StatusOf(TTreeNode SourceNode) {
     return Judging->StatusOf(SourceNode);
 }
 
+std::string TCopySession::CopyRefusalOf(TTreeNode SourceNode) {
+    const std::optional<TNodeStatus> Status = StatusOf(SourceNode);
+    if (!Status) {
+        return {};
+    }
+    return CopyRefusal(*Status, SourceNodes.Text(SourceNode), DestNodes.Text(DestNodes.Root()));
+}
+
 TDestLookup& TCopySession::DestLookup() {
     // Of the tree as it stands: made again only when the tree was rebuilt, not at
     // every change the comparison hears of (the end of a press, a save).
@@ -264,6 +274,48 @@ void TCopySession::ForEachRemovedReadLine(
     for (int Index = 0; Index < History.AppliedCount(); ++Index) {
         History.AppliedStep(Index).Edits.ForEachRemovedReadLine(Action);
     }
+}
+
+bool TCopySession::RestoreLines(const TObjectList& Version, std::string Description) {
+    if (DestFileName.empty() || Pressing != nullptr) {
+        return false;
+    }
+    auto Step = std::make_unique<TCopyStep>(*DestinationTypes, *NewRecords);
+    int Index = 0;
+    for (const TLineEdit& Edit : EditScriptOf(Dest, Version)) {
+        if (Edit.Mark == '-') {
+            Step->Edits.Delete(Dest, Index);
+        } else if (Edit.Mark == '+') {
+            Step->Edits.InsertCopy(Dest, Index++, *Edit.Line);
+        } else {
+            ++Index;
+        }
+    }
+    if (Step->Edits.Empty()) {
+        return false;
+    }
+    // A record type that the version lacks would get data files of nothing.
+    // The registry only for its comparison of names.
+    TFieldType Records;
+    for (int Line = 0; Line < Dest.Count(); ++Line) {
+        if (Dest[Line].Level() == 0 && Dest[Line].Tag() == Tags::Record) {
+            Records.SetState(Dest[Line].XRef(), ftPresent);
+        }
+    }
+    for (int Entry = 0; Entry < NewRecords->EntryCount(); ++Entry) {
+        const TFieldType::TEntryView Type = NewRecords->Entry(Entry);
+        if (Type.State == ftNewRecord && Records.GetState(Type.Name) != ftPresent) {
+            NewRecords->SetState(Type.Name, ftExclude);
+        }
+    }
+    RebuildDestTree();
+    JudgeSelectedSource();
+    Step->Description = std::move(Description);
+    Step->DestTypesChanges.Finish(*DestinationTypes);
+    Step->NewRecordTypesChanges.Finish(*NewRecords);
+    History.Add(std::move(Step));
+    DestinationChanged();
+    return true;
 }
 
 // The differences of one entry, for the window's dialog.

@@ -118,8 +118,8 @@ public:
     // The press of "Copy >>": copies the selected nodes that can be copied, in tree
     // order, skipping a node whose ancestor it copied (the ancestor's copy took it;
     // under an ancestor that cannot be copied, the node goes alone); each copies its
-    // element or item, then every group or record the user chose to include with
-    // it, with its own questions. A node that cannot be copied, judged against the
+    // element or item, then every group, record or choice the user chose to include
+    // with it, with its own questions. A node that cannot be copied, judged against the
     // destination as the copies before left it, is skipped. A question's Cancel, an
     // error or warning shown, or Progress's false ends the press after that node;
     // the copies made before stay. All of it is one step of the history. Does
@@ -146,6 +146,15 @@ public:
     // Each line of the destination that the applied presses removed and that was
     // read from its file (or written by the last save), with its place there.
     void ForEachRemovedReadLine(const std::function<void(int, const TGedLine&)>& Action) const;
+
+    // Makes the destination's lines those of Version (the lines of a definition
+    // file, such as a version that a save replaced) as one step of the history, by
+    // the shortest edit script: Undo takes it back, Redo makes it again, a save
+    // writes it as any other step. Description is the step's line of the summary.
+    // Record types copied since the save and waiting for data files that Version
+    // has no record of wait no longer. False, and no step, when the lines are
+    // already those (or there is no destination).
+    bool RestoreLines(const TObjectList& Version, std::string Description);
 
     // A request to close: asks "Abandon changes?" when there are unsaved changes;
     // false when the user answered No.
@@ -199,6 +208,10 @@ public:
     // Comparison would give it, worked out when first asked for after a change and
     // kept until the next; nullopt for a node without one and while !ComparesNow().
     std::optional<TNodeStatus> StatusOf(TTreeNode SourceNode);
+    // Why "Copy >>" cannot take one source node into the destination as it stands,
+    // in CopyRefusal's words; empty for a node it takes, a node without a status and
+    // while !ComparesNow().
+    std::string CopyRefusalOf(TTreeNode SourceNode);
     // The differences of one source node against the destination as it stands (DiffEntry
     // over the session's trees, lines and lookup); nullopt for a node without a status
     // and while !ComparesNow().
@@ -243,7 +256,9 @@ private:
     // One run of the copy from the source line at SourceLineIndex, within the
     // press under way. Only the outermost run copies the included types.
     TCopyOutcome RunCopy(bool Outermost);
-    // Copies the source group or record of that name, as a run nested in a press.
+    // Copies the source group, record or choice of that name, as a run nested in a
+    // press; for a name the source has in no form, says so and marks it
+    // ftIncludeAbsent.
     void CopyNamedElement(const std::string& Name);
     // Records the press's step in the history when it changed anything; Stopped
     // when an exception ended the press part-way.

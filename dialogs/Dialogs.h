@@ -21,6 +21,7 @@ inline constexpr int Warnings = 110;
 inline constexpr int Errors = 120;
 inline constexpr int Review = 130;
 inline constexpr int Differences = 140;
+inline constexpr int History = 150;
 } // namespace HelpContexts
 
 // One message of the program: its text (with %s or %d for the parts filled in),

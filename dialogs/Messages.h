@@ -35,6 +35,11 @@ inline constexpr TMessage NotListedUnderOwner{
 // Saving.
 inline constexpr TMessage BackupFailed{"Unable to make back-up file", Warning, Ok,
                                        HelpContexts::Warnings};
+// Before a save changes anything, when the definition file as it stands (%s, its
+// full path) cannot be kept in the history; the second %s is the reason.
+inline constexpr TMessage HistoryFailed{
+    "Unable to keep %s in the history of its versions: %s. Nothing was written.", Error, Ok,
+    HelpContexts::Errors};
 inline constexpr TMessage RecordFilesExist{"Error - record-type files for %s already exist", Error,
                                            Ok, HelpContexts::Errors};
 inline constexpr TMessage InvalidRecordTypeName{"Error - invalid record-type name %s", Error, Ok,
@@ -82,6 +87,7 @@ inline constexpr std::array All{
     CopyStartNotFound,
     NotListedUnderOwner,
     BackupFailed,
+    HistoryFailed,
     RecordFilesExist,
     InvalidRecordTypeName,
     ChangedByAnotherProgram,

@@ -43,10 +43,7 @@ std::string TextOf(const TGedLine& Line) {
     return Text;
 }
 
-struct TEdit {
-    char Mark;
-    const TGedLine* Line;
-};
+using TEdit = TLineEdit;
 
 // The edit script of Old into New: removed lines before added ones where they meet,
 // as diff -u shows a change.
@@ -149,6 +146,27 @@ std::optional<TEntryDiff> DiffEntry(const TTree& SourceTree, const TObjectList& 
     }
     Diff.Hunks = HunksOf(EditsOf(Counterpart, Source), DestFirst, Head + 1);
     return Diff;
+}
+
+namespace {
+
+TLines AllLines(const TObjectList& List) {
+    TLines Lines;
+    Lines.reserve(static_cast<std::size_t>(List.Count()));
+    for (int Index = 0; Index < List.Count(); ++Index) {
+        Lines.push_back(&List[Index]);
+    }
+    return Lines;
+}
+
+} // namespace
+
+std::vector<TLineEdit> EditScriptOf(const TObjectList& Old, const TObjectList& New) {
+    return EditsOf(AllLines(Old), AllLines(New));
+}
+
+std::vector<TDiffHunk> DiffLists(const TObjectList& Old, const TObjectList& New) {
+    return HunksOf(EditScriptOf(Old, New), 1, 1);
 }
 
 std::string HunksText(const std::vector<TDiffHunk>& Hunks) {

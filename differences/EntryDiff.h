@@ -50,6 +50,23 @@ std::optional<TEntryDiff> DiffEntry(const TTree& SourceTree, const TObjectList& 
                                     TDestLookup& Dest, const TObjectList& DestLines,
                                     TTreeNode SourceNode);
 
+// One step of the edit script that turns one list of lines into another: ' ' keeps
+// the old line, '-' removes it and '+' adds Line, of the new list. Line is the old
+// list's for ' ' and '-'.
+struct TLineEdit {
+    char Mark;
+    const TGedLine* Line;
+};
+
+// The shortest edit script (from dtl) of Old into New, lines being equal as the
+// comparison finds them; removed lines come before added ones where they meet.
+std::vector<TLineEdit> EditScriptOf(const TObjectList& Old, const TObjectList& New);
+
+// The unified diff of the whole list Old against New, with three lines of context
+// and each side's lines numbered by their places in their own list (index I is
+// line I + 1), as a save writes them; "-" lines are Old's, "+" lines New's.
+std::vector<TDiffHunk> DiffLists(const TObjectList& Old, const TObjectList& New);
+
 // The hunks as text: each "@@ ... @@" header and its lines, every line ended by
 // "\n"; empty for no hunks.
 std::string HunksText(const std::vector<TDiffHunk>& Hunks);

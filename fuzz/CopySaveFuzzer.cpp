@@ -1,11 +1,14 @@
 // Fuzz target: every source node's differences, and every source node copied in turn, alone or
-// with the next two in one press, with scripted answers, then saved in memory.
+// with the next two in one press, with scripted answers, then saved in memory, keeping each
+// file replaced in a history, now and then on a disk that fills up.
 #include "FuzzSupport.h"
 #include "MemoryFileSystem.h"
 #include "copying/CopySession.h"
+#include "definitions/GedErrors.h"
 #include "definitions/ObjectList.h"
 #include "differences/EntryDiff.h"
 #include "saving/Save.h"
+#include "saving/VersionStore.h"
 #include "trees/TreeBuilder.h"
 
 #include <algorithm>
@@ -14,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -90,11 +94,49 @@ void CheckDataFiles(const TMemoryFileSystem& Files, const std::string& DataFile)
           "a data file has the wrong content");
 }
 
+// The history in memory keeps a few versions, so that the oldest are dropped too.
+constexpr int KeptVersions = 3;
+const std::string HistoryFolder = "/history";
+
+// The history's files with their bytes.
+std::map<std::string, std::string> HistoryFiles(const TMemoryFileSystem& Files) {
+    std::map<std::string, std::string> Kept;
+    for (const std::string& Name : Files.Names()) {
+        if (Name.starts_with(HistoryFolder + "/")) {
+            Kept[Name] = *Files.Content(Name);
+        }
+    }
+    return Kept;
+}
+
+// A save, on a disk with Room bytes left when given. One that fails before the
+// definition file is replaced leaves it, the back-up and the history as they were,
+// and no file of its own; one that replaced the file kept what it replaced as the
+// newest version.
 void SaveAndCheck(TCopySession& Session, TMemoryFileSystem& Files,
-                  std::string_view DestinationAsRead) {
+                  std::string_view DestinationAsRead, const TVersionStore& History,
+                  std::optional<std::size_t> Room = std::nullopt) {
     const TScratch& Paths = Scratch();
-    SaveChanges(Session, Files);
-    Check(!Session.Modified() && !Session.CanSave(), "a save left the changes unsaved");
+    const std::string Previous = *Files.Content(Paths.DestFile);
+    const std::map<std::string, std::string> HistoryBefore = HistoryFiles(Files);
+    const std::vector<std::string> NamesBefore = Files.Names();
+    if (Room) {
+        Files.LimitBytes(Files.UsedBytes() + *Room);
+    }
+    try {
+        SaveChanges(Session, Files, TOutsideChange::Ask, &History);
+    } catch (const TInputOutputError&) {
+        Check(Room.has_value(), "a save on a disk with room failed");
+    }
+    Files.LimitBytes(std::nullopt);
+    if (Session.Modified()) {
+        Check(Room.has_value(), "a save on a disk with room left the changes unsaved");
+        Check(*Files.Content(Paths.DestFile) == Previous,
+              "a save that failed changed the definition file");
+        Check(HistoryFiles(Files) == HistoryBefore, "a save that failed changed the history");
+        Check(Files.Names() == NamesBefore, "a save that failed left a file behind");
+        return;
+    }
 
     const std::string* Written = Files.Content(Paths.DestFile);
     Check(Written != nullptr, "a save left no definition file");
@@ -107,10 +149,21 @@ void SaveAndCheck(TCopySession& Session, TMemoryFileSystem& Files,
     const std::string* Backup = Files.Content(Paths.BackupFile);
     Check(Backup != nullptr && *Backup == DestinationAsRead,
           "the back-up is not the definition file as it was read");
+    const std::vector<TVersion> Versions = History.Versions(Files, Paths.DestFile);
+    Check(Versions.size() <= static_cast<std::size_t>(KeptVersions),
+          "the history keeps more versions than it may");
+    if (*Written != Previous) {
+        Check(!Versions.empty() && *Files.Content(Versions.front().File) == Previous,
+              "the newest version is not the file the save replaced");
+        Check(Versions.front().Lines == LineCountOf(Previous), "a version's lines are wrong");
+    } else {
+        Check(HistoryFiles(Files) == HistoryBefore, "a save of the same bytes kept a version");
+    }
 
     // Nothing else is left: no temporary file, no stray name.
     for (const std::string& Name : Files.Names()) {
-        if (Name == Paths.DestFile || Name == Paths.BackupFile) {
+        if (Name == Paths.DestFile || Name == Paths.BackupFile ||
+            Name.starts_with(HistoryFolder + "/")) {
             continue;
         }
         const bool InFolder = Name.starts_with(Paths.DestFolder + "/");
@@ -122,6 +175,9 @@ void SaveAndCheck(TCopySession& Session, TMemoryFileSystem& Files,
             const std::string Data = Name.substr(0, Name.size() - 4) + ".dat";
             Check(Files.Content(Data) != nullptr, "a data file without its \".dat\" file");
         }
+    }
+    for (const auto& [Name, Bytes] : HistoryFiles(Files)) {
+        Check(EndsWith(Name, ".ged") || EndsWith(Name, ".txt"), "the history holds a stray file");
     }
 }
 
@@ -183,6 +239,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
 
     TMemoryFileSystem Files;
     Files.Put(Paths.DestFile, std::string(Input.Destination));
+    const TVersionStore History(HistoryFolder, KeptVersions);
 
     const std::vector<TTreeNode> Nodes = NodesInOrder(Session.SourceTree());
     for (std::size_t Index = 0; Index < Nodes.size(); ++Index) {
@@ -211,11 +268,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
         Check(Session.TableCount() <= std::max(ItemLimit, TablesBefore),
               "a copy took the table count above the limit");
         if (Session.CanSave() && Answers.NextBit()) {
-            SaveAndCheck(Session, Files, Input.Destination);
+            // Now and then on a disk whose room runs out somewhere in the save.
+            std::optional<std::size_t> Room;
+            if (Answers.NextBit()) {
+                Room = 0;
+                for (int Bit = 0; Bit < 12; ++Bit) {
+                    Room = (*Room << 1) | (Answers.NextBit() ? 1 : 0);
+                }
+            }
+            SaveAndCheck(Session, Files, Input.Destination, History, Room);
         }
     }
     if (Session.CanSave()) {
-        SaveAndCheck(Session, Files, Input.Destination);
+        SaveAndCheck(Session, Files, Input.Destination, History);
     }
     const TListedCounts Listed = CheckTree(Session.DestTree(), Session.DestLines());
     Check(Listed.Reports == Session.ReportCount() && Listed.Tables == Session.TableCount(),

@@ -4,18 +4,24 @@
 #include "definitions/GedErrors.h"
 
 #include <cerrno>
+#include <set>
 
 namespace Orvinder::Fuzzing {
 namespace {
 
 class TMemoryOutputFile final : public TOutputFile {
 public:
-    TMemoryOutputFile(std::string FileName, std::shared_ptr<TMemoryFileSystem::TFile> File)
-        : FileName(std::move(FileName)), File(std::move(File)) {}
+    TMemoryOutputFile(const TMemoryFileSystem& Owner, std::string FileName,
+                      std::shared_ptr<TMemoryFileSystem::TFile> File)
+        : Owner(Owner), FileName(std::move(FileName)), File(std::move(File)) {}
 
     const std::string& Name() const override { return FileName; }
 
-    void Write(std::string_view Bytes) override { OpenFile("Write").Bytes.append(Bytes); }
+    void Write(std::string_view Bytes) override {
+        TMemoryFileSystem::TFile& Open = OpenFile("Write");
+        Owner.Reserve(FileName, Bytes.size());
+        Open.Bytes.append(Bytes);
+    }
 
     void SetPermissions(unsigned Bits) override { OpenFile("Set permissions of").Bits = Bits; }
 
@@ -34,6 +40,7 @@ private:
         return *File;
     }
 
+    const TMemoryFileSystem& Owner;
     std::string FileName;
     std::shared_ptr<TMemoryFileSystem::TFile> File;
 };
@@ -55,6 +62,23 @@ std::vector<std::string> TMemoryFileSystem::Names() const {
         Result.push_back(Name);
     }
     return Result;
+}
+
+std::size_t TMemoryFileSystem::UsedBytes() const {
+    std::set<const TFile*> Counted;
+    std::size_t Used = 0;
+    for (const auto& [Name, File] : Files) {
+        if (Counted.insert(File.get()).second) {
+            Used += File->Bytes.size();
+        }
+    }
+    return Used;
+}
+
+void TMemoryFileSystem::Reserve(const std::string& Path, std::size_t Size) const {
+    if (ByteLimit && UsedBytes() + Size > *ByteLimit) {
+        throw TInputOutputError::FromErrno("Write", Path, ENOSPC);
+    }
 }
 
 std::shared_ptr<TMemoryFileSystem::TFile> TMemoryFileSystem::Find(const std::string& Path,
@@ -105,14 +129,14 @@ std::unique_ptr<TOutputFile> TMemoryFileSystem::Create(const std::string& Path,
     } else {
         File = std::make_shared<TFile>();
     }
-    return std::make_unique<TMemoryOutputFile>(Path, File);
+    return std::make_unique<TMemoryOutputFile>(*this, Path, File);
 }
 
 std::unique_ptr<TOutputFile> TMemoryFileSystem::CreateTemporary(const std::string& Prefix) {
     const std::string Name = FreeTemporaryName(Prefix);
     auto File = std::make_shared<TFile>();
     Files[Name] = File;
-    return std::make_unique<TMemoryOutputFile>(Name, std::move(File));
+    return std::make_unique<TMemoryOutputFile>(*this, Name, std::move(File));
 }
 
 std::string TMemoryFileSystem::LinkTemporary(const std::string& Existing,
@@ -138,5 +162,20 @@ void TMemoryFileSystem::Remove(const std::string& Path) {
 }
 
 void TMemoryFileSystem::FlushFolder(const std::string&) {}
+
+void TMemoryFileSystem::CreateFolder(const std::string&) {}
+
+std::vector<std::string> TMemoryFileSystem::ListFolder(const std::string& Folder) {
+    std::vector<std::string> Result;
+    const std::string Prefix = Folder + '/';
+    for (auto Name = Files.lower_bound(Prefix); Name != Files.end() && Name->first.starts_with(Prefix);
+         ++Name) {
+        const std::string Rest = Name->first.substr(Prefix.size());
+        if (Rest.find('/') == std::string::npos) {
+            Result.push_back(Rest);
+        }
+    }
+    return Result;
+}
 
 } // namespace Orvinder::Fuzzing

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,9 +13,11 @@ namespace Orvinder::Fuzzing {
 
 // Files as names over shared contents, so that a hard link is a second name for
 // the same bytes, as on a disk. Folders are not modelled: any name can be created,
-// and flushing does nothing. A missing file, a name taken where a new one is
-// required, or writing to a closed file throws TInputOutputError as the real file
-// system would; nothing is ever made to fail otherwise.
+// creating or flushing a folder does nothing, and a folder lists the names that
+// begin with it and a "/". A missing file, a name taken where a new one is
+// required, writing to a closed file, or writing past the room set aside (a full
+// disk) throws TInputOutputError as the real file system would; nothing is ever
+// made to fail otherwise.
 class TMemoryFileSystem final : public TFileSystem {
 public:
     // Puts a file of that name with these bytes in place, replacing any other.
@@ -22,6 +25,13 @@ public:
     // The bytes of the file, or null when there is none.
     const std::string* Content(const std::string& Path) const;
     std::vector<std::string> Names() const;
+    // The bytes of every file, those of a file with two names once.
+    std::size_t UsedBytes() const;
+    // Writes that would take UsedBytes above Limit fail as on a full disk; none
+    // do without a limit.
+    void LimitBytes(std::optional<std::size_t> Limit) { ByteLimit = Limit; }
+    // Throws as a full disk would when Size more bytes do not fit.
+    void Reserve(const std::string& Path, std::size_t Size) const;
 
     bool Exists(const std::string& Path) override;
     std::optional<unsigned> Permissions(const std::string& Path) override;
@@ -32,6 +42,8 @@ public:
     void Rename(const std::string& From, const std::string& To) override;
     void Remove(const std::string& Path) override;
     void FlushFolder(const std::string& Folder) override;
+    void CreateFolder(const std::string& Folder) override;
+    std::vector<std::string> ListFolder(const std::string& Folder) override;
 
     struct TFile {
         std::string Bytes;
@@ -44,6 +56,7 @@ private:
 
     std::map<std::string, std::shared_ptr<TFile>> Files;
     unsigned TemporaryNumber = 0;
+    std::optional<std::size_t> ByteLimit;
 };
 
 } // namespace Orvinder::Fuzzing

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace Orvinder {
 namespace {
@@ -42,24 +43,83 @@ bool IsDeviceName(std::string_view Name) {
            std::find(Superscripts.begin(), Superscripts.end(), Number) != Superscripts.end();
 }
 
-} // namespace
+std::string_view Separators(TPathStyle Style) {
+    return Style == TPathStyle::Windows ? "\\:" : "/";
+}
 
-std::string RootText(std::string_view FilePath, TPathStyle Style) {
-    const std::string_view Separators = Style == TPathStyle::Windows ? "\\:" : "/";
+// The path of the folder that holds the file: all before its name, without the
+// slash that ends it unless that is all there is of its kind.
+std::string_view FolderOf(std::string_view FilePath, TPathStyle Style) {
+    const std::string_view Ends = Separators(Style);
     const char Slash = Style == TPathStyle::Windows ? '\\' : '/';
     std::string_view Directory;
-    const std::size_t Last = FilePath.find_last_of(Separators);
+    const std::size_t Last = FilePath.find_last_of(Ends);
     if (Last != std::string_view::npos) {
         Directory = FilePath.substr(0, Last + 1);
         const bool DropSlash = FilePath[Last] == Slash && Last > 0 &&
-                               Separators.find(FilePath[Last - 1]) == std::string_view::npos;
+                               Ends.find(FilePath[Last - 1]) == std::string_view::npos;
         if (DropSlash) {
             Directory.remove_suffix(1);
         }
     }
-    const std::size_t NameStart = Directory.find_last_of(Separators);
+    return Directory;
+}
+
+} // namespace
+
+std::string RootText(std::string_view FilePath, TPathStyle Style) {
+    const std::string_view Directory = FolderOf(FilePath, Style);
+    const std::size_t NameStart = Directory.find_last_of(Separators(Style));
     return std::string(NameStart == std::string_view::npos ? Directory
                                                            : Directory.substr(NameStart + 1));
+}
+
+std::vector<std::string> DistinctFolderNames(const std::vector<std::string>& FilePaths,
+                                             TPathStyle Style) {
+    const std::string_view Ends = Separators(Style);
+    // For each path, its names from the shortest on: the root text, then the
+    // folder's path from each folder above it that starts after a separator.
+    std::vector<std::vector<std::string>> Names;
+    for (const std::string& FilePath : FilePaths) {
+        std::vector<std::string>& Own = Names.emplace_back(1, RootText(FilePath, Style));
+        const std::string_view Directory = FolderOf(FilePath, Style);
+        for (std::size_t Start = Directory.size(); Start-- > 0;) {
+            const bool Begins =
+                Ends.find(Directory[Start]) == std::string_view::npos &&
+                (Start == 0 || Ends.find(Directory[Start - 1]) != std::string_view::npos);
+            if (Begins && Directory.size() - Start > Own.back().size()) {
+                Own.emplace_back(Directory.substr(Start));
+            }
+        }
+    }
+    // Every name that the path of another folder shares takes its next longer one,
+    // until none is shared or the paths that share one have no longer name. One
+    // folder named twice keeps its shortest name: nothing tells it apart.
+    std::vector<std::size_t> Chosen(FilePaths.size(), 0);
+    for (bool Changed = true; Changed;) {
+        Changed = false;
+        std::vector<std::size_t> Longer;
+        for (std::size_t Index = 0; Index < Names.size(); ++Index) {
+            const std::string& Name = Names[Index][Chosen[Index]];
+            for (std::size_t Other = 0; Other < Names.size(); ++Other) {
+                if (Other != Index && Names[Other][Chosen[Other]] == Name &&
+                    FolderOf(FilePaths[Other], Style) != FolderOf(FilePaths[Index], Style) &&
+                    Chosen[Index] + 1 < Names[Index].size()) {
+                    Longer.push_back(Index);
+                    break;
+                }
+            }
+        }
+        for (const std::size_t Index : Longer) {
+            ++Chosen[Index];
+            Changed = true;
+        }
+    }
+    std::vector<std::string> Result;
+    for (std::size_t Index = 0; Index < Names.size(); ++Index) {
+        Result.push_back(Names[Index][Chosen[Index]]);
+    }
+    return Result;
 }
 
 bool IsPlainFileName(std::string_view Name, TPathStyle Style) {

@@ -19,7 +19,8 @@ namespace {
 // Selects the source node Found, which Path names, and presses "Copy >>". Nothing
 // when it was copied with every type it brought along; else the reason, which is
 // also on Err (the press's own message is on the dialogs already): the node is
-// missing (NoNode) or cannot be copied, or the press refused, was cancelled or failed.
+// missing (NoNode) or cannot be copied, with why where the window's tooltip says
+// it, or the press refused, was cancelled or failed.
 std::optional<std::string> CopyNode(TCopySession& Session, TTreeNode Found, const std::string& Path,
                                     std::ostream& Err) {
     if (Found == NoNode) {
@@ -28,13 +29,19 @@ std::optional<std::string> CopyNode(TCopySession& Session, TTreeNode Found, cons
     }
     Session.SourceTree().Select(Found);
     Session.SourceSelected();
-    const TCopyResult Result = Session.Copy();
+    // Told before any press: for a chart script with none to replace, the press
+    // itself would only say that it found none.
+    const std::string Refusal = Session.CopyRefusalOf(Found);
+    const TCopyResult Result =
+        Refusal.empty() ? Session.Copy() : TCopyResult{TCopyOutcome::NotCopyable, {}};
     switch (Result.Outcome) {
     case TCopyOutcome::Copied:
         return std::nullopt;
-    case TCopyOutcome::NotCopyable:
-        Err << "Error: cannot copy " << Path << '\n';
-        return "cannot copy " + Path;
+    case TCopyOutcome::NotCopyable: {
+        const std::string Reason = "cannot copy " + Path + (Refusal.empty() ? "" : ": " + Refusal);
+        Err << "Error: " << Reason << '\n';
+        return Reason;
+    }
     case TCopyOutcome::Refused:
     case TCopyOutcome::Cancelled:
     case TCopyOutcome::Failed:
@@ -86,7 +93,7 @@ TDestinationOutcome Apply(TCopySession& Session, const TPlan& Plan, const std::s
     }
     if (!Options.DryRun) {
         THostFileSystem Files;
-        SaveChanges(Session, Files, TOutsideChange::Refuse);
+        SaveChanges(Session, Files, TOutsideChange::Refuse, Options.History);
         if (Dialogs.ProblemCount() != ProblemsBefore) {
             return FailedWith(Dialogs.FirstProblem());
         }

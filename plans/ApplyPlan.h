@@ -11,6 +11,7 @@
 namespace Orvinder {
 
 class TCopySession;
+class TVersionStore;
 
 // How a plan went in one destination.
 enum class TApplyResult {
@@ -37,6 +38,8 @@ struct TApplyOptions {
     // Whether a node that is already the same in the destination is skipped (apply)
     // rather than pressed, and so refused as an existing element is (copy).
     bool SkipSame = true;
+    // Where the save keeps the file it replaces as a version; none when null.
+    const TVersionStore* History = nullptr;
 };
 
 // Applies the plan to the database Destination, over the source that Source has

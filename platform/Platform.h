@@ -1,7 +1,8 @@
 // The few places where the system the program runs on shows: how paths are held
 // in strings, how a file is opened by such a path, whether two paths name one
-// file, which drives there are, and how definition-file text becomes part of a
-// file name. It opens a file for its caller but reads and writes none itself.
+// file, which drives there are, where the user's data folder is, and how
+// definition-file text becomes part of a file name. It opens a file for its caller
+// but reads and writes none itself.
 #pragma once
 
 #include <cstdio>
@@ -36,6 +37,19 @@ std::optional<bool> HaveOneIdentity(const std::string& Left, const std::string& 
 // system's own drive boxes list them; other systems have no drive letters and give
 // none.
 std::vector<std::string> DriveRoots();
+
+// The path absolute, with every symbolic link on the way followed and "." and ".."
+// taken out, as the system names the file in the end: two paths of one file through
+// links give one text. On Windows the name the file system holds, in the case it
+// holds it. Where the file cannot be examined, the absolute path cleaned lexically.
+std::string ResolvedPath(const std::string& Path);
+
+// The folder where Orvinder keeps the user's data, as Qt's application data folder
+// of a program named Orvinder: $XDG_DATA_HOME/Orvinder (when that is an absolute
+// path) or ~/.local/share/Orvinder on POSIX systems, %APPDATA%\Orvinder on
+// Windows. Nothing when the environment names no such folder (no HOME, no APPDATA).
+// The folder may not exist yet.
+std::optional<std::string> ProgramDataFolder();
 
 // Text from a definition file as it goes into a file name, or nothing when it
 // cannot. Definition files hold bytes in the code page of the program that wrote

@@ -1,6 +1,7 @@
 // Paths and definition-file text on POSIX systems: bytes, used as they are.
 #include "Platform.h"
 
+#include <cstdlib>
 #include <system_error>
 
 namespace Orvinder {
@@ -28,6 +29,31 @@ std::optional<bool> HaveOneIdentity(const std::string& Left, const std::string& 
 
 std::vector<std::string> DriveRoots() {
     return {};
+}
+
+std::string ResolvedPath(const std::string& Path) {
+    std::error_code Error;
+    std::filesystem::path Resolved = std::filesystem::weakly_canonical(Path, Error);
+    if (Error) {
+        Resolved = std::filesystem::absolute(Path, Error).lexically_normal();
+    }
+    return Error ? Path : Resolved.string();
+}
+
+std::optional<std::string> ProgramDataFolder() {
+    // As the XDG base directories have it: a relative XDG_DATA_HOME is ignored.
+    const char* DataHome = std::getenv("XDG_DATA_HOME");
+    std::filesystem::path Base;
+    if (DataHome != nullptr && DataHome[0] == '/') {
+        Base = DataHome;
+    } else {
+        const char* Home = std::getenv("HOME");
+        if (Home == nullptr || Home[0] == '\0') {
+            return std::nullopt;
+        }
+        Base = std::filesystem::path(Home) / ".local" / "share";
+    }
+    return (Base / "Orvinder").lexically_normal().string();
 }
 
 std::optional<std::string> FileNameText(std::string_view DefinitionText) {

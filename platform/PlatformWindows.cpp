@@ -4,6 +4,8 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
+#include <system_error>
 #include <windows.h>
 
 namespace Orvinder {
@@ -119,16 +121,21 @@ struct TFileIdentity {
     bool operator==(const TFileIdentity&) const = default;
 };
 
-std::optional<TFileIdentity> IdentityOf(const std::string& Path) {
+// The file opened without access to its content, so that no other program's
+// sharing stands in the way; the flag lets a folder be opened too.
+// INVALID_HANDLE_VALUE when it cannot be opened.
+HANDLE OpenForAttributes(const std::string& Path) {
     const std::optional<std::wstring> Wide = SystemPath(Path);
     if (!Wide) {
-        return std::nullopt;
+        return INVALID_HANDLE_VALUE;
     }
-    // No access to the content, so that no other program's sharing stands in the
-    // way; the flag lets a folder be opened too.
-    const HANDLE File = ::CreateFileW(Wide->c_str(), FILE_READ_ATTRIBUTES,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    return ::CreateFileW(Wide->c_str(), FILE_READ_ATTRIBUTES,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+std::optional<TFileIdentity> IdentityOf(const std::string& Path) {
+    const HANDLE File = OpenForAttributes(Path);
     if (File == INVALID_HANDLE_VALUE) {
         return std::nullopt;
     }
@@ -162,6 +169,55 @@ std::vector<std::string> DriveRoots() {
         }
     }
     return Roots;
+}
+
+namespace {
+
+// The path as the system names the file it leads to, without the "\\?\" prefix
+// that the call gives; nothing when the file cannot be opened.
+std::optional<std::string> FinalPath(const std::string& Path) {
+    const HANDLE File = OpenForAttributes(Path);
+    if (File == INVALID_HANDLE_VALUE) {
+        return std::nullopt;
+    }
+    std::wstring Final(MAX_PATH, L'\0');
+    DWORD Length = ::GetFinalPathNameByHandleW(File, Final.data(),
+                                               static_cast<DWORD>(Final.size()), 0);
+    if (Length >= Final.size()) {
+        Final.resize(Length);
+        Length = ::GetFinalPathNameByHandleW(File, Final.data(),
+                                             static_cast<DWORD>(Final.size()), 0);
+    }
+    ::CloseHandle(File);
+    if (Length == 0 || Length >= Final.size()) {
+        return std::nullopt;
+    }
+    Final.resize(Length);
+    if (Final.starts_with(L"\\\\?\\UNC\\")) {
+        Final = L"\\\\" + Final.substr(8);
+    } else if (Final.starts_with(L"\\\\?\\")) {
+        Final.erase(0, 4);
+    }
+    return Utf8FromWide(Final);
+}
+
+} // namespace
+
+std::string ResolvedPath(const std::string& Path) {
+    if (std::optional<std::string> Final = FinalPath(Path)) {
+        return std::move(*Final);
+    }
+    std::error_code Error;
+    const std::filesystem::path Absolute = std::filesystem::absolute(FileSystemPath(Path), Error);
+    return Error ? Path : PathString(Absolute.lexically_normal());
+}
+
+std::optional<std::string> ProgramDataFolder() {
+    const wchar_t* AppData = ::_wgetenv(L"APPDATA");
+    if (AppData == nullptr || AppData[0] == L'\0') {
+        return std::nullopt;
+    }
+    return PathString((std::filesystem::path(AppData) / L"Orvinder").lexically_normal());
 }
 
 std::optional<std::string> FileNameText(std::string_view DefinitionText) {

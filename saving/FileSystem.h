@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Orvinder {
 
@@ -59,6 +60,12 @@ public:
     // Puts the folder's list of names on the disk, so that renames and new files
     // survive a power loss.
     virtual void FlushFolder(const std::string& Folder) = 0;
+    // Makes the folder, and each folder above it that is missing; nothing when it
+    // is there already.
+    virtual void CreateFolder(const std::string& Folder) = 0;
+    // The names in the folder (files and folders, without "." and ".."), in no set
+    // order; none when there is no such folder.
+    virtual std::vector<std::string> ListFolder(const std::string& Folder) = 0;
 };
 
 } // namespace Orvinder

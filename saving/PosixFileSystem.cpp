@@ -3,8 +3,10 @@
 
 #include "TemporaryName.h"
 #include "definitions/GedErrors.h"
+#include "platform/Platform.h"
 
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -195,6 +197,50 @@ void TPosixFileSystem::FlushFolder(const std::string& Folder) {
         throw TInputOutputError::FromErrno("Flush", Folder, Reason);
     }
     ::close(Descriptor);
+}
+
+void TPosixFileSystem::CreateFolder(const std::string& Folder) {
+    struct stat Status {};
+    if (::stat(Folder.c_str(), &Status) == 0 && S_ISDIR(Status.st_mode)) {
+        return;
+    }
+    const std::string Parent = PathString(FileSystemPath(Folder).parent_path());
+    if (!Parent.empty() && Parent != Folder) {
+        CreateFolder(Parent);
+    }
+    // Made meanwhile by another program is as good as made here.
+    if (::mkdir(Folder.c_str(), 0777) != 0 &&
+        !(errno == EEXIST && ::stat(Folder.c_str(), &Status) == 0 && S_ISDIR(Status.st_mode))) {
+        Fail("Create", Folder);
+    }
+}
+
+std::vector<std::string> TPosixFileSystem::ListFolder(const std::string& Folder) {
+    DIR* Listing = ::opendir(Folder.c_str());
+    if (Listing == nullptr) {
+        if (errno == ENOENT) {
+            return {};
+        }
+        Fail("Open", Folder);
+    }
+    std::vector<std::string> Names;
+    for (;;) {
+        errno = 0;
+        const dirent* Entry = ::readdir(Listing);
+        if (Entry == nullptr) {
+            break;
+        }
+        const std::string_view Name = Entry->d_name;
+        if (Name != "." && Name != "..") {
+            Names.emplace_back(Name);
+        }
+    }
+    const int Reason = errno;
+    ::closedir(Listing);
+    if (Reason != 0) {
+        throw TInputOutputError::FromErrno("Read", Folder, Reason);
+    }
+    return Names;
 }
 
 } // namespace Orvinder

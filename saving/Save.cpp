@@ -3,6 +3,7 @@
 #include "Save.h"
 
 #include "RecordTypeFiles.h"
+#include "TemporaryName.h"
 #include "definitions/GedErrors.h"
 #include "definitions/ObjectList.h"
 #include "dialogs/Messages.h"
@@ -20,35 +21,6 @@ constexpr std::size_t SpaceFileSize = 256;
 
 std::string BackupFileName(const std::string& DestFile) {
     return PathString(FileSystemPath(DestFile).replace_extension(".gbk"));
-}
-
-// Cleaning up after a failure must not hide the failure itself.
-void RemoveQuietly(TFileSystem& Files, const std::string& Path) {
-    try {
-        Files.Remove(Path);
-    } catch (const TInputOutputError&) {
-    }
-}
-
-// Writes Content to a new file named Prefix and six characters, gives it Bits
-// when known, and flushes it to the disk. Returns its name; a failure leaves no file.
-std::string WriteTemporary(TFileSystem& Files, const std::string& Prefix, std::string_view Content,
-                           std::optional<unsigned> Bits) {
-    std::unique_ptr<TOutputFile> File = Files.CreateTemporary(Prefix);
-    const std::string Name = File->Name();
-    try {
-        File->Write(Content);
-        if (Bits) {
-            File->SetPermissions(*Bits);
-        }
-        File->Flush();
-        File->Close();
-    } catch (...) {
-        File.reset();
-        RemoveQuietly(Files, Name);
-        throw;
-    }
-    return Name;
 }
 
 // Puts the definition file as it stands under the back-up name; an old back-up is
@@ -93,8 +65,14 @@ void WriteDataFile(TFileSystem& Files, const std::string& Path, TCreation Creati
 // The definition file as it is on disk now. Its content is read every time: an
 // unchanged size and modification time do not prove unchanged bytes, and a touch
 // changes the time alone. Reading a definition file costs little next to writing it.
-TFileState PresentState(TFileSystem& Files, const std::string& DestFile, bool Exists) {
-    return Exists ? TFileState::OfContent(Files.ReadAll(DestFile)) : TFileState();
+// Bytes is given the content.
+TFileState PresentState(TFileSystem& Files, const std::string& DestFile, bool Exists,
+                        std::string& Bytes) {
+    if (!Exists) {
+        return TFileState();
+    }
+    Bytes = Files.ReadAll(DestFile);
+    return TFileState::OfContent(Bytes);
 }
 
 // Asks whether to save over another program's change (true on OK), or, when the
@@ -132,11 +110,17 @@ void ShowNothingWritten(TCopySession& Session, bool Removed) {
 //   complete on the disk. Flushing the folder afterwards makes the change last.
 // So no step leaves the name missing or naming a part-written file, whichever step
 // fails and whenever the power goes.
-// Before any of this, the file on disk is compared with the one this session read
-// or last wrote, so that another program's change is never replaced unasked. A
-// change made in the moment between that comparison and the rename below is not
-// seen; on a first save, or after OK, the back-up still holds it.
-void SaveChanges(TCopySession& Session, TFileSystem& Files, TOutsideChange OnChange) {
+// Before any of this, and before the present file is kept as a version of the
+// history (outside the database's folder, which that leaves as it was), the file on
+// disk is compared with the one this session read or last wrote, so that another
+// program's change is never replaced unasked. A change made in the moment between
+// that comparison and the rename below is not seen; on a first save, or after OK,
+// the back-up still holds it.
+// With Restored, its bytes are written rather than the lines' written form.
+namespace {
+
+void SaveDefinition(TCopySession& Session, TFileSystem& Files, TOutsideChange OnChange,
+                    const TVersionStore* History, const std::string_view* Restored) {
     if (!Session.CanSave()) {
         return;
     }
@@ -146,19 +130,43 @@ void SaveChanges(TCopySession& Session, TFileSystem& Files, TOutsideChange OnCha
     // bits, no file.
     const std::optional<unsigned> Bits = Files.Permissions(DestFile);
     bool BackUp = !Session.BackedUp();
-    if (const TFileState Present = PresentState(Files, DestFile, Bits.has_value());
-        Present != Session.DestFileState()) {
+    std::string PresentBytes;
+    const TFileState Present = PresentState(Files, DestFile, Bits.has_value(), PresentBytes);
+    if (Present != Session.DestFileState()) {
         if (!MayOverwrite(Session, Present, OnChange)) {
             return;
         }
         // What the other program left is kept, whatever this session kept before.
         BackUp = Present.Exists();
     }
-    const std::string Content = WriteLines(Session.DestLines());
+    const std::string Content =
+        Restored != nullptr ? std::string(*Restored) : WriteLines(Session.DestLines());
     const std::string Written = WriteTemporary(Files, DestFile + ".", Content, Bits);
+
+    // The file as it stands becomes the newest version of its history before
+    // anything of the database changes, so that a failure there changes nothing; a
+    // file that already holds these bytes loses nothing, and keeps nothing.
+    std::string Version;
+    if (History != nullptr && History->KeepsVersions() && Present.Exists() &&
+        PresentBytes != Content) {
+        try {
+            Version = History->Keep(Files, DestFile, PresentBytes, Session.ChangeSummary());
+        } catch (const TInputOutputError& Error) {
+            RemoveQuietly(Files, Written);
+            Session.Dialogs().Show(Messages::HistoryFailed, {DestFile, Error.what()});
+            return;
+        }
+    }
+    // A version of a save that went no further would stand twice after the next.
+    const auto DropVersion = [&] {
+        if (!Version.empty()) {
+            History->Discard(Files, Version);
+        }
+    };
 
     if (BackUp && !MakeBackup(Files, DestFile, Folder, Bits)) {
         RemoveQuietly(Files, Written);
+        DropVersion();
         Session.Dialogs().Show(Messages::BackupFailed);
         return;
     }
@@ -170,6 +178,7 @@ void SaveChanges(TCopySession& Session, TFileSystem& Files, TOutsideChange OnCha
         Files.Rename(Written, DestFile);
     } catch (...) {
         RemoveQuietly(Files, Written);
+        DropVersion();
         throw;
     }
     // The name holds the new content from here on, even if the flush below fails.
@@ -180,6 +189,18 @@ void SaveChanges(TCopySession& Session, TFileSystem& Files, TOutsideChange OnCha
     Session.NewRecordTypesToCreate().CreateNewRecordFiles(
         [&](const std::string& Name) { CreateRecordTypeFiles(Session, Files, Name); });
     Session.RenewNewRecordTypes();
+}
+
+} // namespace
+
+void SaveChanges(TCopySession& Session, TFileSystem& Files, TOutsideChange OnChange,
+                 const TVersionStore* History) {
+    SaveDefinition(Session, Files, OnChange, History, nullptr);
+}
+
+void SaveRestoredVersion(TCopySession& Session, TFileSystem& Files, std::string_view Bytes,
+                         TOutsideChange OnChange, const TVersionStore* History) {
+    SaveDefinition(Session, Files, OnChange, History, &Bytes);
 }
 
 void CreateRecordTypeFiles(TCopySession& Session, TFileSystem& Files, const std::string& Name) {

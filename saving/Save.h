@@ -3,8 +3,10 @@
 
 #include "copying/CopySession.h"
 #include "saving/FileSystem.h"
+#include "saving/VersionStore.h"
 
 #include <string>
+#include <string_view>
 
 namespace Orvinder {
 
@@ -22,9 +24,20 @@ enum class TOutsideChange { Ask, Refuse };
 // with Refuse, says that nothing was written); on OK the present file becomes the
 // back-up. A back-up that cannot be made shows "Unable to make back-up file" and
 // writes nothing; any other file that cannot be read or written throws
-// TInputOutputError, with no temporary file left behind.
+// TInputOutputError, with no temporary file left behind. With a History, the file
+// as it stands is kept there as a version (with the session's summary) after these
+// checks and before the back-up or the file changes, unless it holds the bytes the
+// save writes; a version that cannot be kept shows why and writes nothing, and a
+// save that fails after it takes the version back.
 void SaveChanges(TCopySession& Session, TFileSystem& Files,
-                 TOutsideChange OnChange = TOutsideChange::Ask);
+                 TOutsideChange OnChange = TOutsideChange::Ask,
+                 const TVersionStore* History = nullptr);
+
+// The same save for a session whose lines RestoreLines made those of a version,
+// writing Bytes, that version's own bytes, exactly as they are rather than the
+// lines' written form.
+void SaveRestoredVersion(TCopySession& Session, TFileSystem& Files, std::string_view Bytes,
+                         TOutsideChange OnChange, const TVersionStore* History);
 
 // Says that nothing was written because another program changed (or, with
 // Removed, removed) the destination's definition file since it was read.

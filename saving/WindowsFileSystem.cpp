@@ -364,4 +364,55 @@ void TWindowsFileSystem::FlushFolder(const std::string& Folder) {
     }
 }
 
+void TWindowsFileSystem::CreateFolder(const std::string& Folder) {
+    const std::wstring WideFolder = Wide(Folder, "Create");
+    const DWORD Attributes = ::GetFileAttributesW(WideFolder.c_str());
+    if (Attributes != INVALID_FILE_ATTRIBUTES && (Attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return;
+    }
+    const std::string Parent = PathString(FileSystemPath(Folder).parent_path());
+    if (!Parent.empty() && Parent != Folder) {
+        CreateFolder(Parent);
+    }
+    if (!::CreateDirectoryW(WideFolder.c_str(), nullptr)) {
+        const DWORD Code = ::GetLastError();
+        // Made meanwhile by another program is as good as made here.
+        const DWORD Now = ::GetFileAttributesW(WideFolder.c_str());
+        if (Code != ERROR_ALREADY_EXISTS || Now == INVALID_FILE_ATTRIBUTES ||
+            (Now & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+            Fail("Create", Folder, Code);
+        }
+    }
+}
+
+std::vector<std::string> TWindowsFileSystem::ListFolder(const std::string& Folder) {
+    const std::wstring Pattern = Wide(PathString(FileSystemPath(Folder) / L"*"), "Open", Folder);
+    WIN32_FIND_DATAW Found{};
+    const HANDLE Search = ::FindFirstFileW(Pattern.c_str(), &Found);
+    if (Search == INVALID_HANDLE_VALUE) {
+        const DWORD Code = ::GetLastError();
+        if (IsMissing(Code)) {
+            return {};
+        }
+        Fail("Open", Folder, Code);
+    }
+    std::vector<std::string> Names;
+    DWORD Code = ERROR_NO_MORE_FILES;
+    do {
+        const std::wstring_view Name = Found.cFileName;
+        if (Name != L"." && Name != L"..") {
+            Names.push_back(Utf8FromWide(Name));
+        }
+        if (!::FindNextFileW(Search, &Found)) {
+            Code = ::GetLastError();
+            break;
+        }
+    } while (true);
+    ::FindClose(Search);
+    if (Code != ERROR_NO_MORE_FILES) {
+        Fail("Read", Folder, Code);
+    }
+    return Names;
+}
+
 } // namespace Orvinder

@@ -36,6 +36,8 @@ public:
     void Rename(const std::string& From, const std::string& To) override;
     void Remove(const std::string& Path) override;
     void FlushFolder(const std::string& Folder) override;
+    void CreateFolder(const std::string& Folder) override;
+    std::vector<std::string> ListFolder(const std::string& Folder) override;
 
 private:
     std::minstd_rand Random;

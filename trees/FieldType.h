@@ -17,6 +17,10 @@ enum TFieldState : std::uint8_t {
     ftInclude = 2,   // the user chose to copy the element along with a field using it
     ftExclude = 3,   // the user chose not to; such fields are left out of copies
     ftNewRecord = 4, // a record type copied since the last save
+    // The user chose to include it, but the source has no element of that name:
+    // fields of this type are copied, as for ftInclude, and no walk looks for it
+    // again.
+    ftIncludeAbsent = 5,
 };
 
 // A table of names, each with a state, in the order the names were first added.

@@ -72,7 +72,7 @@ mkdir -p "$scratch/Heritage" "$scratch/Parish" "$scratch/My Databases"
 touch "$scratch/notes.txt" "$scratch/control.ged"
 
 # Commands.
-expect "orvinder-cli " show copy compare diff apply --help --version
+expect "orvinder-cli " show copy compare diff apply history restore --help --version
 expect "orvinder-cli a" apply
 expect "orvinder-cli c" copy compare
 expect "orvinder-cli d" diff
@@ -120,11 +120,12 @@ expect "orvinder-cli compare $scratch/Heritage $scratch/Parish --json $scratch/M
 expect "orvinder-cli compare -" --only= --json --
 expect "orvinder-cli compare a b --o" --only=
 expect_option "--o" "-o nospace"
-expect "orvinder-cli compare a b --only=" new same differs no-owner
-expect "orvinder-cli compare a b --only=n" new no-owner
+expect "orvinder-cli compare a b --only=" new same differs no-owner no-script
+expect "orvinder-cli compare a b --only=n" new no-owner no-script
+expect "orvinder-cli compare a b --only=no-s" no-script
 expect "orvinder-cli compare a b --only=new,d" new,differs
 expect "orvinder-cli compare a b --only=new,same," new,same,new new,same,same new,same,differs \
-    new,same,no-owner
+    new,same,no-owner new,same,no-script
 expect "orvinder-cli compare -- --"
 
 # diff: two database folders, then nodes; --json.
@@ -142,6 +143,11 @@ expect "orvinder-cli apply plan.json $scratch/P" "$scratch/Parish"
 expect "orvinder-cli apply plan.json $scratch/Heritage $scratch/P" "$scratch/Parish"
 expect "orvinder-cli copy a b Records/PERSON --pl" --plan=
 expect "orvinder-cli apply --json="
+
+# history and restore: one database folder, then restore's number.
+expect "orvinder-cli history -" --json --
+expect "orvinder-cli restore -" --dry-run --diff --
+expect "orvinder-cli restore $scratch/P" "$scratch/Parish"
 
 # After "--" everything is an operand: folders, never options.
 expect "orvinder-cli copy -- --"

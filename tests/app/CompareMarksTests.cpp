@@ -27,8 +27,10 @@ const Strings& Master = Testing::MarkedMaster;
 const Strings& Parish = Testing::MarkedParish;
 const Strings& Chapel = Testing::MarkedChapel;
 
-const QString CannotAddChartScript =
-    "\n\"Copy >>\" cannot add it: it only replaces the script of its tag";
+// The second line of the tooltip of an element that the destination has already.
+QString AlreadyIn(const QString& Destination, const QString& Name) {
+    return "\n" + Destination + " already has a group or record named " + Name;
+}
 
 // The window shown without help, the model tester over its source tree.
 struct TMarksRig : Testing::TFormRig {
@@ -194,30 +196,35 @@ void TCompareMarksTests::MarksAfterBothDatabasesAreRead() {
     Rig.ChooseDestination(Rig.Database("Parish", Parish));
     QCOMPARE(Rig.Marks(),
              (QStringList{
-                 "Groups/ADDRESS differs: Differs from Parish",
+                 "Groups/ADDRESS differs: Differs from Parish" + AlreadyIn("Parish", "ADDRESS"),
                  "Groups/ADDRESS/Pictures/Label differs: Differs from Parish",
-                 "Groups/COORDS same: Same as in Parish",
-                 "Records/PERSON differs: Differs from Parish",
+                 "Groups/COORDS same: Same as in Parish" + AlreadyIn("Parish", "COORDS"),
+                 "Records/PERSON differs: Differs from Parish" + AlreadyIn("Parish", "PERSON"),
                  "Records/PERSON/Pictures/Photo same: Same as in Parish",
                  "Records/PERSON/Pictures/Card new: Not in Parish",
                  "Records/PLACE new: Not in Parish",
                  "Records/PLACE/Pictures/Map no-owner: Parish has no PLACE",
-                 "Charts/Ancestor Chart/Pictures/BRIEF new: Not in Parish" + CannotAddChartScript,
+                 "Charts/Ancestor Chart/Pictures/BRIEF no-script: Ancestor Chart of Parish has no "
+                 "such script to replace",
              }));
     QVERIFY(Rig.Legend().isVisible());
-    QCOMPARE(Rig.Legend().accessibleName(), QString("Marks: new, differs, same, no owner"));
-    // New and differs in colours of their own, same and no-owner greyed alike.
+    QCOMPARE(Rig.Legend().accessibleName(),
+             QString("Marks: new, differs, same, no owner, no script"));
+    // New, differs and no-script in colours of their own, same and no-owner greyed
+    // alike.
     const QColor New = Rig.Colour("Records/PLACE");
     const QColor Differs = Rig.Colour("Groups/ADDRESS");
     const QColor Grey = Rig.Colour("Groups/COORDS");
+    const QColor NoScript = Rig.Colour("Charts/Ancestor Chart/Pictures/BRIEF");
     QCOMPARE(Rig.Colour("Records/PERSON/Pictures/Card"), New);
     QCOMPARE(Rig.Colour("Records/PERSON"), Differs);
     QCOMPARE(Rig.Colour("Records/PLACE/Pictures/Map"), Grey);
     const QColor Text = Rig.Source().palette().color(QPalette::Text);
-    for (const QColor& Colour : {New, Differs, Grey}) {
+    for (const QColor& Colour : {New, Differs, Grey, NoScript}) {
         QVERIFY(Colour != Text);
     }
     QVERIFY(New != Differs && New != Grey && Differs != Grey);
+    QVERIFY(NoScript != New && NoScript != Differs && NoScript != Grey);
     // The marks are the view's: the core tree's texts are untouched.
     QCOMPARE(Rig.At("Records/PLACE").data().toString(), QString("PLACE"));
     QCOMPARE(Rig.Errors.Texts, Strings{});
@@ -227,10 +234,12 @@ void TCompareMarksTests::EmblemsTellTheStatusesApartByShape() {
     TMarksRig Rig;
     Rig.ChooseSource(Rig.Database("Master", Master));
     Rig.Expand({"Groups/ADDRESS", "Groups/ADDRESS/Pictures", "Records/PERSON",
-                "Records/PERSON/Pictures", "Records/PLACE", "Records/PLACE/Pictures"});
-    // Four pages: differs, same, new, no-owner.
+                "Records/PERSON/Pictures", "Records/PLACE", "Records/PLACE/Pictures",
+                "Charts/Ancestor Chart", "Charts/Ancestor Chart/Pictures"});
+    // Five pages: differs, same, new, no-owner, and a chart script with no-script.
     const QStringList Pages = {"Groups/ADDRESS/Pictures/Label", "Records/PERSON/Pictures/Photo",
-                               "Records/PERSON/Pictures/Card", "Records/PLACE/Pictures/Map"};
+                               "Records/PERSON/Pictures/Card", "Records/PLACE/Pictures/Map",
+                               "Charts/Ancestor Chart/Pictures/BRIEF"};
     std::vector<QImage> Plain;
     for (const QString& Page : Pages) {
         Plain.push_back(ImagePart(Rig.Source(), Rig.At(Page)));
@@ -282,13 +291,15 @@ void TCompareMarksTests::ColoursReadInALightAndADarkPalette() {
     const QColor New = Rig.Colour("Records/PLACE");
     const QColor Differs = Rig.Colour("Groups/ADDRESS");
     const QColor Grey = Rig.Colour("Groups/COORDS");
-    for (const QColor& Colour : {New, Differs, Grey}) {
+    const QColor NoScript = Rig.Colour("Charts/Ancestor Chart/Pictures/BRIEF");
+    for (const QColor& Colour : {New, Differs, Grey, NoScript}) {
         QVERIFY2(ContrastRatio(Colour, Base) >= 4.5,
                  qPrintable(Colour.name() + " on " + Base.name() + ": " +
                             QString::number(ContrastRatio(Colour, Base))));
         QVERIFY(Colour != Text);
     }
     QVERIFY(New != Differs);
+    QVERIFY(NoScript != New && NoScript != Differs && NoScript != Grey);
     // Greyed: less contrast than the text has.
     QVERIFY(ContrastRatio(Grey, Base) < ContrastRatio(Text, Base));
 
@@ -303,6 +314,7 @@ void TCompareMarksTests::ColoursReadInALightAndADarkPalette() {
     QVERIFY(HasColourNear(Drawn, Legend.Style().Colour(TCompareStatus::New)));
     QVERIFY(HasColourNear(Drawn, Legend.Style().Colour(TCompareStatus::Differs)));
     QVERIFY(HasColourNear(Drawn, Legend.Style().Colour(TCompareStatus::Same)));
+    QVERIFY(HasColourNear(Drawn, Legend.Style().Colour(TCompareStatus::NoScript)));
 }
 
 void TCompareMarksTests::TheLegendFitsItsRoomAndMovesNothing() {
@@ -453,18 +465,19 @@ void TCompareMarksTests::MarksFollowAnotherDestinationAndAnotherSource() {
     const std::map<QString, QRect> Before = Rig.Controls();
 
     Rig.ChooseDestination(Rig.Database("Chapel", Chapel));
-    QCOMPARE(Rig.Marks(), (QStringList{
-                              "Groups/ADDRESS new: Not in Chapel",
-                              "Groups/ADDRESS/Pictures/Label no-owner: Chapel has no ADDRESS",
-                              "Groups/COORDS new: Not in Chapel",
-                              "Records/PERSON new: Not in Chapel",
-                              "Records/PERSON/Pictures/Photo no-owner: Chapel has no PERSON",
-                              "Records/PERSON/Pictures/Card no-owner: Chapel has no PERSON",
-                              "Records/PLACE differs: Differs from Chapel",
-                              "Records/PLACE/Pictures/Map differs: Differs from Chapel",
-                              "Charts/Ancestor Chart/Pictures/BRIEF no-owner: Chapel has no "
-                              "Ancestor Chart",
-                          }));
+    QCOMPARE(Rig.Marks(),
+             (QStringList{
+                 "Groups/ADDRESS new: Not in Chapel",
+                 "Groups/ADDRESS/Pictures/Label no-owner: Chapel has no ADDRESS",
+                 "Groups/COORDS new: Not in Chapel",
+                 "Records/PERSON new: Not in Chapel",
+                 "Records/PERSON/Pictures/Photo no-owner: Chapel has no PERSON",
+                 "Records/PERSON/Pictures/Card no-owner: Chapel has no PERSON",
+                 "Records/PLACE differs: Differs from Chapel" + AlreadyIn("Chapel", "PLACE"),
+                 "Records/PLACE/Pictures/Map differs: Differs from Chapel",
+                 "Charts/Ancestor Chart/Pictures/BRIEF no-owner: Chapel has no "
+                 "Ancestor Chart",
+             }));
     QVERIFY(Rig.Legend().isVisible());
     QCOMPARE(Rig.Controls(), Before);
 

@@ -124,9 +124,6 @@ TShown ShownIn(QWidget& Dialog) {
     return Shown;
 }
 
-const QString CannotAddChartScript =
-    "\n\"Copy >>\" cannot add it: it only replaces the script of its tag";
-
 } // namespace
 
 class TDifferencesDialogTests : public QObject {
@@ -174,13 +171,12 @@ void TDifferencesDialogTests::DialogShowsTheStatusAndTheDiff_data() {
                                      "+1 FIELD text\n"
                                      "+1 @Map@ PICTURE m"
                                   << "bb@+++" << true;
-    QTest::newRow("a new chart script") << "Charts/Ancestor Chart/Pictures/BRIEF"
-                                        << "Not in Parish" + CannotAddChartScript
-                                        << "--- Parish/Charts/Ancestor Chart/Pictures/BRIEF\n"
-                                           "+++ Master/Charts/Ancestor Chart/Pictures/BRIEF\n"
-                                           "@@ -0,0 +15,1 @@\n"
-                                           "+1 BRIEF b"
-                                        << "bb@+" << true;
+    // Eligible as "Copy >>" judges it, but with no script of its tag to replace.
+    QTest::newRow("a chart script the chart lacks")
+        << "Charts/Ancestor Chart/Pictures/BRIEF"
+        << "Ancestor Chart of Parish has no such script to replace"
+        << "The destination has no counterpart to compare it with."
+        << "." << true;
     QTest::newRow("a group the same") << "Groups/COORDS"
                                       << "Same as in Parish"
                                       << "The entry has the same lines in both databases."

@@ -163,7 +163,8 @@ void THelpPanelTests::EveryPageOfTheContentsOpens() {
     }
     QCOMPARE(Titles,
              (QStringList{"Orvinder Help", "The main window", "Differences", "Choosing a database",
-                          "Questions", "Warnings", "Errors", "Review Changes"}));
+                          "Questions", "Warnings", "Errors", "Review Changes",
+                          "Previous Versions"}));
 
     QStringList Pages;
     for (const TTopic& Topic : Topics) {
@@ -178,11 +179,11 @@ void THelpPanelTests::EveryPageOfTheContentsOpens() {
     }
     QCOMPARE(Pages, (QStringList{"index.html", "main-window.html", "differences.html",
                                  "choosing-a-database.html", "questions.html", "warnings.html",
-                                 "errors.html", "review.html"}));
+                                 "errors.html", "review.html", "history.html"}));
     // The first page was in view already: one click on it is no step in the history.
     QTest::mouseClick(&Window.BackButton(), Qt::LeftButton);
-    QCOMPARE(Under.PageName(), QStringLiteral("errors.html"));
-    QCOMPARE(SelectedInContents(Window), QStringLiteral("Errors"));
+    QCOMPARE(Under.PageName(), QStringLiteral("review.html"));
+    QCOMPARE(SelectedInContents(Window), QStringLiteral("Review Changes"));
     Under.Help().CloseAll();
 }
 
@@ -321,7 +322,8 @@ void THelpPanelTests::FirstSearchBuildsTheIndex() {
     QVERIFY(!Status.isVisible());
     QCOMPARE(Built.count(), 1);
     QCOMPARE(FoundPages(Window),
-             (QStringList{"errors.html", "index.html", "questions.html", "warnings.html"}));
+             (QStringList{"errors.html", "history.html", "index.html", "questions.html",
+                          "warnings.html"}));
     QVERIFY(QFileInfo(QDir(Under.Folder().path()).filePath(".help/fts")).isFile());
 
     // The results show the titles of the pages, as links that open them.
@@ -337,8 +339,9 @@ void THelpPanelTests::FirstSearchBuildsTheIndex() {
     QVERIFY(SearchFor(Window, QStringLiteral("control.gbk")));
     QCOMPARE(Built.count(), 1);
     QVERIFY(!Status.isVisible());
-    QCOMPARE(FoundPages(Window), (QStringList{"errors.html", "index.html", "main-window.html",
-                                              "questions.html", "warnings.html"}));
+    QCOMPARE(FoundPages(Window),
+             (QStringList{"errors.html", "history.html", "index.html", "main-window.html",
+                          "questions.html", "warnings.html"}));
     Under.Help().CloseAll();
 }
 

@@ -1,7 +1,7 @@
 // The databases of the marks' and the source filter's tests: every kind of node and
 // every status against Parish (a group that differs and one the same, a record that
 // differs with a picture the same and one new, a new record whose picture has no
-// owner, a chart with a new script), and Chapel, a second destination.
+// owner, a chart without the script to replace), and Chapel, a second destination.
 #pragma once
 
 #include <string>

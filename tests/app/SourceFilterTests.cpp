@@ -210,7 +210,11 @@ void TSourceFilterTests::TogglesHideTheirStatuses_data() {
                        "Records/PERSON/Pictures/Photo",
                        "Records/PLACE",
                        "Records/PLACE/Pictures",
-                       "Records/PLACE/Pictures/Map"};
+                       "Records/PLACE/Pictures/Map",
+                       "Charts+",
+                       "Charts/Ancestor Chart",
+                       "Charts/Ancestor Chart/Pictures",
+                       "Charts/Ancestor Chart/Pictures/BRIEF"};
     QTest::newRow("new and differs off")
         << Off({TCompareStatus::New, TCompareStatus::Differs}) << QString()
         << QStringList{"Master+",
@@ -222,10 +226,17 @@ void TSourceFilterTests::TogglesHideTheirStatuses_data() {
                        "Records/PERSON/Pictures/Photo",
                        "Records/PLACE",
                        "Records/PLACE/Pictures",
-                       "Records/PLACE/Pictures/Map"};
-    QTest::newRow("all off: nothing") << Off({TCompareStatus::New, TCompareStatus::Differs,
-                                              TCompareStatus::Same, TCompareStatus::NoOwner})
-                                      << QString() << QStringList();
+                       "Records/PLACE/Pictures/Map",
+                       "Charts+",
+                       "Charts/Ancestor Chart",
+                       "Charts/Ancestor Chart/Pictures",
+                       "Charts/Ancestor Chart/Pictures/BRIEF"};
+    QTest::newRow("no-script off: the chart goes with its one script")
+        << Off({TCompareStatus::NoScript}) << QString() << WholeTree.mid(0, WholeTree.size() - 4);
+    QTest::newRow("all off: nothing")
+        << Off({TCompareStatus::New, TCompareStatus::Differs, TCompareStatus::Same,
+                TCompareStatus::NoOwner, TCompareStatus::NoScript})
+        << QString() << QStringList();
     QTest::newRow("with a find text: both must pass") << Off({TCompareStatus::Same}) << QString("p")
                                                       << QStringList{"Master+",
                                                                      "Records+",
@@ -315,9 +326,9 @@ void TSourceFilterTests::F8StepsFromDifferenceToDifference_data() {
     QTest::addColumn<QString>("Text");
     QTest::addColumn<QStringList>("Steps");
     QTest::newRow("the whole tree, through closed nodes")
-        << QString() << QStringList{"Groups/ADDRESS", "Groups/ADDRESS/Pictures/Label",
-                                    "Records/PERSON", "Records/PERSON/Pictures/Card",
-                                    "Records/PLACE",  "Charts/Ancestor Chart/Pictures/BRIEF"};
+        << QString()
+        << QStringList{"Groups/ADDRESS", "Groups/ADDRESS/Pictures/Label", "Records/PERSON",
+                       "Records/PERSON/Pictures/Card", "Records/PLACE"};
     QTest::newRow("through the find field: a node shown for one below it counts")
         << QString("a")
         << QStringList{"Groups/ADDRESS", "Groups/ADDRESS/Pictures/Label", "Records/PERSON",
@@ -367,19 +378,26 @@ void TSourceFilterTests::MarkedRowsTellTheirStatusToAssistiveTechnology() {
         }
     }
     QCOMPARE(Names,
-             (QStringList{"Master", "Groups", "ADDRESS, differs from Parish", "Pictures",
-                          "Label, differs from Parish", "COORDS, same as in Parish", "Records",
-                          "PERSON, differs from Parish", "Pictures", "Photo, same as in Parish",
-                          "Card, not in Parish", "PLACE, not in Parish", "Pictures",
-                          "Map, Parish has no PLACE", "Charts", "Ancestor Chart", "Pictures",
-                          "BRIEF, not in Parish. \"Copy >>\" cannot add it: it only "
-                          "replaces the script of its tag"}));
+             (QStringList{"Master", "Groups",
+                          "ADDRESS, differs from Parish. Parish already has a group or record "
+                          "named ADDRESS",
+                          "Pictures", "Label, differs from Parish",
+                          "COORDS, same as in Parish. Parish already has a group or record "
+                          "named COORDS",
+                          "Records",
+                          "PERSON, differs from Parish. Parish already has a group or record "
+                          "named PERSON",
+                          "Pictures", "Photo, same as in Parish", "Card, not in Parish",
+                          "PLACE, not in Parish", "Pictures", "Map, Parish has no PLACE", "Charts",
+                          "Ancestor Chart", "Pictures",
+                          "BRIEF, Ancestor Chart of Parish has no such script to replace"}));
     // The toggles, by name and state.
     const std::pair<TCompareStatus, QString> ToggleNames[] = {
         {TCompareStatus::New, "Show new"},
         {TCompareStatus::Differs, "Show differs"},
         {TCompareStatus::Same, "Show same"},
-        {TCompareStatus::NoOwner, "Show no owner"}};
+        {TCompareStatus::NoOwner, "Show no owner"},
+        {TCompareStatus::NoScript, "Show no script"}};
     for (const auto& [Status, Name] : ToggleNames) {
         QAccessibleInterface* Toggle = QAccessible::queryAccessibleInterface(&Rig.Toggle(Status));
         QVERIFY(Toggle != nullptr);
@@ -397,14 +415,14 @@ void TSourceFilterTests::TheNewControlsAreReachedWithTheKeyboard() {
     // After the last of the first release's controls, in the order they are drawn.
     QStringList Order;
     QWidget* Widget = &Rig.Button("ReviewBut");
-    for (int Step = 0; Step < 5; ++Step) {
+    for (int Step = 0; Step < 6; ++Step) {
         do {
             Widget = Widget->nextInFocusChain();
         } while ((Widget->focusPolicy() & Qt::TabFocus) == 0);
         Order << Widget->objectName();
     }
-    QCOMPARE(Order,
-             (QStringList{"FindField", "Show new", "Show differs", "Show same", "Show no owner"}));
+    QCOMPARE(Order, (QStringList{"FindField", "Show new", "Show differs", "Show same",
+                                 "Show no owner", "Show no script"}));
     // A toggle is turned off and on with the space bar.
     TLegendToggle& Same = Rig.Toggle(TCompareStatus::Same);
     Same.setFocus();

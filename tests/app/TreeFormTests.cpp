@@ -1632,9 +1632,10 @@ void TTreeFormTests::SelectAllNewOrDifferingSelectsWhatTheFilterShows_data() {
     const QString One = "Copy the selected source entry into the destination" + KeysTip;
     QTest::newRow("new") << "SelectNewAction"
                          << ""
-                         << QStringList{"Records/PERSON/Pictures/Card", "Records/PLACE",
-                                        "Charts/Ancestor Chart/Pictures/BRIEF"}
-                         << "Copy all 3 selected entries into the destination" + KeysTip;
+                         // Not the chart script that the chart lacks: it has a
+                         // status of its own.
+                         << QStringList{"Records/PERSON/Pictures/Card", "Records/PLACE"}
+                         << "Copy all 2 selected entries into the destination" + KeysTip;
     QTest::newRow("differing") << "SelectDifferingAction"
                                << ""
                                << QStringList{"Groups/ADDRESS", "Groups/ADDRESS/Pictures/Label",

@@ -32,6 +32,7 @@ orvinder_window_test(window_source_filter_tests ${CMAKE_CURRENT_LIST_DIR}/Source
 orvinder_window_test(window_foreign_letter_path_tests
                      ${CMAKE_CURRENT_LIST_DIR}/ForeignLetterPathTests.cpp)
 orvinder_window_test(window_differences_tests ${CMAKE_CURRENT_LIST_DIR}/DifferencesDialogTests.cpp)
+orvinder_window_test(window_restore_tests ${CMAKE_CURRENT_LIST_DIR}/RestoreDialogTests.cpp)
 # F1 in the dialog, through the program's own filter.
 target_link_libraries(window_differences_tests PRIVATE help_system)
 

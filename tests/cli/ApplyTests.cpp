@@ -85,6 +85,35 @@ TEST_F(ApplyTest, EachDestinationGetsWhatCopyWritesAndALineOfItsOwn) {
     EXPECT_EQ(Snapshot(), Before) << "New as copy wrote Expected; Same and Full untouched";
 }
 
+// A node that cannot go into a destination fails it with the reason that copy
+// gives, in the words of the window's tooltip, and writes nothing there.
+TEST_F(ApplyTest, ANodeThatCannotGoThereFailsWithTheReason) {
+    const std::string Twin = Example("Heritage", "Twin");
+    const struct {
+        std::string Node;
+        std::string Reason;
+    } Cases[] = {
+        {"Charts/Ancestor Chart/Pictures/DETAILED",
+         "cannot copy Charts/Ancestor Chart/Pictures/DETAILED: Ancestor Chart of New has no such "
+         "script to replace"},
+        {"Records/PLACE/Pictures/Gazetteer",
+         "cannot copy Records/PLACE/Pictures/Gazetteer: New has no PLACE"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Node);
+        const std::string Plan = Folder.WriteFile(
+            "plans/one.json", R"({"orvinder-plan": 1, "source": "../Heritage", "nodes": [")" +
+                                  Case.Node + R"("], "include": "no", "replace": "yes"})");
+        const auto Before = Snapshot();
+        const auto Result = Cli({"apply", Plan, New, Twin});
+        EXPECT_EQ(Result.Status, 1);
+        EXPECT_EQ(OutputLines(Result.Out),
+                  (Strings{"failed " + New + ": " + Case.Reason, "unchanged " + Twin}));
+        EXPECT_EQ(OutputLines(Result.Err), (Strings{New + ": Error: " + Case.Reason}));
+        EXPECT_EQ(Snapshot(), Before);
+    }
+}
+
 TEST_F(ApplyTest, DryRunAndDiffWriteNothing) {
     const auto Before = Snapshot();
     const auto Diffed =

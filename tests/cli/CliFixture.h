@@ -3,6 +3,7 @@
 
 #include "RunProgram.h"
 #include "platform/Platform.h"
+#include "support/HostFiles.h"
 #include "support/TempFolder.h"
 
 #include <algorithm>
@@ -18,6 +19,9 @@ using Strings = std::vector<std::string>;
 
 class CliTest : public testing::Test {
 protected:
+    // Every orvinder-cli of the test keeps its history in a folder of the test's own.
+    CliTest() { SetUserDataFolder(PathString(DataFolder.Path())); }
+
     // Runs the built orvinder-cli with standard input from a plain file.
     static TProgramResult Cli(const Strings& Arguments, const std::string& Input = "") {
         return RunProgram(ORVINDER_CLI_PATH, Arguments, Input);
@@ -90,6 +94,8 @@ protected:
         return Bytes;
     }
 
+    // Apart from Folder, so that what a test finds below Folder is the databases'.
+    TTempFolder DataFolder;
     TTempFolder Folder;
 };
 

@@ -35,7 +35,7 @@ struct TUsageCase {
 };
 
 // Arguments are checked before any database is looked at: "a" and "b" do not exist.
-TEST_F(CliTest, UsageErrorsExitWithTwoAndTheUsageOnStandardError) {
+TEST_F(CliTest, UsageErrorsExitWithTwoAndPointToTheHelpOnStandardError) {
     const std::vector<TUsageCase> Cases = {
         {{}, "no command"},
         {{"list"}, "unknown command \"list\""},
@@ -60,18 +60,20 @@ TEST_F(CliTest, UsageErrorsExitWithTwoAndTheUsageOnStandardError) {
         {{"compare", "a"}, "compare takes SOURCE and DESTINATION"},
         {{"compare", "--json", "a"}, "compare takes SOURCE and DESTINATION"},
         {{"compare", "a", "b", "--only=bogus"},
-         "--only takes new, same, differs or no-owner, not \"bogus\""},
+         "--only takes new, same, differs, no-owner or no-script, not \"bogus\""},
         {{"compare", "a", "b", "--only=new,"},
-         "--only takes new, same, differs or no-owner, not \"\""},
+         "--only takes new, same, differs, no-owner or no-script, not \"\""},
         {{"compare", "a", "b", "--only=New"},
-         "--only takes new, same, differs or no-owner, not \"New\""},
+         "--only takes new, same, differs, no-owner or no-script, not \"New\""},
         {{"compare", "a", "b", "--only"}, "compare takes no option --only"},
         {{"compare", "a", "b", "--dry-run"}, "compare takes no option --dry-run"},
     };
     for (const TUsageCase& Case : Cases) {
         const auto Result = Cli(Case.Arguments);
         EXPECT_EQ(Result.Status, 2) << Case.Reason;
-        EXPECT_EQ(Result.Err, "Error: " + Case.Reason + "\n" + std::string(UsageText()));
+        // The one line, and where to read more, not the whole usage.
+        EXPECT_EQ(Result.Err,
+                  "Error: " + Case.Reason + "\nTry 'orvinder-cli --help' for more information.\n");
         EXPECT_EQ(Result.Out, "") << Case.Reason;
     }
 }

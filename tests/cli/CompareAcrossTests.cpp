@@ -1,6 +1,7 @@
 // orvinder-cli compare with several destinations end to end: the table of statuses, --only,
 // --json, the exit statuses, and one destination printed as before.
 #include "CliFixture.h"
+#include "paths/PathRules.h"
 
 #include <nlohmann/json.hpp>
 
@@ -82,6 +83,23 @@ TEST_F(CliTest, EachColumnIsTheComparisonWithThatDestinationAlone) {
     EXPECT_NE(
         std::find(Rows.begin(), Rows.end(), "Records/FAMILY/Pictures/Wedding\tnew\tsame\tsame"),
         Rows.end());
+}
+
+// Two databases in folders of one name, as copies of one database often are: each
+// column is headed by its path from the first folder in which the two differ.
+TEST_F(CompareAcrossTest, DestinationsOfOneFolderNameAreToldApartByTheirPaths) {
+    const std::string North = Database("North/Lacking", {"0 HEAD", "0 @SEX@ CHOICE"});
+    const std::string South = Database("South/Lacking", {"0 HEAD", "0 @G@ GROUP"});
+    const auto Result = Cli({"compare", Source, North, Lacking, South + "/control.ged"});
+    EXPECT_EQ(Result.Status, 1);
+    EXPECT_EQ(Result.Err, "");
+    const std::string Slash = HostPathStyle == TPathStyle::Windows ? "\\" : "/";
+    const std::string Top = PathString(Folder.Path().filename());
+    EXPECT_EQ(OutputLines(Result.Out).front(), "NODE\tNorth" + Slash + "Lacking\t" + Top + Slash +
+                                                   "Lacking\tSouth" + Slash + "Lacking");
+    const auto Json = Cli({"compare", Source, North, South, "--json"});
+    EXPECT_EQ(json::parse(Json.Out).at("destinations"),
+              json::array({"North" + Slash + "Lacking", "South" + Slash + "Lacking"}));
 }
 
 TEST_F(CompareAcrossTest, OnlyKeepsTheNodesOfThoseStatusesInSomeDestination) {

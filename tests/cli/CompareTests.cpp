@@ -36,13 +36,39 @@ TEST_F(CliTest, CompareOfTheExamplesListsEveryCopyableNodeInTreeOrder) {
                        "new Groups/NAME/Pictures/Index", "differs Groups/EVENT",
                        "differs Groups/EVENT/Pictures/Line", "new Groups/RESIDENCE",
                        "no-owner Groups/RESIDENCE/Pictures/Summary"}));
-    EXPECT_EQ(Strings(Lines.end() - 4, Lines.end()),
-              (Strings{"same Charts/Trees/Pictures/BRIEF", "differs Charts/Trees/Pictures/NORMAL",
-                       "new Charts/Trees/Pictures/DETAILED", "new Charts/Trees/Pictures/Heading"}));
+    EXPECT_EQ(
+        Strings(Lines.end() - 4, Lines.end()),
+        (Strings{"same Charts/Trees/Pictures/BRIEF", "differs Charts/Trees/Pictures/NORMAL",
+                 "no-script Charts/Trees/Pictures/DETAILED", "new Charts/Trees/Pictures/Heading"}));
+}
+
+// A chart script that the chart lacks is not new: copy refuses it with its reason.
+TEST_F(CliTest, CompareCallsAChartScriptWithNoneToReplaceNoScript) {
+    const std::string Source = Example("Heritage");
+    const std::string Dest = Example("Parish");
+    const auto Result = Cli({"compare", Source, Dest, "--only=no-script"});
+    EXPECT_EQ(Result.Status, 1) << "other nodes are new or differ";
+    EXPECT_EQ(OutputLines(Result.Out), (Strings{"no-script Charts/Ancestor Chart/Pictures/DETAILED",
+                                                "no-script Charts/Trees/Pictures/DETAILED"}));
+    for (const std::string& Node : PathsOf(Result.Out, "no-script")) {
+        const auto Copy = Cli({"copy", Source, Dest, Node, "--dry-run"});
+        EXPECT_EQ(Copy.Status, 1);
+        EXPECT_EQ(Copy.Err, "Error: cannot copy " + Node + ": " +
+                                Node.substr(7, Node.find("/Pictures") - 7) +
+                                " of Parish has no such script to replace\n");
+    }
+    // Nothing but no-script nodes differs from a source without the scripts: none
+    // is a difference for the exit status, as a missing owner is none.
+    const std::string Lean = Database("Lean", {"0 HEAD", "0 ACHART", "1 BRIEF b"});
+    const std::string Rich = Database("Rich", {"0 HEAD", "0 ACHART", "1 BRIEF b", "1 NORMAL n"});
+    const auto Only = Cli({"compare", Rich, Lean});
+    EXPECT_EQ(Only.Status, 0);
+    EXPECT_EQ(Only.Out, "same Charts/Ancestor Chart/Pictures/BRIEF\n"
+                        "no-script Charts/Ancestor Chart/Pictures/NORMAL\n");
 }
 
 // What compare promises: each node it calls new is one that copy takes (or refuses
-// with one of the copy's own messages), and after the copy it is the same.
+// for want of room), and after the copy it is the same.
 TEST_F(CliTest, EveryNewNodeOfCompareIsOneThatCopyTakes) {
     const std::string Source = Example("Heritage");
     const std::string Dest = Example("Parish");
@@ -57,10 +83,8 @@ TEST_F(CliTest, EveryNewNodeOfCompareIsOneThatCopyTakes) {
             ++Copied;
             continue;
         }
-        const bool OwnEnd = Copy.Err.starts_with(
-                                "Error: Internal error - failed to find existing Chart script\n") ||
-                            Copy.Err.starts_with("Warning: Too many Reports\n");
-        EXPECT_TRUE(OwnEnd) << Node << ": " << Copy.Err;
+        EXPECT_TRUE(Copy.Err.starts_with("Warning: Too many Reports\n"))
+            << Node << ": " << Copy.Err;
     }
     EXPECT_GT(Copied, 10);
 

@@ -55,8 +55,13 @@ struct TFailureCase {
 // still nothing at all reaches the disk.
 TEST_F(CopyTest, FailingNodeWritesNothing) {
     const std::vector<TFailureCase> Cases = {
-        {{"Records/PERSON"}, {"Error: cannot copy Records/PERSON"}},
-        {{"Records/SOURCE", "Records/SOURCE"}, {"Error: cannot copy Records/SOURCE"}},
+        // Why, in the words of the window's tooltip.
+        {{"Records/PERSON"},
+         {"Error: cannot copy Records/PERSON: Parish already has a group or record named PERSON"}},
+        {{"Records/SOURCE", "Records/SOURCE"},
+         {"Error: cannot copy Records/SOURCE: Parish already has a group or record named SOURCE"}},
+        {{"Records/PLACE/Pictures/Gazetteer"},
+         {"Error: cannot copy Records/PLACE/Pictures/Gazetteer: Parish has no PLACE"}},
         {{"Records/PERSON/Pictures/Card", "Records/NOBODY"},
          {"Error: no such node: Records/NOBODY"}},
         {{"records/PERSON"}, {"Error: no such node: records/PERSON"}},
@@ -64,21 +69,17 @@ TEST_F(CopyTest, FailingNodeWritesNothing) {
         {{"Records/PERSON/Pictures/Portrait", "--replace=no"},
          {"Confirm: PERSON PICTURE Portrait already exists: replace it? [Cancel]",
           "Error: Records/PERSON/Pictures/Portrait failed; nothing was written"}},
+        // Told before the press, which would only say that it found no script.
         {{"Records/SOURCE", "Charts/Ancestor Chart/Pictures/DETAILED"},
-         {"Error: Internal error - failed to find existing Chart script",
-          "Error: Charts/Ancestor Chart/Pictures/DETAILED failed; nothing was written"}},
+         {"Error: cannot copy Charts/Ancestor Chart/Pictures/DETAILED: Ancestor Chart of Parish "
+          "has no such script to replace"}},
         {{"Records/PERSON/Reports/Longevity", "Records/PERSON/Reports/Ancestry",
           "Records/FAMILY/Reports/Anniversaries"},
          {"Warning: Too many Reports",
           "Error: Records/FAMILY/Reports/Anniversaries failed; nothing was written"}},
-        // CLASS is a choice: answered Yes, it cannot come along, and the copied
-        // field would name a type the destination lacks.
-        {{"Groups/OCCUPATION", "--include=yes"},
-         {"Confirm: Include Group/Record CLASS [Yes]",
-          "Error: Error - cannot find Group or Record CLASS",
-          "Error: Groups/OCCUPATION failed; nothing was written"}},
         {{"Groups/OCCUPATION", "--include=no", "--dry-run", "Records/PERSON"},
-         {"Confirm: Include Group/Record CLASS [No]", "Error: cannot copy Records/PERSON"}},
+         {"Confirm: Include Group/Record CLASS [No]",
+          "Error: cannot copy Records/PERSON: Parish already has a group or record named PERSON"}},
     };
     for (const TFailureCase& Case : Cases) {
         const auto Result = Copy(Case.Arguments);
@@ -87,6 +88,37 @@ TEST_F(CopyTest, FailingNodeWritesNothing) {
         EXPECT_EQ(Result.Out, "");
         EXPECT_EQ(Snapshot(), Before) << Case.Arguments.front();
     }
+}
+
+// CLASS is a choice of Heritage: answered Yes, it comes along with OCCUPATION, whole,
+// before Parish's first record, and nothing else is said.
+TEST_F(CopyTest, IncludedChoiceComesAlong) {
+    const auto Result = Copy({"Groups/OCCUPATION", "--include=yes"});
+    EXPECT_EQ(Result.Status, 0);
+    EXPECT_EQ(OutputLines(Result.Err), Strings{"Confirm: Include Group/Record CLASS [Yes]"});
+    EXPECT_EQ(Result.Out, "");
+    const Strings Lines = LinesOf("Parish/control.ged");
+    const auto Person = std::find(Lines.begin(), Lines.end(), "0 @PERSON@ RECORD ");
+    ASSERT_NE(Person, Lines.end());
+    EXPECT_EQ(Strings(Person - 6, Person),
+              (Strings{"0 @CLASS@ CHOICE ", "1 OPTION Gentry", "1 OPTION Yeoman",
+                       "1 OPTION Craftsman", "1 OPTION Labourer", "1 OPTION Servant"}));
+    EXPECT_EQ(std::count(Lines.begin(), Lines.end(), "0 @CLASS@ CHOICE "), 1);
+    EXPECT_EQ(std::count(Lines.begin(), Lines.end(), "1 FIELD CLASS"), 1);
+}
+
+// A type that the source has in no form: its error is written once, in its own
+// words, and the copy fails without writing anything.
+TEST_F(CopyTest, IncludedTypeTheSourceLacksIsAnErrorOnce) {
+    const std::string From = Database("From", {"0 HEAD", "0 @G@ GROUP", "1 FIELD RANK",
+                                               "0 @H@ GROUP", "1 FIELD RANK", "0 @C@ CHOICE"});
+    const auto Snap = Snapshot();
+    const auto Result = CliTest::Copy(From, Dest, {"Groups/G", "Groups/H", "--include=yes"});
+    EXPECT_EQ(Result.Status, 1);
+    EXPECT_EQ(OutputLines(Result.Err), (Strings{"Confirm: Include Group/Record RANK [Yes]",
+                                                "Error: Error - cannot find Group or Record RANK",
+                                                "Error: Groups/G failed; nothing was written"}));
+    EXPECT_EQ(Snapshot(), Snap);
 }
 
 TEST_F(CopyTest, QuestionWithoutTerminalStopsTheCommand) {

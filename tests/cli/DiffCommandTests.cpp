@@ -156,7 +156,7 @@ TEST_F(DiffCommandTest, OutputThatCannotBeWrittenIsTrouble) {
     EXPECT_EQ(Full.Err, "Error: cannot write the standard output\n");
 }
 
-TEST_F(DiffCommandTest, UsageErrorsExitWithTwoAndTheUsage) {
+TEST_F(DiffCommandTest, UsageErrorsExitWithTwoAndPointToTheHelp) {
     struct TCase {
         Strings Arguments;
         std::string Reason;
@@ -172,7 +172,9 @@ TEST_F(DiffCommandTest, UsageErrorsExitWithTwoAndTheUsage) {
         const auto Result = Cli(Case.Arguments);
         EXPECT_EQ(Result.Status, 2) << Case.Reason;
         EXPECT_EQ(Result.Out, "") << Case.Reason;
-        EXPECT_EQ(Result.Err, "Error: " + Case.Reason + "\n" + std::string(UsageText()));
+        // The one line, and where to read more, not the whole usage.
+        EXPECT_EQ(Result.Err,
+                  "Error: " + Case.Reason + "\nTry 'orvinder-cli --help' for more information.\n");
     }
 }
 
@@ -221,6 +223,26 @@ TEST_F(DiffCommandTest, JsonHoldsEachNodeWithItsStatusAndHunks) {
         "path": ["Records", "R", "Tables", "T"], "kind": "table", "owner": "R", "hunks": []}])"));
 }
 
+// A chart script that the destination's chart lacks has no counterpart to diff
+// against: like a no-owner node, its reason goes to the error stream among the
+// diffs of the others, and it is trouble.
+TEST_F(CliTest, DiffOfAChartScriptWithNoneToReplaceGivesItsReason) {
+    const std::string Source = Example("Heritage");
+    const std::string Dest = Example("Parish");
+    const auto Result = Cli({"diff", Source, Dest, "Charts/Ancestor Chart/Pictures/DETAILED",
+                             "Charts/Ancestor Chart/Pictures/NORMAL"});
+    EXPECT_EQ(Result.Status, 2);
+    EXPECT_EQ(Result.Err, "Error: Charts/Ancestor Chart/Pictures/DETAILED: Ancestor Chart of "
+                          "Parish has no such script to replace\n");
+    EXPECT_TRUE(Result.Out.starts_with("--- " + Dest + "/Charts/Ancestor Chart/Pictures/NORMAL\n"))
+        << Result.Out;
+    const auto Json = Cli({"diff", Source, Dest, "Charts/Trees/Pictures/DETAILED", "--json"});
+    EXPECT_EQ(Json.Status, 2);
+    EXPECT_EQ(json::parse(Json.Out), json::parse(R"([{"status": "no-script",
+        "path": ["Charts", "Trees", "Pictures", "DETAILED"], "kind": "chart-script",
+        "owner": "Trees", "hunks": []}])"));
+}
+
 // Over the examples, diff gives every node that compare lists compare's status, and
 // hunks exactly to the new and differing ones.
 TEST_F(CliTest, DiffOfTheExamplesAgreesWithCompare) {
@@ -234,10 +256,10 @@ TEST_F(CliTest, DiffOfTheExamplesAgreesWithCompare) {
         Arguments.push_back(JoinNodePath(Node.at("path").get<Strings>()));
     }
     const auto Diffed = Cli(Arguments);
-    EXPECT_EQ(Diffed.Status, 2) << "the examples have no-owner nodes";
+    EXPECT_EQ(Diffed.Status, 2) << "the examples have no-owner and no-script nodes";
     const json Diffs = json::parse(Diffed.Out);
     ASSERT_EQ(Diffs.size(), Nodes.size());
-    int NoOwner = 0;
+    int NoCounterpart = 0;
     for (std::size_t Index = 0; Index < Nodes.size(); ++Index) {
         const json& Diff = Diffs[Index];
         SCOPED_TRACE(Diff.dump());
@@ -246,11 +268,13 @@ TEST_F(CliTest, DiffOfTheExamplesAgreesWithCompare) {
         EXPECT_EQ(Diff.at("kind"), Nodes[Index].at("kind"));
         EXPECT_EQ(Diff.at("owner"), Nodes[Index].at("owner"));
         const std::string Status = Diff.at("status").get<std::string>();
-        EXPECT_EQ(Diff.at("hunks").empty(), Status == "same" || Status == "no-owner");
-        NoOwner += Status == "no-owner";
+        const bool Missing = Status == "no-owner" || Status == "no-script";
+        EXPECT_EQ(Diff.at("hunks").empty(), Status == "same" || Missing);
+        NoCounterpart += Missing;
     }
-    EXPECT_EQ(std::count(Diffed.Err.begin(), Diffed.Err.end(), '\n'), NoOwner)
-        << "one reason for each no-owner node";
+    EXPECT_GT(NoCounterpart, 0);
+    EXPECT_EQ(std::count(Diffed.Err.begin(), Diffed.Err.end(), '\n'), NoCounterpart)
+        << "one reason for each no-owner or no-script node";
 }
 
 } // namespace

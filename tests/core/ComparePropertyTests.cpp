@@ -234,11 +234,10 @@ bool IsReplaceQuestion(const TShownMessage& Message) {
            Message.Text.ends_with(" already exists: replace it?");
 }
 
-// The copy's own ends for a new item: no room, no insertion point, a new chart
-// script, or an item placed where its owner's tree does not list it.
+// The copy's own ends for a new item: no room, no insertion point, or an item
+// placed where its owner's tree does not list it.
 bool IsOwnEnd(const TShownMessage& Message) {
-    for (const TMessage& End : {Messages::CopyStartNotFound, Messages::ChartScriptNotFound,
-                                Messages::NotListedUnderOwner}) {
+    for (const TMessage& End : {Messages::CopyStartNotFound, Messages::NotListedUnderOwner}) {
         if (Message == Expected(End)) {
             return true;
         }
@@ -304,6 +303,14 @@ TEST_F(ComparePropertyTest, StatusesSayWhatTheCopyThenDoes) {
                     EXPECT_TRUE(IsOwnEnd(Dialogs.Shown()[0])) << Dialogs.Shown()[0].Text;
                 }
                 break;
+            case TCompareStatus::NoScript:
+                // Eligible, but there is no script of its tag to replace.
+                ASSERT_EQ(Entry.Kind, TCopyKind::ChartScript);
+                ASSERT_TRUE(Click(Entry.Node));
+                Session.Copy();
+                EXPECT_EQ(Dialogs.Shown(), (std::vector{Expected(Messages::ChartScriptNotFound)}));
+                EXPECT_EQ(this->Dest(), Before);
+                break;
             case TCompareStatus::Differs:
                 ASSERT_TRUE(Click(Entry.Node));
                 Dialogs.Answer({TAnswer::Ok});
@@ -336,8 +343,15 @@ TEST_F(ComparePropertyTest, StatusesSayWhatTheCopyThenDoes) {
     // The property held for every kind and status, not only for a few.
     for (const TCopyKind Kind : {TCopyKind::Picture, TCopyKind::PlanPicture, TCopyKind::ChartScript,
                                  TCopyKind::Report, TCopyKind::Table}) {
-        for (const TCompareStatus Status : {TCompareStatus::New, TCompareStatus::Same,
-                                            TCompareStatus::Differs, TCompareStatus::NoOwner}) {
+        // A chart script is never new: without one to replace it has a status of its own.
+        const TCompareStatus Missing =
+            Kind == TCopyKind::ChartScript ? TCompareStatus::NoScript : TCompareStatus::New;
+        EXPECT_EQ((Seen[{Kind, Kind == TCopyKind::ChartScript ? TCompareStatus::New
+                                                              : TCompareStatus::NoScript}]),
+                  0)
+            << KindWord(Kind);
+        for (const TCompareStatus Status :
+             {Missing, TCompareStatus::Same, TCompareStatus::Differs, TCompareStatus::NoOwner}) {
             EXPECT_GT((Seen[{Kind, Status}]), 0)
                 << KindWord(Kind) << " " << StatusWord(Status) << " never came up";
         }

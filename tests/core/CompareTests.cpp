@@ -217,9 +217,9 @@ TEST_F(CopyFixture, EveryCopyableNodeHasTheStatusOfWhatTheCopyFinds) {
         {"Records/NEWREC/Reports/Orphan", "no-owner", "report", "NEWREC"},
         {"Records/NEWREC/Tables/Tbl4", "no-owner", "table", "NEWREC"},
         {"Charts/Ancestor Chart/Pictures/NORMAL", "same", "chart-script", "Ancestor Chart"},
-        // A chart script that the destination's chart lacks is new, though the copy
-        // can only replace one.
-        {"Charts/Ancestor Chart/Pictures/DETAILED", "new", "chart-script", "Ancestor Chart"},
+        // A chart script that the destination's chart lacks is not new: the copy can
+        // only replace one.
+        {"Charts/Ancestor Chart/Pictures/DETAILED", "no-script", "chart-script", "Ancestor Chart"},
         // Matched by its tag.
         {"Charts/Ancestor Chart/Pictures/BRIEF", "differs", "chart-script", "Ancestor Chart"},
         {"Charts/Ancestor Chart/Pictures/Tall", "new", "picture", "Ancestor Chart"},
@@ -413,9 +413,66 @@ TEST_F(CopyFixture, EachStatusIsTold) {
                         {"Records/Gone/Pictures/Label", "Dest has no Gone"},
                         {"Charts/Ancestor Chart/Pictures/NORMAL", "Same as in Dest"},
                         {"Charts/Ancestor Chart/Pictures/BRIEF",
-                         "Not in Dest\n\"Copy >>\" cannot add it: it only replaces the script "
-                         "of its tag"},
+                         "Ancestor Chart of Dest has no such script to replace"},
                     }));
+}
+
+TEST_F(CopyFixture, EachRefusalIsTold) {
+    const Strings Source = {"0 HEAD",
+                            "0 @G@ GROUP",
+                            "1 FIELD text",
+                            "1 @Pic@ PICTURE",
+                            "0 @Same@ GROUP",
+                            "0 @New@ GROUP",
+                            "0 @R@ RECORD",
+                            "1 @Photo@ PICTURE p",
+                            "1 @Card@ PICTURE c",
+                            "0 @Gone@ RECORD",
+                            "1 @Label@ PICTURE l",
+                            "0 @Rep@ REPORT",
+                            "1 OF Gone",
+                            "0 ACHART",
+                            "1 NORMAL n",
+                            "1 BRIEF b"};
+    const Strings Dest = {"0 HEAD",         "0 @g@ GROUP",  "1 @Pic@ PICTURE",
+                          "0 @Same@ GROUP", "0 @R@ RECORD", "1 @Photo@ PICTURE q",
+                          "0 ACHART",       "1 NORMAL n"};
+    Load(Source, Dest);
+    struct TRefusal {
+        std::string Path;
+        std::string Status;
+        std::string Refusal;
+        bool operator==(const TRefusal&) const = default;
+    };
+    std::vector<TRefusal> Refusals;
+    const TTree& Tree = Session.SourceTree();
+    for (const TNodeStatus& Entry : Session.Comparison().Statuses()) {
+        Refusals.push_back({PathOf(Tree, Entry.Node), std::string(StatusWord(Entry.Status)),
+                            CopyRefusal(Entry, Tree.Text(Entry.Node), "Dest")});
+        // What the refusal says is what "Copy >>" does; a chart script is still
+        // eligible, and its copy then refuses for want of a script to replace.
+        EXPECT_EQ(Click(Entry.Node),
+                  Refusals.back().Refusal.empty() || Entry.Status == TCompareStatus::NoScript)
+            << Refusals.back().Path;
+    }
+    EXPECT_EQ(Refusals,
+              (std::vector<TRefusal>{
+                  // The source's name, whatever the case of the destination's.
+                  {"Groups/G", "differs", "Dest already has a group or record named G"},
+                  // A same or differing item is replaced.
+                  {"Groups/G/Pictures/Pic", "same", ""},
+                  {"Groups/Same", "same", "Dest already has a group or record named Same"},
+                  {"Groups/New", "new", ""},
+                  {"Records/R", "differs", "Dest already has a group or record named R"},
+                  {"Records/R/Pictures/Photo", "differs", ""},
+                  {"Records/R/Pictures/Card", "new", ""},
+                  {"Records/Gone", "new", ""},
+                  {"Records/Gone/Pictures/Label", "no-owner", "Dest has no Gone"},
+                  {"Records/Gone/Reports/Rep", "no-owner", "Dest has no Gone"},
+                  {"Charts/Ancestor Chart/Pictures/NORMAL", "same", ""},
+                  {"Charts/Ancestor Chart/Pictures/BRIEF", "no-script",
+                   "Ancestor Chart of Dest has no such script to replace"},
+              }));
 }
 
 // Answers every question with its first button, and notes what the session tells of

@@ -1,12 +1,17 @@
 // Copying groups and records: insertion points, the field filter and included types.
 #include "CopyFixture.h"
 
+#include <algorithm>
+
 namespace Orvinder {
 namespace {
 
 using Testing::CopyFixture;
 using Testing::Shown;
 using Testing::Strings;
+using Testing::TScriptedDialogs;
+using Testing::TShownMessage;
+using Testing::TTempFolder;
 using enum TMessageType;
 using enum TButtons;
 
@@ -129,19 +134,186 @@ TEST_F(CopyFixture, OnePressCopiesTheWholeChainOfIncludedTypesOnce) {
         << "each copy reveals its own node; the last one stays";
 }
 
-TEST_F(CopyFixture, IncludedTypeTheSourceDoesNotListComesBackAfterEveryCopy) {
-    Load({"0 HEAD", "0 @G1@ GROUP", "1 FIELD Rank", "0 @G2@ GROUP", "1 FIELD text",
-          "0 @Rank@ CHOICE"},
+TEST_F(CopyFixture, IncludedTypeTheSourceHasInNoFormIsToldOnce) {
+    Load({"0 HEAD", "0 @G1@ GROUP", "1 FIELD Rank", "0 @G2@ GROUP", "1 FIELD text", "0 @G3@ GROUP",
+          "1 FIELD rank", "2 LABEL Rank", "0 @Ranks@ CHOICE"},
          {"0 HEAD", "0 @P@ RECORD", "0 @X@ CHOICE"});
     Dialogs.Answer({TAnswer::Yes});
     Copy("Groups/G1");
     const auto NotFound = Shown("Error - cannot find Group or Record Rank", Error, Ok, 120);
-    EXPECT_EQ(Dialogs.Shown().back(), NotFound);
-    EXPECT_EQ(Session.DestTypes().GetState("Rank"), ftInclude);
+    EXPECT_EQ(
+        Dialogs.Shown(),
+        (std::vector{Shown("Include Group/Record Rank", Confirmation, YesNo, 100), NotFound}));
+    EXPECT_EQ(Session.DestTypes().GetState("Rank"), ftIncludeAbsent);
     EXPECT_TRUE(Session.Modified()) << "the group itself was copied";
+    // Not asked again, not told again, and its fields come along as the answer Yes
+    // keeps them.
     Dialogs.Forget();
     Copy("Groups/G2");
-    EXPECT_EQ(Dialogs.Shown(), (std::vector{NotFound}));
+    Copy("Groups/G3");
+    EXPECT_EQ(Dialogs.Shown(), std::vector<TShownMessage>{});
+    EXPECT_EQ(Dest(), (Strings{"0 HEAD", "0 @P@ RECORD", "0 @G1@ GROUP", "1 FIELD Rank",
+                               "0 @G2@ GROUP", "1 FIELD text", "0 @G3@ GROUP", "1 FIELD rank",
+                               "2 LABEL Rank", "0 @X@ CHOICE"}));
+
+    // Undo takes the state back with the press that set it, and Redo makes it again
+    // without a word.
+    Session.Undo();
+    Session.Undo();
+    EXPECT_EQ(Session.DestTypes().GetState("Rank"), ftIncludeAbsent);
+    Session.Undo();
+    EXPECT_EQ(Session.DestTypes().GetState("Rank"), ftUnknown);
+    Session.Redo();
+    EXPECT_EQ(Session.DestTypes().GetState("Rank"), ftIncludeAbsent);
+    Session.Redo();
+    EXPECT_EQ(Dialogs.Shown(), std::vector<TShownMessage>{});
+    Session.Undo();
+    Session.Undo();
+    // Once undone, a copy asks and tells again.
+    Dialogs.Answer({TAnswer::Yes});
+    Copy("Groups/G3");
+    EXPECT_EQ(Dialogs.Texts(),
+              (Strings{"Include Group/Record rank", "Error - cannot find Group or Record rank"}));
+}
+
+// A choice that a copied field names comes along when asked for, whole, and goes
+// before the first record, table, report or chart from the second line on.
+TEST_F(CopyFixture, IncludedChoiceComesAlongBeforeTheFirstRecordTableReportOrChart) {
+    const Strings Source = {"0 HEAD",           "0 @G@ GROUP",     "1 FIELD class",
+                            "2 LABEL Class",    "0 @SEX@ CHOICE",  "1 OPTION M",
+                            "0 @CLASS@ CHOICE", "1 OPTION Gentry", "2 NOTE old",
+                            "1 OPTION Yeoman",  "0 @R@ RECORD"};
+    const Strings Class = {"0 @CLASS@ CHOICE", "1 OPTION Gentry", "2 NOTE old", "1 OPTION Yeoman"};
+    const Strings Group = {"0 @G@ GROUP", "1 FIELD class", "2 LABEL Class"};
+    struct TCase {
+        const char* Why;
+        Strings Dest;
+        // Where the group and the choice go in the destination's lines.
+        int GroupAt;
+        int ChoiceAt;
+    };
+    const TCase Cases[] = {
+        {"before the first record",
+         {"0 HEAD", "0 @X@ CHOICE", "1 OPTION x", "0 @P@ RECORD", "0 ACHART"},
+         1,
+         3},
+        {"before a report that comes before any record",
+         {"0 HEAD", "0 @X@ CHOICE", "0 @Rep@ REPORT", "1 OF P", "0 @P@ RECORD"},
+         1,
+         2},
+        {"before a table", {"0 HEAD", "0 @X@ CHOICE", "0 @T@ TABLE", "1 OF P"}, 1, 2},
+        {"before a chart", {"0 HEAD", "0 @X@ CHOICE", "0 DCHART", "1 BRIEF b"}, 1, 2},
+        {"before a tree chart", {"0 HEAD", "0 @X@ CHOICE", "0 TREE"}, 1, 2},
+        {"at the end without any of them", {"0 HEAD", "0 @X@ CHOICE", "1 OPTION x"}, 1, 3},
+        // The first line is never a landmark, nor a line of another level.
+        {"the first line passed over",
+         {"0 @P@ RECORD", "1 REPORT r", "0 @X@ CHOICE", "1 TABLE t"},
+         2,
+         4},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Why);
+        TTempFolder Scratch;
+        TScriptedDialogs CaseDialogs;
+        TCopySession CaseSession(CaseDialogs);
+        CaseSession.SourceChosen(Scratch.WriteFile("S/control.ged", Testing::FileBytes(Source)));
+        CaseSession.DestinationChosen(
+            Scratch.WriteFile("D/control.ged", Testing::FileBytes(Case.Dest)));
+        CaseDialogs.Answer({TAnswer::Yes});
+        CaseSession.SourceTree().Select(Testing::NodeAt(CaseSession.SourceTree(), "Groups/G"));
+        CaseSession.SourceSelected();
+        EXPECT_EQ(CaseSession.Copy(), (TCopyResult{TCopyOutcome::Copied, ""}));
+        EXPECT_EQ(CaseDialogs.Texts(), Strings{"Include Group/Record class"});
+        Strings Expected = Case.Dest;
+        // The choice's place counts the lines of the destination before the group
+        // went in.
+        Expected.insert(Expected.begin() + Case.ChoiceAt, Class.begin(), Class.end());
+        Expected.insert(Expected.begin() + Case.GroupAt, Group.begin(), Group.end());
+        EXPECT_EQ(Testing::Dump(CaseSession.DestLines()), Expected);
+        EXPECT_EQ(CaseSession.DestTypes().GetState("class"), ftPresent);
+        EXPECT_EQ(CaseSession.ChangeSummary(), Strings{"Copied group G, with choice CLASS"});
+        EXPECT_EQ(CaseSession.NewRecordTypes().GetState("CLASS"), ftUnknown);
+        // One press: one Undo takes the choice back with the group.
+        CaseSession.Undo();
+        EXPECT_EQ(Testing::Dump(CaseSession.DestLines()), Case.Dest);
+        EXPECT_EQ(CaseSession.DestTypes().GetState("class"), ftUnknown);
+        CaseSession.Redo();
+        EXPECT_EQ(Testing::Dump(CaseSession.DestLines()), Expected);
+        EXPECT_EQ(CaseSession.DestTypes().GetState("class"), ftPresent);
+    }
+}
+
+// The choice is present once it is there: a later copy of a field of its type is
+// neither asked about nor brings it again, and a record's field brings it as a
+// group's does, in the same walk as the other included types.
+TEST_F(CopyFixture, IncludedChoiceIsPresentOnceCopied) {
+    Load({"0 HEAD", "0 @R@ RECORD", "1 FIELD KIND", "1 FIELD G", "0 @G@ GROUP", "1 FIELD Kind",
+          "0 @H@ GROUP", "1 FIELD kind", "0 @KIND@ CHOICE", "1 OPTION a"},
+         {"0 HEAD", "0 @P@ RECORD", "0 @X@ CHOICE"});
+    Dialogs.Answer({TAnswer::Yes, TAnswer::Yes});
+    Copy("Records/R");
+    EXPECT_EQ(Dialogs.Texts(), (Strings{"Include Group/Record KIND", "Include Group/Record G"}));
+    // The choice goes before the first record, and then is the first choice, which
+    // the group goes before.
+    EXPECT_EQ(Dest(), (Strings{"0 HEAD", "0 @G@ GROUP", "1 FIELD Kind", "0 @KIND@ CHOICE",
+                               "1 OPTION a", "0 @P@ RECORD", "0 @R@ RECORD", "1 FIELD KIND",
+                               "1 FIELD G", "0 @X@ CHOICE"}));
+    EXPECT_EQ(Session.ChangeSummary(), Strings{"Copied record R, with choice KIND and group G"});
+    Dialogs.Forget();
+    Copy("Groups/H");
+    EXPECT_TRUE(Dialogs.Shown().empty());
+    const Strings Lines = Dest();
+    EXPECT_EQ(std::count(Lines.begin(), Lines.end(), "0 @KIND@ CHOICE"), 1);
+}
+
+// The example databases as the window has them: OCCUPATION's field of the choice
+// CLASS, answered Yes, brings CLASS along, before Parish's first record.
+TEST(ExampleDatabases, OccupationBringsTheChoiceClassAlong) {
+    const std::string Examples = ORVINDER_EXAMPLES_DIR;
+    TScriptedDialogs Dialogs;
+    TCopySession Session(Dialogs);
+    Session.SourceChosen(Examples + "/Heritage/control.ged");
+    Session.DestinationChosen(Examples + "/Parish/control.ged");
+    const Strings Source = Testing::Dump(Session.SourceLines());
+    const Strings Before = Testing::Dump(Session.DestLines());
+    // The lines of the element whose head starts with Head, up to the next level-0 line.
+    const auto ElementOf = [&](const std::string& Head) {
+        auto First = std::find_if(Source.begin(), Source.end(),
+                                  [&](const std::string& Line) { return Line.starts_with(Head); });
+        auto Last = std::find_if(First + 1, Source.end(),
+                                 [](const std::string& Line) { return Line.starts_with("0 "); });
+        return Strings(First, Last);
+    };
+    const auto PlaceOf = [&](const Strings& Lines, const std::string& Head) {
+        return std::find_if(Lines.begin(), Lines.end(),
+                            [&](const std::string& Line) { return Line.starts_with(Head); }) -
+               Lines.begin();
+    };
+    Strings Expected = Before;
+    const Strings Class = ElementOf("0 @CLASS@ CHOICE");
+    const Strings Occupation = ElementOf("0 @OCCUPATION@ GROUP");
+    ASSERT_EQ(Class.size(), 6u);
+    ASSERT_EQ(Occupation.size(), 8u);
+    Expected.insert(Expected.begin() + PlaceOf(Before, "0 @PERSON@ RECORD"), Class.begin(),
+                    Class.end());
+    Expected.insert(Expected.begin() + PlaceOf(Before, "0 @SEX@ CHOICE"), Occupation.begin(),
+                    Occupation.end());
+
+    Dialogs.Answer({TAnswer::Yes});
+    Session.SourceTree().Select(Testing::NodeAt(Session.SourceTree(), "Groups/OCCUPATION"));
+    Session.SourceSelected();
+    EXPECT_EQ(Session.Copy(), (TCopyResult{TCopyOutcome::Copied, ""}));
+    EXPECT_EQ(Dialogs.Texts(), Strings{"Include Group/Record CLASS"});
+    EXPECT_EQ(Testing::Dump(Session.DestLines()), Expected);
+    EXPECT_EQ(Session.ChangeSummary(), Strings{"Copied group OCCUPATION, with choice CLASS"});
+    EXPECT_EQ(Session.DestTypes().GetState("CLASS"), ftPresent);
+    // No question and no error come back with a later copy.
+    Dialogs.Forget();
+    Session.SourceTree().Select(
+        Testing::NodeAt(Session.SourceTree(), "Records/PERSON/Pictures/Card"));
+    Session.SourceSelected();
+    EXPECT_EQ(Session.Copy(), (TCopyResult{TCopyOutcome::Copied, ""}));
+    EXPECT_TRUE(Dialogs.Shown().empty());
 }
 
 TEST_F(CopyFixture, IncludedTypeNamedLikeAChartCannotReplaceIt) {

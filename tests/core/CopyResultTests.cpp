@@ -139,9 +139,8 @@ TEST_F(CopyFixture, AResultIsOfItsOwnPressOnly) {
     ASSERT_TRUE(Click("Records/PERSON/Pictures/Photo"));
     EXPECT_EQ(Session.Copy(), (TCopyResult{TCopyOutcome::Cancelled, ""}))
         << "the error of the press before is not this one's";
-    // The type stays included, and its error comes back after the next copy.
-    EXPECT_EQ(Session.Copy(),
-              (TCopyResult{TCopyOutcome::Failed, "Error - cannot find Group or Record MISSING"}));
+    // The type stays included, and its error does not come back after the next copy.
+    EXPECT_EQ(Session.Copy(), (TCopyResult{TCopyOutcome::Copied, ""}));
     EXPECT_EQ(Dest()[2], "1 @Photo@ PICTURE new");
     EXPECT_EQ(Session.Copy(), (TCopyResult{TCopyOutcome::NotCopyable, ""}));
 }

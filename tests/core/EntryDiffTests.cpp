@@ -7,6 +7,7 @@
 #include "trees/DestLookup.h"
 #include "trees/TreeBuilder.h"
 
+#include <array>
 #include <optional>
 #include <random>
 
@@ -206,9 +207,9 @@ TEST_F(EntryDiffTest, EachKindAndStatusHasTheHunksOfItsEntry) {
          " 2 CONT n1\n"
          "-2 CONT n3\n"
          "+2 CONT n2\n"},
-        {"Charts/Ancestor Chart/Pictures/BRIEF", TCompareStatus::New, TCopyKind::ChartScript,
-         "@@ -0,0 +40,1 @@\n"
-         "+1 BRIEF b\n"},
+        // No script of its tag to replace, and so no counterpart: no diff.
+        {"Charts/Ancestor Chart/Pictures/BRIEF", TCompareStatus::NoScript, TCopyKind::ChartScript,
+         ""},
         // A copy takes a level-0 continuation line with its picture, a replace never
         // removes one: the destination's picture lacks it. The record ends before it.
         {"Records/PLACE", TCompareStatus::Same, TCopyKind::Record, ""},
@@ -483,7 +484,7 @@ std::vector<TDiffHunk> FromEntryStart(std::vector<TDiffHunk> Hunks, int DestHead
 
 TEST(EntryDiffProperty, EachDiffTurnsTheCounterpartsLinesIntoTheSourcesLines) {
     TPairGenerator Generator(20261231);
-    int Checked[4] = {};
+    std::array<int, AllStatuses.size()> Checked = {};
     for (int Round = 0; Round < 300; ++Round) {
         const Strings SourceLinesText = Generator.Source();
         const Strings DestLinesText = Generator.Destination(SourceLinesText);
@@ -502,7 +503,7 @@ TEST(EntryDiffProperty, EachDiffTurnsTheCounterpartsLinesIntoTheSourcesLines) {
             ASSERT_TRUE(Diff.has_value());
             ASSERT_EQ(Diff->Status.Status, Status.Status) << "the comparison's own status";
             ASSERT_EQ(Diff->Status.Owner, Status.Owner);
-            ++Checked[static_cast<int>(Status.Status)];
+            ++Checked[static_cast<std::size_t>(Status.Status)];
             const bool Changes =
                 Status.Status == TCompareStatus::New || Status.Status == TCompareStatus::Differs;
             ASSERT_EQ(!Diff->Hunks.empty(), Changes);
@@ -526,8 +527,8 @@ TEST(EntryDiffProperty, EachDiffTurnsTheCounterpartsLinesIntoTheSourcesLines) {
         }
     }
     // The pairs reach every status, so that the property is not shown on a few alone.
-    for (const int Count : Checked) {
-        EXPECT_GT(Count, 50);
+    for (const TCompareStatus Status : AllStatuses) {
+        EXPECT_GT(Checked[static_cast<std::size_t>(Status)], 50) << StatusWord(Status);
     }
 }
 

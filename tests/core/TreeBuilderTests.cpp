@@ -288,6 +288,44 @@ TEST(RootText, FollowsTheHostsPathRules) {
     EXPECT_EQ(RootText("/data/Family/control.ged"), HostPathStyle == Posix ? "Family" : "");
 }
 
+TEST(DistinctFolderNames, TakeAsMuchOfThePathAsTellsTheFoldersApart) {
+    struct TCase {
+        TPathStyle Style;
+        std::vector<std::string> Paths;
+        std::vector<std::string> Names;
+    };
+    using enum TPathStyle;
+    const TCase Cases[] = {
+        {Posix, {}, {}},
+        {Posix, {"/a/Parish/control.ged", "/b/Chapel/control.ged"}, {"Parish", "Chapel"}},
+        {Posix,
+         {"/a/Parish/control.ged", "/b/Parish/control.ged", "/b/Chapel/control.ged"},
+         {"a/Parish", "b/Parish", "Chapel"}},
+        // Up to the first folder that differs, however far up that is.
+        {Posix,
+         {"/x/one/Parish/control.ged", "/y/one/Parish/control.ged"},
+         {"x/one/Parish", "y/one/Parish"}},
+        // A path that has no more to give stays as it is; the other goes on.
+        {Posix, {"/Parish/control.ged", "/a/Parish/control.ged"}, {"Parish", "a/Parish"}},
+        {Posix,
+         {"/a/Parish/control.ged", "/b/Parish/control.ged", "/c/a/Parish/control.ged"},
+         {"a/Parish", "b/Parish", "c/a/Parish"}},
+        // One folder named twice: nothing tells the two apart.
+        {Posix, {"/a/Parish/control.ged", "/a/Parish/control.ged"}, {"Parish", "Parish"}},
+        // Names are told apart by their bytes, case and all, and doubled separators
+        // make no empty folder.
+        {Posix, {"/a//Parish/control.ged", "/A/Parish/control.ged"}, {"a//Parish", "A/Parish"}},
+        {Windows,
+         {"C:\\Data\\Parish\\control.ged", "D:\\Data\\Parish\\control.ged",
+          "\\\\server\\share\\Parish\\control.ged"},
+         {"C:\\Data\\Parish", "D:\\Data\\Parish", "share\\Parish"}},
+    };
+    for (const TCase& Case : Cases) {
+        EXPECT_EQ(DistinctFolderNames(Case.Paths, Case.Style), Case.Names)
+            << (Case.Paths.empty() ? "none" : Case.Paths.front());
+    }
+}
+
 // A tree built straight from the walks the builder must reproduce: for every record
 // a walk of its reports and tables from the record to the end of the list.
 class TReferenceBuild {

@@ -4,11 +4,13 @@
 #include "platform/Platform.h"
 #include "saving/FileSystem.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Orvinder::Testing {
 
@@ -29,6 +31,21 @@ inline void ExpectTemporaryNamesAreNewAndFollowThePrefix(TFileSystem& Files,
         EXPECT_EQ(std::filesystem::file_size(FileSystemPath(Name)), 0u);
     }
     EXPECT_NE(First->Name(), Second->Name());
+}
+
+// A folder made with the folders above it, made again without complaint, and its
+// names listed (none for a folder that is not there).
+inline void ExpectFoldersAreMadeAndListed(TFileSystem& Files, const std::filesystem::path& Root) {
+    const std::string Deep = PathString(Root / "one" / "two" / "three");
+    EXPECT_EQ(Files.ListFolder(Deep), std::vector<std::string>{});
+    Files.CreateFolder(Deep);
+    Files.CreateFolder(Deep);
+    EXPECT_TRUE(std::filesystem::is_directory(FileSystemPath(Deep)));
+    Files.Create(PathString(FileSystemPath(Deep) / "file"), TCreation::NewOnly)->Close();
+    Files.CreateFolder(PathString(FileSystemPath(Deep) / "inner"));
+    std::vector<std::string> Names = Files.ListFolder(Deep);
+    std::sort(Names.begin(), Names.end());
+    EXPECT_EQ(Names, (std::vector<std::string>{"file", "inner"}));
 }
 
 } // namespace Orvinder::Testing

@@ -44,6 +44,10 @@ TEST_F(PosixFileSystemTest, FailuresNameTheFileAndTheSystemsReason) {
     ExpectError([&] { Files.FlushFolder(Missing); },
                 "Open file " + Missing + ": No such file or directory");
     ExpectError([&] { Files.Permissions(Below); }, "Examine file " + Below + ": Not a directory");
+    // The file in the way is named, not the folder that was to be made below it.
+    ExpectError([&] { Files.CreateFolder(Below); }, "Create file " + At("file") + ": File exists");
+    ExpectError([&] { Files.CreateFolder(At("file")); }, "Create file " + At("file") + ": File exists");
+    ExpectError([&] { Files.ListFolder(At("file")); }, "Open file " + At("file") + ": Not a directory");
 }
 
 TEST_F(PosixFileSystemTest, TemporaryFailuresNameTheTemporaryFile) {
@@ -107,6 +111,10 @@ TEST_F(PosixFileSystemTest, FileDroppedUnclosedIsClosedAndKeepsWhatWasWritten) {
 
 TEST_F(PosixFileSystemTest, TemporaryNamesAreNewAndFollowThePrefix) {
     Testing::ExpectTemporaryNamesAreNewAndFollowThePrefix(Files, At("control.ged."));
+}
+
+TEST_F(PosixFileSystemTest, FoldersAreMadeWithTheirParentsAndListed) {
+    Testing::ExpectFoldersAreMadeAndListed(Files, Folder.Path());
 }
 
 TEST_F(PosixFileSystemTest, TemporaryLinkIsASecondNameOfTheSameFile) {

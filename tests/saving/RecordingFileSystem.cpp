@@ -137,4 +137,14 @@ void TRecordingFileSystem::FlushFolder(const std::string& Folder) {
     Real.FlushFolder(Folder);
 }
 
+void TRecordingFileSystem::CreateFolder(const std::string& Folder) {
+    Step("create-folder " + Shown(Folder));
+    Real.CreateFolder(Folder);
+}
+
+std::vector<std::string> TRecordingFileSystem::ListFolder(const std::string& Folder) {
+    Step("list " + Shown(Folder));
+    return Real.ListFolder(Folder);
+}
+
 } // namespace Orvinder::Testing

@@ -172,6 +172,10 @@ TEST_F(WindowsFileSystemTest, TemporaryNamesAreNewAndFollowThePrefix) {
     Testing::ExpectTemporaryNamesAreNewAndFollowThePrefix(Files, At("control.ged."));
 }
 
+TEST_F(WindowsFileSystemTest, FoldersAreMadeWithTheirParentsAndListed) {
+    Testing::ExpectFoldersAreMadeAndListed(Files, Folder.Path());
+}
+
 TEST_F(WindowsFileSystemTest, TemporaryLinkIsASecondNameOfTheSameFile) {
     Folder.WriteFile("file", "content");
     const std::string Link = Files.LinkTemporary(At("file"), At("file.gbk."));

@@ -16,4 +16,13 @@ bool RunsAsSuperUser();
 // writes it: on Windows on drive C: with backslashes.
 std::string HostPath(std::string PosixPath);
 
+// Sets (or, for an empty Value, removes) the environment variable of this process,
+// which every program it starts inherits.
+void SetEnvironment(const std::string& Name, const std::string& Value);
+
+// Points the user's data folder of this process, and of every program it starts,
+// at Folder ($XDG_DATA_HOME on POSIX systems, %APPDATA% on Windows), so that no
+// test ever writes to the real one.
+void SetUserDataFolder(const std::string& Folder);
+
 } // namespace Orvinder::Testing

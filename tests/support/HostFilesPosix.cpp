@@ -1,6 +1,7 @@
 // File numbers and the super-user on POSIX systems.
 #include "HostFiles.h"
 
+#include <cstdlib>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,6 +22,18 @@ bool RunsAsSuperUser() {
 
 std::string HostPath(std::string PosixPath) {
     return PosixPath;
+}
+
+void SetEnvironment(const std::string& Name, const std::string& Value) {
+    const int Result = Value.empty() ? ::unsetenv(Name.c_str())
+                                     : ::setenv(Name.c_str(), Value.c_str(), 1);
+    if (Result != 0) {
+        throw std::runtime_error("cannot set " + Name);
+    }
+}
+
+void SetUserDataFolder(const std::string& Folder) {
+    SetEnvironment("XDG_DATA_HOME", Folder);
 }
 
 } // namespace Orvinder::Testing

@@ -4,6 +4,7 @@
 #include "platform/WindowsText.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <stdexcept>
 #include <windows.h>
@@ -37,6 +38,19 @@ bool RunsAsSuperUser() {
 std::string HostPath(std::string PosixPath) {
     std::replace(PosixPath.begin(), PosixPath.end(), '/', '\\');
     return "C:" + PosixPath;
+}
+
+void SetEnvironment(const std::string& Name, const std::string& Value) {
+    const std::optional<std::wstring> WideName = WideFromUtf8(Name);
+    const std::optional<std::wstring> WideValue = WideFromUtf8(Value);
+    // An empty value removes the variable.
+    if (!WideName || !WideValue || ::_wputenv_s(WideName->c_str(), WideValue->c_str()) != 0) {
+        throw std::runtime_error("cannot set " + Name);
+    }
+}
+
+void SetUserDataFolder(const std::string& Folder) {
+    SetEnvironment("APPDATA", Folder);
 }
 
 } // namespace Orvinder::Testing
