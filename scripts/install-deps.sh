@@ -44,6 +44,10 @@ fi
 # Debian's source packages for bookworm, unless apt knows them already.
 if ! apt-cache showsrc qt6-base 2>/dev/null | grep -q '^Package: qt6-base$'; then
     echo "Adding a deb-src entry for bookworm (Debian's source packages)"
+    if [ "${run_as_root[*]}" = false ]; then
+        echo "error: apt knows no source packages, and neither root nor sudo is available" >&2
+        exit 1
+    fi
     printf '%s\n' "Types: deb-src" "URIs: http://deb.debian.org/debian" "Suites: bookworm" \
         "Components: main" "Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg" |
         "${run_as_root[@]}" tee /etc/apt/sources.list.d/orvinder-deb-src.sources >/dev/null
