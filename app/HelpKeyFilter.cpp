@@ -18,7 +18,7 @@ bool THelpKeyFilter::eventFilter(QObject* Watched, QEvent* Event) {
     const auto* Key = static_cast<const QKeyEvent*>(Event);
     // The key reaches the window object before the focus widget; acting on the
     // widget's turn keeps the widget's own window at hand as the last resort.
-    if (Key->key() != Qt::Key_F1 || Key->modifiers() != Qt::NoModifier || Key->isAutoRepeat() ||
+    if (!Key->matches(QKeySequence::HelpContents) || Key->isAutoRepeat() ||
         !Watched->isWidgetType()) {
         return false;
     }

@@ -10,11 +10,13 @@ class QWidget;
 
 namespace Orvinder {
 
-// An event filter for the application object. On F1 it takes the open modal widget,
-// else the active window, finds the help context that applies to it and asks the
-// help system for that topic. It sits on the application because a modal box
-// runs a loop of its own in which no shortcut of the main window is heard. It shows
-// nothing itself; F1 with a modifier, and F1 where no context applies, pass on.
+// An event filter for the application object. On the platform's help key (F1,
+// QKeySequence::HelpContents) it takes the open modal widget, else the active window,
+// finds the help context that applies to it and asks the help system for that
+// topic. It sits on the application because a modal box runs a loop of its own in
+// which no shortcut of the main window is heard; so no action of a window takes the
+// key. It shows nothing itself; F1 with a modifier, and F1 where no context applies,
+// pass on.
 class THelpKeyFilter final : public QObject {
 public:
     explicit THelpKeyFilter(THelpSystem& Help, QObject* Parent = nullptr);

@@ -19,10 +19,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSplitter>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTextBrowser>
+#include <QTextDocumentFragment>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -77,8 +81,11 @@ bool IsBareWord(QStringView Word) {
 // The search reads SQLite's full-text query language, in which a hyphen or a dot
 // outside quotes is an operator, and a query with one finds nothing. A reader who
 // types back-up or control.gbk means the words, so such a word is searched as a
-// phrase; phrases in quotes and the operators AND, OR and NOT are kept.
-QString FullTextQuery(const QString& Input) {
+// phrase; one who types backup means the pages' back-up too, so a word that the
+// pages write with hyphens (Hyphenated: their forms by the word without them) is
+// searched in each form. Phrases in quotes and the operators AND, OR and NOT are
+// kept.
+QString FullTextQuery(const QString& Input, const QHash<QString, QStringList>& Hyphenated) {
     QStringList Parts;
     qsizetype At = 0;
     while (At < Input.size()) {
@@ -101,11 +108,79 @@ QString FullTextQuery(const QString& Input) {
             ++Stop;
         }
         const QString Word = Input.mid(At, Stop - At);
-        Parts.push_back(IsBareWord(Word) ? Word : u'"' + Word + u'"');
+        const QStringList Forms = Hyphenated.value(Word.toLower());
+        if (!IsBareWord(Word)) {
+            Parts.push_back(u'"' + Word + u'"');
+        } else if (Forms.isEmpty()) {
+            Parts.push_back(Word);
+        } else {
+            Parts.push_back(QStringLiteral("(%1 OR \"%2\")").arg(Word, Forms.join("\" OR \"")));
+        }
         At = Stop;
     }
-    return Parts.join(u' ');
+    // A group in parentheses takes an AND of its own beside a word or phrase: the
+    // query language reads a space there as no operator at all.
+    const auto IsOperator = [](const QString& Part) {
+        return Part == QLatin1String("AND") || Part == QLatin1String("OR") ||
+               Part == QLatin1String("NOT");
+    };
+    QString Query;
+    for (qsizetype Index = 0; Index < Parts.size(); ++Index) {
+        if (Index > 0) {
+            const QString& Before = Parts[Index - 1];
+            const QString& Part = Parts[Index];
+            const bool Group = Before.startsWith(u'(') || Part.startsWith(u'(');
+            Query += Group && !IsOperator(Before) && !IsOperator(Part) ? QStringLiteral(" AND ")
+                                                                       : QStringLiteral(" ");
+        }
+        Query += Parts[Index];
+    }
+    return Query;
 }
+
+// The words that the help pages write with hyphens ("back-up"), lower case, by the
+// same words without the hyphens.
+QHash<QString, QStringList> HyphenatedWords(QHelpEngine& Engine) {
+    static const QRegularExpression Hyphenated(QStringLiteral(R"(\w+(?:-\w+)+)"),
+                                               QRegularExpression::UseUnicodePropertiesOption);
+    QHash<QString, QStringList> Words;
+    for (const QString& Namespace : Engine.registeredDocumentations()) {
+        for (const QUrl& Page : Engine.files(Namespace, QString(), QStringLiteral("html"))) {
+            const QString Text =
+                QTextDocumentFragment::fromHtml(QString::fromUtf8(Engine.fileData(Page)))
+                    .toPlainText();
+            for (const QRegularExpressionMatch& Found : Hyphenated.globalMatch(Text)) {
+                const QString Word = Found.captured().toLower();
+                QStringList& Forms = Words[QString(Word).remove(u'-')];
+                if (!Forms.contains(Word)) {
+                    Forms.push_back(Word);
+                }
+            }
+        }
+    }
+    return Words;
+}
+
+// Draws the index's keywords as the standard delegate does, and shows one that the
+// panel cuts off whole as its tooltip.
+class TWholeKeywordDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    bool helpEvent(QHelpEvent* Event, QAbstractItemView* View, const QStyleOptionViewItem& Option,
+                   const QModelIndex& Index) override {
+        if (Event->type() != QEvent::ToolTip || View == nullptr) {
+            return QStyledItemDelegate::helpEvent(Event, View, Option, Index);
+        }
+        const int Room = Option.rect.intersected(View->viewport()->rect()).width();
+        if (sizeHint(Option, Index).width() > Room) {
+            QToolTip::showText(Event->globalPos(), Index.data().toString(), View);
+        } else {
+            QToolTip::hideText();
+        }
+        return true;
+    }
+};
 
 // A tab of the panel: its widgets one under the other, without margins of its own.
 QVBoxLayout* TabLayout(QWidget& Tab) {
@@ -207,6 +282,7 @@ QWidget* THelpWindow::CreateIndexTab() {
     IndexEdit->setPlaceholderText(tr("Look for a keyword"));
     IndexEdit->setClearButtonEnabled(true);
     IndexView->setObjectName(QStringLiteral("HelpIndex"));
+    IndexView->setItemDelegate(new TWholeKeywordDelegate(IndexView));
     QVBoxLayout* Layout = TabLayout(*Tab);
     Layout->addWidget(IndexEdit);
     Layout->addWidget(IndexView);
@@ -290,7 +366,10 @@ void THelpWindow::SelectInContents(const QUrl& Url) {
 }
 
 void THelpWindow::Search() {
-    const QString Input = FullTextQuery(QueryWidget->searchInput());
+    if (!Hyphenated) {
+        Hyphenated = HyphenatedWords(HelpEngine);
+    }
+    const QString Input = FullTextQuery(QueryWidget->searchInput(), *Hyphenated);
     if (SearchIndexReady) {
         HelpEngine.searchEngine()->search(Input);
         return;
@@ -330,6 +409,18 @@ bool THelpWindow::eventFilter(QObject* Watched, QEvent* Event) {
         }
     }
     return QWidget::eventFilter(Watched, Event);
+}
+
+void THelpWindow::keyPressEvent(QKeyEvent* Event) {
+    // Keys rather than shortcuts: a shortcut would be heard in the window that is
+    // active, and the help window is often active beside a modal box that F1 left open.
+    if (Event->keyCombination() == QKeyCombination(Qt::Key_Escape) ||
+        Event->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_W) ||
+        Event->matches(QKeySequence::Close)) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(Event);
 }
 
 void THelpWindow::closeEvent(QCloseEvent* Event) {

@@ -1,6 +1,8 @@
 // THelpWindow: the program's own window that shows the pages of the help file.
 #pragma once
 
+#include <QHash>
+#include <QStringList>
 #include <QUrl>
 #include <QWidget>
 #include <optional>
@@ -25,7 +27,10 @@ namespace Orvinder {
 // selected. The panel and the page share a splitter; the window's size and the
 // panel's width are kept in the help collection when the window closes, and the next
 // window opens with them. The search index is built in the collection's folder at the
-// first search, and again at the next search after SearchIndexOutOfDate.
+// first search, and again at the next search after SearchIndexOutOfDate; a word that
+// the pages write with hyphens is found however it is typed ("backup", "back-up"). An
+// index entry that the panel cuts off shows whole as its tooltip. Esc and the
+// platform's Close key (Ctrl+W) in it close the window.
 // It does not find topics, decide when help is shown, or report a missing help file:
 // THookHelpSystem does that, and reuses one window for every topic. It takes the
 // engine's own contents, index and search widgets, of which an engine has one each:
@@ -41,7 +46,10 @@ public:
     // child, so that the modal window does not block it.
     void ShowTopic(const QUrl& Url);
     // The help file was registered anew; the next search builds the index again.
-    void SearchIndexOutOfDate() { SearchIndexReady = false; }
+    void SearchIndexOutOfDate() {
+        SearchIndexReady = false;
+        Hyphenated.reset();
+    }
 
     QUrl Topic() const;
     QHelpEngine& Engine() const { return HelpEngine; }
@@ -60,6 +68,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* Event) override;
+    void keyPressEvent(QKeyEvent* Event) override;
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
@@ -91,6 +100,8 @@ private:
     bool Indexing = false;
     // The search asked for while the index is built, run when it is done.
     std::optional<QString> PendingSearch;
+    // The pages' words written with hyphens, read at the first search.
+    std::optional<QHash<QString, QStringList>> Hyphenated;
 };
 
 } // namespace Orvinder

@@ -19,8 +19,8 @@ namespace Orvinder {
 
 namespace {
 
-QLabel* Heading(const char* Text, QWidget* Parent) {
-    auto* Label = new QLabel(QString::fromLatin1(Text), Parent);
+QLabel* Heading(const QString& Text, QWidget* Parent) {
+    auto* Label = new QLabel(Text, Parent);
     QFont Font = WindowFont();
     Font.setBold(true);
     Label->setFont(Font);
@@ -50,37 +50,35 @@ TReviewDialog::TReviewDialog(QWidget* Owner, const TReview& Review, TPlan Plan, 
     : QDialog(Owner), Save(std::move(Save)), Plan(std::move(Plan)), Settings(Settings),
       Errors(Errors) {
     setObjectName(QStringLiteral("ReviewDialog"));
-    setWindowTitle(QStringLiteral("Review Changes"));
+    setWindowTitle(tr("Review Changes"));
     setFont(WindowFont());
     setProperty(HelpContextProperty, HelpContexts::Review);
     setModal(true);
     resize(640, 540);
 
     auto* Layout = new QVBoxLayout(this);
-    Layout->addWidget(Heading("Changes", this));
+    Layout->addWidget(Heading(tr("Changes"), this));
     auto* Summary = TextView("Summary", Lines(Review.Summary), this);
     Summary->setMaximumHeight(96);
     Layout->addWidget(Summary);
 
-    Layout->addWidget(Heading("Data files", this));
+    Layout->addWidget(Heading(tr("Data files"), this));
     std::vector<std::string> Files;
     for (const TRecordTypeFiles& Plan : Review.DataFiles) {
         Files.push_back(DescribeDataFiles(Plan));
     }
-    if (Files.empty()) {
-        Files.emplace_back("No data files are made.");
-    }
-    auto* DataFiles = TextView("DataFiles", Lines(Files), this);
+    auto* DataFiles =
+        TextView("DataFiles", Files.empty() ? tr("No data files are made.") : Lines(Files), this);
     DataFiles->setMaximumHeight(64);
     Layout->addWidget(DataFiles);
 
-    Layout->addWidget(Heading("Definition file", this));
+    Layout->addWidget(Heading(tr("Definition file"), this));
     QString DiffText = ToQString(Review.Diff);
     if (!Review.DiffProblem.empty()) {
-        DiffText = ToQString(Review.DiffProblem) +
-                   QStringLiteral(": what the save would change in it cannot be shown.");
+        DiffText = tr("%1: what the save would change in it cannot be shown.")
+                       .arg(ToQString(Review.DiffProblem));
     } else if (DiffText.isEmpty()) {
-        DiffText = QStringLiteral("The definition file would not change.");
+        DiffText = tr("The definition file would not change.");
     } else if (DiffText.endsWith('\n')) {
         DiffText.chop(1);
     }
@@ -90,13 +88,11 @@ TReviewDialog::TReviewDialog(QWidget* Owner, const TReview& Review, TPlan Plan, 
     Layout->addWidget(Diff, 1);
 
     auto* Buttons = new QDialogButtonBox(this);
-    auto* SaveBut =
-        Buttons->addButton(QStringLiteral("Save Changes"), QDialogButtonBox::AcceptRole);
+    auto* SaveBut = Buttons->addButton(tr("Save Changes"), QDialogButtonBox::AcceptRole);
     SaveBut->setObjectName(QStringLiteral("SaveBut"));
-    auto* SavePlanBut =
-        Buttons->addButton(QStringLiteral("Save Plan..."), QDialogButtonBox::ActionRole);
+    auto* SavePlanBut = Buttons->addButton(tr("Save Plan..."), QDialogButtonBox::ActionRole);
     SavePlanBut->setObjectName(QStringLiteral("SavePlanBut"));
-    auto* CloseBut = Buttons->addButton(QStringLiteral("Close"), QDialogButtonBox::RejectRole);
+    auto* CloseBut = Buttons->addButton(tr("Close"), QDialogButtonBox::RejectRole);
     CloseBut->setObjectName(QStringLiteral("CloseBut"));
     CloseBut->setDefault(true);
     Layout->addWidget(Buttons);
@@ -110,12 +106,17 @@ TReviewDialog::TReviewDialog(QWidget* Owner, const TReview& Review, TPlan Plan, 
 }
 
 void TReviewDialog::SavePlan() {
+    // The folder last chosen for a plan, else the one that holds the source database,
+    // where a plan travels with the databases.
+    QString Folder =
+        PathToQString(Settings.ReadString(SettingsKeys::StartFolder, SettingsKeys::PlanRole, ""));
+    if (Folder.isEmpty() && !Plan.Source.empty()) {
+        Folder = QFileInfo(QFileInfo(PathToQString(Plan.Source)).absolutePath()).absolutePath();
+    }
     // Qt's own chooser rather than the system's, so that it looks and behaves the
     // same wherever the program runs.
-    QFileDialog Chooser(
-        this, QStringLiteral("Save Plan"),
-        PathToQString(Settings.ReadString(SettingsKeys::StartFolder, SettingsKeys::PlanRole, "")),
-        QStringLiteral("Plans (*.json)"));
+    QFileDialog Chooser(this, tr("Save Plan"), QDir(Folder).filePath(QStringLiteral("plan.json")),
+                        tr("Plans (*.json)"));
     Chooser.setObjectName(QStringLiteral("PlanChooser"));
     Chooser.setOption(QFileDialog::DontUseNativeDialog);
     Chooser.setAcceptMode(QFileDialog::AcceptSave);
@@ -127,7 +128,11 @@ void TReviewDialog::SavePlan() {
     // Written with the system's separators, as the choosers write their folders.
     Settings.WriteString(SettingsKeys::StartFolder, SettingsKeys::PlanRole,
                          PathFromQString(QDir::toNativeSeparators(QFileInfo(File).absolutePath())));
-    RunHandler(Errors, [&] { WritePlan(Plan, PathFromQString(File)); });
+    RunHandler(Errors, [&] {
+        TPlan Written = Plan;
+        Written.Source = PlanSourceFor(Plan.Source, PathFromQString(File));
+        WritePlan(Written, PathFromQString(File));
+    });
 }
 
 } // namespace Orvinder

@@ -21,10 +21,11 @@ namespace Orvinder {
 // lines coloured as well as marked by their sign. "Save Changes" calls the save the
 // caller gives (the main window's own handler) and closes the dialog once nothing
 // is left unsaved; "Close" and Esc close it. "Save Plan..." writes the plan of the
-// presses under review to a file chosen in a file chooser, which starts in the
-// folder last chosen for a plan (kept in the settings file); a plan file that
-// cannot be written is shown by the error report. It reads and changes no
-// database itself.
+// presses under review to a file chosen in a file chooser, which proposes
+// "plan.json" in the folder last chosen for a plan (kept in the settings file), or
+// else in the folder that holds the source database; the plan names its source as
+// PlanSourceFor has it, and a plan file that cannot be written is shown by the
+// error report. It reads and changes no database itself.
 class TReviewDialog final : public QDialog {
     Q_OBJECT
 public:

@@ -7,6 +7,8 @@ qt_add_library(orvinder_window STATIC
     ${CMAKE_CURRENT_LIST_DIR}/CompareLegend.h
     ${CMAKE_CURRENT_LIST_DIR}/CompareMarks.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CompareMarks.h
+    ${CMAKE_CURRENT_LIST_DIR}/DatabaseDrops.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DatabaseDrops.h
     ${CMAKE_CURRENT_LIST_DIR}/DifferencesDialog.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DifferencesDialog.h
     ${CMAKE_CURRENT_LIST_DIR}/DiffView.cpp
@@ -15,6 +17,8 @@ qt_add_library(orvinder_window STATIC
     ${CMAKE_CURRENT_LIST_DIR}/ExecutablePaths.h
     ${CMAKE_CURRENT_LIST_DIR}/IniFile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/IniFile.h
+    ${CMAKE_CURRENT_LIST_DIR}/MarksPresenter.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MarksPresenter.h
     ${CMAKE_CURRENT_LIST_DIR}/MessageBoxes.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MessageBoxes.h
     ${CMAKE_CURRENT_LIST_DIR}/PressProgressDialog.cpp
@@ -23,10 +27,13 @@ qt_add_library(orvinder_window STATIC
     ${CMAKE_CURRENT_LIST_DIR}/RestoreDialog.h
     ${CMAKE_CURRENT_LIST_DIR}/ReviewDialog.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ReviewDialog.h
+    ${CMAKE_CURRENT_LIST_DIR}/SessionHandlers.h
     ${CMAKE_CURRENT_LIST_DIR}/Settings.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Settings.h
     ${CMAKE_CURRENT_LIST_DIR}/SourceFilter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SourceFilter.h
+    ${CMAKE_CURRENT_LIST_DIR}/SourcePane.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SourcePane.h
     ${CMAKE_CURRENT_LIST_DIR}/Text.h
     ${CMAKE_CURRENT_LIST_DIR}/TreeForm.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TreeForm.h
@@ -34,7 +41,15 @@ qt_add_library(orvinder_window STATIC
     ${CMAKE_CURRENT_LIST_DIR}/TreeImages.h
     ${CMAKE_CURRENT_LIST_DIR}/TreeModel.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TreeModel.h
+    ${CMAKE_CURRENT_LIST_DIR}/TreeViews.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TreeViews.h
+    ${CMAKE_CURRENT_LIST_DIR}/WindowActions.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/WindowActions.h
     ${CMAKE_CURRENT_LIST_DIR}/WindowFont.h
+    ${CMAKE_CURRENT_LIST_DIR}/WindowLayout.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/WindowLayout.h
+    ${CMAKE_CURRENT_LIST_DIR}/WindowPlacement.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/WindowPlacement.h
 )
 target_include_directories(orvinder_window PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(orvinder_window PUBLIC plans saving copying Qt6::Widgets)

@@ -3,7 +3,7 @@
 
 #include "ConsoleDialogs.h"
 #include "comparing/Comparison.h"
-#include "plans/NodePath.h"
+#include "trees/NodePath.h"
 
 #include <stdexcept>
 #include <string>

@@ -17,6 +17,7 @@
 #include "saving/Review.h"
 #include "saving/Save.h"
 #include "saving/VersionStore.h"
+#include "trees/NodePath.h"
 #include "trees/TreeBuilder.h"
 
 #include <algorithm>
@@ -131,7 +132,7 @@ int RunShow(const TCommandLine& Line, TConsole& Console) {
     const std::string File = LocateDefinitionFile(Line.Database);
     TConsoleDialogs Dialogs(Console, TAnswerPolicy::Ask, TAnswerPolicy::Ask);
     TCopySession Session(Dialogs);
-    Session.DestinationChosen(File);
+    Session.DestinationChosenToLookAt(File);
     if (Line.Json) {
         const TTree& Tree = Session.DestTree();
         PrintJson({{"tree", TreeJson(Tree, Tree.Root())},
@@ -167,22 +168,6 @@ nlohmann::ordered_json StatusJson(const TTree& Tree, const TNodeStatus& Entry) {
                                                 : nlohmann::ordered_json(Entry.Owner)}};
 }
 
-// Appends the node's path as a NODE names it, from a category under the root down.
-// Texts is scratch room, kept by the caller so that a path costs no allocation.
-void AppendPath(std::string& Lines, const TTree& Tree, TTreeNode Node,
-                std::vector<std::string_view>& Texts) {
-    Texts.clear();
-    for (; Tree.Parent(Node) != NoNode; Node = Tree.Parent(Node)) {
-        Texts.push_back(Tree.Text(Node));
-    }
-    for (auto Text = Texts.rbegin(); Text != Texts.rend(); ++Text) {
-        if (Text != Texts.rbegin()) {
-            Lines += '/';
-        }
-        AppendNodeText(Lines, *Text);
-    }
-}
-
 // Writes Lines out once they fill a piece, or at the end with All.
 void WritePiece(std::string& Lines, std::ostream& Out, bool All) {
     constexpr std::size_t Piece = std::size_t(1) << 16;
@@ -199,14 +184,13 @@ template <typename TPrinted>
 void PrintStatuses(const TTree& Tree, const TComparison& Comparison, const TPrinted& Printed,
                    std::ostream& Out) {
     std::string Lines;
-    std::vector<std::string_view> Texts;
     for (const TNodeStatus& Entry : Comparison.Statuses()) {
         if (!Printed(Entry.Status)) {
             continue;
         }
         Lines += StatusWord(Entry.Status);
         Lines += ' ';
-        AppendPath(Lines, Tree, Entry.Node, Texts);
+        AppendNodePath(Lines, Tree, Entry.Node);
         Lines += '\n';
         WritePiece(Lines, Out, false);
     }
@@ -239,7 +223,7 @@ bool CompareEach(TCopySession& Session, const std::vector<std::string>& DestFile
     const std::size_t Count = DestFiles.size();
     Table.Destinations = DistinctFolderNames(DestFiles);
     for (std::size_t Column = 0; Column < Count; ++Column) {
-        Session.DestinationChosen(DestFiles[Column]);
+        Session.DestinationChosenToLookAt(DestFiles[Column]);
         if (Session.DestFile().empty()) {
             return false;
         }
@@ -275,13 +259,12 @@ void PrintStatusTable(const TTree& Tree, const TStatusTable& Table, const TKept&
         Lines += Destination;
     }
     Lines += '\n';
-    std::vector<std::string_view> Texts;
     for (std::size_t Node = 0; Node < Table.Nodes.size(); ++Node) {
         const std::span<const TCompareStatus> Row = Table.Row(Node);
         if (!Kept(Row)) {
             continue;
         }
-        AppendPath(Lines, Tree, Table.Nodes[Node].Node, Texts);
+        AppendNodePath(Lines, Tree, Table.Nodes[Node].Node);
         for (const TCompareStatus Status : Row) {
             Lines += '\t';
             Lines += StatusWord(Status);
@@ -342,13 +325,14 @@ int RunCompareAcross(const TCommandLine& Line, TConsole& Console) {
 }
 
 // Reads the databases named Source and Destination into Session, as compare and
-// diff do, each located before either is read; false when the destination was
-// refused as the source itself (its warning has been printed).
+// diff do, each located before either is read, the destination only to look at it;
+// false when the destination was refused as the source itself (its warning has
+// been printed).
 bool ReadBoth(TCopySession& Session, const std::string& Source, const std::string& Destination) {
     const std::string SourceFile = LocateDefinitionFile(Source);
     const std::string DestFile = LocateDefinitionFile(Destination);
     Session.SourceChosen(SourceFile);
-    Session.DestinationChosen(DestFile);
+    Session.DestinationChosenToLookAt(DestFile);
     return !Session.DestFile().empty();
 }
 
@@ -431,12 +415,11 @@ int RunDiff(const TCommandLine& Line, TConsole& Console) {
     bool Differs = false;
     nlohmann::ordered_json Nodes = nlohmann::ordered_json::array();
     std::string Path;
-    std::vector<std::string_view> Texts;
     for (const TEntryDiff& Diff : Diffs) {
         const TNodeStatus& Status = Diff.Status;
         if (Status.Status == TCompareStatus::NoOwner || Status.Status == TCompareStatus::NoScript) {
             Path.clear();
-            AppendPath(Path, Tree, Status.Node, Texts);
+            AppendNodePath(Path, Tree, Status.Node);
             Console.Err << "Error: " << Path << ": " << StatusTip(Status, Destination) << '\n';
             Trouble = true;
         }
@@ -448,10 +431,8 @@ int RunDiff(const TCommandLine& Line, TConsole& Console) {
             Nodes.push_back(std::move(Node));
         } else if (!Diff.Hunks.empty()) {
             Path.clear();
-            AppendPath(Path, Tree, Status.Node, Texts);
-            Console.Out << "--- " << Line.Destination << '/' << Path << "\n+++ " << Line.Source
-                        << '/' << Path << '\n'
-                        << HunksText(Diff.Hunks);
+            AppendNodePath(Path, Tree, Status.Node);
+            Console.Out << DiffHeader(Line.Destination, Line.Source, Path) << HunksText(Diff.Hunks);
         }
     }
     if (Line.Json) {

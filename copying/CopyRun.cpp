@@ -6,6 +6,7 @@
 #include "comparing/Counterparts.h"
 #include "definitions/Elements.h"
 #include "dialogs/Messages.h"
+#include "trees/NodePath.h"
 #include "trees/TreeBuilder.h"
 
 #include <algorithm>
@@ -434,7 +435,7 @@ std::vector<TTreeNode> TCopySession::PressedNodes() const {
 bool TCopySession::Fits(TTreeNode Node) {
     const int LineIndex = SourceNodes.Data(Node);
     // The root of a source without a single line stands for no line at all.
-    return !DestFileName.empty() && LineIndex < Source.Count() &&
+    return !DestFileName.empty() && !DestLookedAtOnly && LineIndex < Source.Count() &&
            FitsDestination(DestLookup(), Source[LineIndex]);
 }
 
@@ -470,7 +471,7 @@ void TCopySession::JudgeSelectedSource() {
 
 TCopyResult TCopySession::Copy(TPressProgress* Progress) {
     if (!CanCopy()) {
-        return {TCopyOutcome::NotCopyable, {}};
+        return {TCopyOutcome::NotCopyable, {}, 0, {}};
     }
     const std::vector<TTreeNode> Nodes = PressedNodes();
     // The progress counts the nodes the press copies, as judged before it; a node
@@ -478,6 +479,8 @@ TCopyResult TCopySession::Copy(TPressProgress* Progress) {
     int Count = Copyables;
     int Told = 0;
     TTreeNode Taking = NoNode;
+    int CopiedCount = 0;
+    std::string StoppedAt;
     PressDialogs.Forget();
     // Every run of the press, nested ones included, is recorded as one step.
     Pressing = std::make_unique<TCopyStep>(*DestinationTypes, *NewRecords);
@@ -494,22 +497,20 @@ TCopyResult TCopySession::Copy(TPressProgress* Progress) {
                  Up = SourceNodes.Parent(Up)) {
                 Copied.SourcePath.emplace(Copied.SourcePath.begin(), SourceNodes.Text(Up));
             }
+            std::string Path = NodePath(SourceNodes, Node);
             if (Progress != nullptr) {
-                std::string Path;
-                for (const std::string& Text : Copied.SourcePath) {
-                    Path += Path.empty() ? "" : "/";
-                    Path += Text;
-                }
                 Count = std::max(Count, Told + 1);
                 if (!Progress->Next(Told++, Count, Path)) {
                     Pressing->Nodes.pop_back();
                     Outcome = TCopyOutcome::Cancelled;
+                    StoppedAt = std::move(Path);
                     break;
                 }
             }
             SourceLineIndex = SourceNodes.Data(Node);
             const int ProblemsBefore = PressDialogs.ProblemCount();
             Outcome = RunCopy(true);
+            CopiedCount += Outcome == TCopyOutcome::Copied ? 1 : 0;
             // The node's own copy was made, but a type included with it was not, or
             // the copy showed an error on the way: the press did not do all it was
             // asked, and goes no further.
@@ -517,6 +518,7 @@ TCopyResult TCopySession::Copy(TPressProgress* Progress) {
                 Outcome = TCopyOutcome::Failed;
             }
             if (Outcome != TCopyOutcome::Copied) {
+                StoppedAt = std::move(Path);
                 break;
             }
         }
@@ -525,7 +527,7 @@ TCopyResult TCopySession::Copy(TPressProgress* Progress) {
         throw;
     }
     EndPress(std::move(Pressing), false);
-    return {Outcome, PressDialogs.FirstProblem()};
+    return {Outcome, PressDialogs.FirstProblem(), CopiedCount, std::move(StoppedAt)};
 }
 
 void TCopySession::CopyNamedElement(const std::string& Name) {

@@ -18,10 +18,18 @@ TCopySession::TCopySession(TDialogs& Dialogs, const TCopySession& SourceOf)
 
 TCopySession::~TCopySession() = default;
 
-void TCopySession::ReadLines(const std::string& FileName, TObjectList& Lines,
-                             const TObjectList::TReadBytes& Seen) {
+namespace {
+
+void ShowCutShort(TDialogs& Dialogs, const TMessage& Message, const std::string& FileName,
+                  const TCutShort& CutShort) {
+    Dialogs.Show(Message, {FileName, std::to_string(CutShort.LineNumber), CutShort.Beginning});
+}
+
+} // namespace
+
+std::optional<TCutShort> TCopySession::ReadLines(const std::string& FileName, TObjectList& Lines) {
     Lines.Clear();
-    ReadDefinitionFile(FileName, Lines, Seen);
+    return ReadDefinitionFile(FileName, Lines);
 }
 
 void TCopySession::SourceChosen(const std::string& FileName) {
@@ -36,19 +44,25 @@ void TCopySession::SourceChosen(const std::string& FileName) {
         return;
     }
     SourceFileName = FileName;
-    // The tree holds views of the lines' texts: it is emptied before the lines go,
-    // and shown again only once it is built from the new ones.
-    const TTreeRebuild Rebuild(SourceNodes);
-    try {
-        ReadLines(FileName, Source);
-    } catch (...) {
-        // No half-read source: the role falls back to "no database".
-        SourceFileName.clear();
-        Source.Clear();
-        SourceNodes.Clear();
-        throw;
+    std::optional<TCutShort> CutShort;
+    {
+        // The tree holds views of the lines' texts: it is emptied before the lines
+        // go, and shown again only once it is built from the new ones.
+        const TTreeRebuild Rebuild(SourceNodes);
+        try {
+            CutShort = ReadLines(FileName, Source);
+        } catch (...) {
+            // No half-read source: the role falls back to "no database".
+            SourceFileName.clear();
+            Source.Clear();
+            SourceNodes.Clear();
+            throw;
+        }
+        BuildTree(SourceNodes, SourceFileName, Source);
     }
-    BuildTree(SourceNodes, SourceFileName, Source);
+    if (CutShort) {
+        ShowCutShort(UserDialogs, Messages::CutShortRead, FileName, *CutShort);
+    }
 }
 
 void TCopySession::SourceChoiceCancelled() {
@@ -78,6 +92,14 @@ void TCopySession::AbandonChanges() {
 }
 
 void TCopySession::DestinationChosen(const std::string& FileName) {
+    ChooseDestination(FileName, false);
+}
+
+void TCopySession::DestinationChosenToLookAt(const std::string& FileName) {
+    ChooseDestination(FileName, true);
+}
+
+void TCopySession::ChooseDestination(const std::string& FileName, bool OnlyToLookAt) {
     DestFileName.clear();
     DestState = TFileState();
     DestinationChanged();
@@ -85,35 +107,55 @@ void TCopySession::DestinationChosen(const std::string& FileName) {
     // there would be nothing to save them to, and a new one never had them.
     History.Clear();
     IsBackedUp = false;
+    DestLookedAtOnly = OnlyToLookAt;
     if (SameFile(SourceFileName, FileName)) {
         UserDialogs.Show(Messages::DestinationSameAsSource);
         JudgeSelectedSource();
         return;
     }
-    DestFileName = FileName;
-    const TTreeRebuild Rebuild(DestNodes);
-    DestinationTypes = std::make_unique<TFieldType>();
-    // Copies abandoned with the destination read before must not bring data files
-    // into this one.
-    NewRecords = std::make_unique<TFieldType>();
+    // Read beside the lines shown, so that a file refused leaves them as they are.
+    TObjectList Read;
+    TFileState ReadState;
+    std::optional<TCutShort> CutShort;
     try {
         // Of the very bytes the lines are parsed from: whatever another program
         // writes after them, or while they are read, differs from them, and the
         // save asks before it overwrites it.
-        ReadLines(FileName, Dest,
-                  [this](std::string_view Bytes) { DestState = TFileState::OfContent(Bytes); });
+        CutShort = ReadDefinitionFile(FileName, Read, [&](std::string_view Bytes) {
+            ReadState = TFileState::OfContent(Bytes);
+        });
     } catch (...) {
-        DestState = TFileState();
-        // No half-read destination: the counts and labels of an empty list, no tree.
-        DestFileName.clear();
+        // No half-read destination: the counts and labels of an empty list, no tree,
+        // and registries of none.
+        const TTreeRebuild Rebuild(DestNodes);
+        DestinationTypes = std::make_unique<TFieldType>();
+        NewRecords = std::make_unique<TFieldType>();
         Dest.Clear();
         RebuildDestTree();
         DestNodes.Clear();
         Copyables = 0;
         throw;
     }
-    RebuildDestTree();
+    if (CutShort && !OnlyToLookAt) {
+        ShowCutShort(UserDialogs, Messages::CutShortDestination, FileName, *CutShort);
+        JudgeSelectedSource();
+        return;
+    }
+    {
+        DestFileName = FileName;
+        DestState = ReadState;
+        const TTreeRebuild Rebuild(DestNodes);
+        DestinationTypes = std::make_unique<TFieldType>();
+        // Copies abandoned with the destination read before must not bring data
+        // files into this one.
+        NewRecords = std::make_unique<TFieldType>();
+        Dest = std::move(Read);
+        RebuildDestTree();
+    }
     JudgeSelectedSource();
+    if (CutShort) {
+        ShowCutShort(UserDialogs, Messages::CutShortRead, FileName, *CutShort);
+    }
 }
 
 void TCopySession::DestinationChoiceCancelled() {

@@ -43,13 +43,19 @@ enum class TCopyOutcome {
 };
 
 // What a press of "Copy >>" did, for a caller that must go on from it (the command
-// line); the window only shows the session as the press left it.
+// line) or tell the user how a press of many nodes ended (the window).
 struct TCopyResult {
     TCopyOutcome Outcome = TCopyOutcome::Copied;
     // The first error or warning the press showed: the reason for Refused and
     // Failed, empty for the others. A press of many nodes ends at the first one
     // shown, so it is that node's.
     std::string Message;
+    // How many of the selected nodes had their own copy made, the one the press
+    // ended at among them when only a type included with it failed.
+    int CopiedCount = 0;
+    // The path (NodePath) of the node the press ended at, when it ended otherwise
+    // than Copied and NotCopyable; empty when it went through.
+    std::string StoppedAt;
 
     bool operator==(const TCopyResult&) const = default;
 };
@@ -85,7 +91,9 @@ public:
 
     // Choosing the source: the chooser returned OK with FileName, or was cancelled.
     // A file that cannot be read leaves no source and throws TInputOutputError.
-    // Neither side may be the file that the other side has chosen (SameFile).
+    // Neither side may be the file that the other side has chosen (SameFile). A file
+    // cut short (TCutShort) is read up to the line that stopped the reading, and a
+    // warning says so once the tree is built.
     void SourceChosen(const std::string& FileName);
     void SourceChoiceCancelled();
 
@@ -95,8 +103,18 @@ public:
     // emptied, whether the chooser then returns a folder or is cancelled.
     bool MayChooseDestination();
     // The destination chooser returned OK with FileName, or was cancelled. A file
-    // that cannot be read leaves no destination and throws TInputOutputError.
+    // that cannot be read leaves no destination and throws TInputOutputError. A file
+    // cut short (TCutShort) is refused with a message, as the source itself is: no
+    // destination afterwards, the previous one shown as it was, nothing of the new
+    // one kept. Writing the lines before the line that stopped the reading would
+    // lose the rest of the file.
     void DestinationChosen(const std::string& FileName);
+    // FileName chosen as a destination that is only looked at (shown, compared,
+    // its differences told), never copied into: a file cut short is read up to the
+    // line that stopped the reading, with a warning, where DestinationChosen refuses
+    // it. No node can be copied into a destination chosen so (CanCopy stays false
+    // until another is chosen), so a save never has anything to write to it.
+    void DestinationChosenToLookAt(const std::string& FileName);
     void DestinationChoiceCancelled();
 
     // The user selected a node of the source tree (or clicked the one selected):
@@ -234,8 +252,9 @@ public:
 private:
     class TCopyRun;
 
-    void ReadLines(const std::string& FileName, TObjectList& Lines,
-                   const TObjectList::TReadBytes& Seen = {});
+    // Where the file was cut short, if it was.
+    std::optional<TCutShort> ReadLines(const std::string& FileName, TObjectList& Lines);
+    void ChooseDestination(const std::string& FileName, bool OnlyToLookAt);
     void RebuildDestTree();
     // The selected nodes a press considers: in tree order, without those whose
     // ancestor is selected.
@@ -279,6 +298,8 @@ private:
     TObjectList& Source = SourceShare->Lines;
     int SourceLineIndex = 0;
     std::string DestFileName;
+    // The destination was chosen only to be looked at: nothing fits it.
+    bool DestLookedAtOnly = false;
     TObjectList Dest;
     TFileState DestState;
     std::unique_ptr<TFieldType> DestinationTypes = std::make_unique<TFieldType>();

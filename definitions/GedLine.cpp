@@ -26,6 +26,14 @@ std::string_view TGedLine::LongTag() const {
     return {TagText, static_cast<std::size_t>(End - TagText)};
 }
 
+std::string_view TGedLine::LongValue(const char* Start) const {
+    const char* End = Start + LongLength;
+    while (*End != '\r' && *End != '\n') {
+        ++End;
+    }
+    return {Start, static_cast<std::size_t>(End - Start)};
+}
+
 std::string_view TGedLine::LongOwner() const {
     const char* End = OwnerText + LongLength;
     while (*End != '@') {
@@ -39,7 +47,11 @@ std::string_view TGedLine::Value() const {
         return {};
     }
     const std::string_view TagPart = Tag();
-    return {TagPart.data() + TagPart.size() + 1, ValueLength};
+    const char* const Start = TagPart.data() + TagPart.size() + 1;
+    if (ValueLength == LongLength) [[unlikely]] {
+        return LongValue(Start);
+    }
+    return {Start, ValueLength};
 }
 
 const char* TGedLine::TextStart() const {
@@ -48,7 +60,7 @@ const char* TGedLine::TextStart() const {
 
 void TGedLine::SetOwner(std::string_view Name) {
     OwnerText = Name.data();
-    OwnerLength = Name.size() < LongLength ? static_cast<std::uint8_t>(Name.size()) : LongLength;
+    OwnerLength = StoredLength(Name.size());
 }
 
 void TGedLine::WriteLine(std::string& Output) const {

@@ -13,11 +13,11 @@ class TObjectList;
 // One line of a definition file: its level and views of its cross-reference, tag and
 // value in the bytes its line list keeps. Lines are made only by a line list, from
 // the reader or as copies of other lines, so the reader's limits (one-digit level,
-// non-empty tag without spaces, cross-reference without @, value of at most 255
-// bytes) hold for every line; afterwards only the owner changes. The views stay
-// valid until the list is cleared or destroyed, also after the line is deleted.
-// It holds no text of its own: it is small enough to keep a million in a few
-// dozen megabytes.
+// non-empty tag without spaces, cross-reference without @, value without line
+// ends) hold for every line; afterwards only the owner changes. A value of any
+// length is kept whole. The views stay valid until the list is cleared or
+// destroyed, also after the line is deleted. It holds no text of its own: it is
+// small enough to keep a million in a few dozen megabytes.
 class TGedLine {
 public:
     int Level() const { return Bits & LevelMask; }
@@ -49,7 +49,7 @@ public:
             ValueLength != Other.ValueLength) {
             return false;
         }
-        if (TagLength == LongLength) [[unlikely]] {
+        if (TagLength == LongLength || ValueLength == LongLength) [[unlikely]] {
             return Tag() == Other.Tag() && Value() == Other.Value() && XRef() == Other.XRef();
         }
         // A value follows its tag after one space, in every list's bytes.
@@ -63,8 +63,13 @@ private:
     TGedLine(const TGedLine&) = default;
     TGedLine& operator=(const TGedLine&) = default;
 
-    // A tag, value or owner length that does not fit in a byte is stored as this.
+    // A tag, value or owner length that does not fit in a byte is stored as this;
+    // the part then ends where its bytes say: a tag at a space or a line end, a
+    // value at a line end, an owner at an @.
     static constexpr std::uint8_t LongLength = 255;
+    static std::uint8_t StoredLength(std::size_t Length) {
+        return Length < LongLength ? static_cast<std::uint8_t>(Length) : LongLength;
+    }
     static constexpr std::uint8_t LevelMask = 0x0f;
     // The cross-reference stands before the tag, between two @ signs.
     static constexpr std::uint8_t HasXRefBit = 0x10;
@@ -99,14 +104,16 @@ private:
         return !Differ(Size - Word);
     }
     std::string_view LongTag() const;
+    std::string_view LongValue(const char* Start) const;
     std::string_view LongOwner() const;
     bool HasXRef() const { return (Bits & HasXRefBit) != 0; }
     bool HasOrigin() const { return (Bits & HasOriginBit) != 0; }
     // The first byte of the line's text: the @ before the cross-reference, or the tag.
     const char* TextStart() const;
 
-    // The tag; a non-empty value follows it after one space; the cross-reference,
-    // if any, ends with an @ before it, spaces between.
+    // The tag; a non-empty value follows it after one space, and a line end follows
+    // a value of LongLength bytes or more; the cross-reference, if any, ends with an
+    // @ before it, spaces between.
     const char* TagText = nullptr;
     const char* OwnerText = nullptr;
     // The place among the lines read by the list that read this line or the line it

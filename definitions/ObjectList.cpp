@@ -71,6 +71,7 @@ void TObjectList::Swap(TObjectList& Other) noexcept {
     std::swap(NextAppendBlock, Other.NextAppendBlock);
     std::swap(ReadRuns, Other.ReadRuns);
     std::swap(ReadCount, Other.ReadCount);
+    std::swap(Mark, Other.Mark);
 }
 
 void TObjectList::ThrowIndexError(int Index) const {
@@ -129,15 +130,18 @@ const char* TObjectList::OriginOf(const TGedLine& Line) const {
 
 // Written as: the origin (for a copy of a read line), "@" XRef "@" when there is
 // one, the tag, a space before a value or a line feed when there is none, the
-// value, and the owner followed by "@".
+// value and, when it is too long for its length to be kept, a line feed, then the
+// owner followed by "@".
 TGedLine TObjectList::CopyOf(const TGedLine& Source) {
     const std::string_view XRef = Source.XRef();
     const std::string_view Tag = Source.Tag();
     const std::string_view Value = Source.Value();
     const std::string_view Owner = Source.Owner();
     const bool Read = Source.ReadIndex >= 0;
+    const bool LongValue = Source.ValueLength == TGedLine::LongLength;
     const std::size_t Size = (Read ? OriginSize : 0) + (XRef.empty() ? 0 : XRef.size() + 2) +
-                             Tag.size() + 1 + Value.size() + (Owner.empty() ? 0 : Owner.size() + 1);
+                             Tag.size() + 1 + Value.size() + (LongValue ? 1 : 0) +
+                             (Owner.empty() ? 0 : Owner.size() + 1);
     char* Write = AppendBytes(Size);
 
     TGedLine Copy;
@@ -161,6 +165,9 @@ TGedLine TObjectList::CopyOf(const TGedLine& Source) {
     *Write++ = Value.empty() ? '\n' : ' ';
     Copy.ValueLength = Source.ValueLength;
     Write = std::copy(Value.begin(), Value.end(), Write);
+    if (LongValue) {
+        *Write++ = '\n';
+    }
     if (!Owner.empty()) {
         Copy.SetOwner({Write, Owner.size()});
         Write = std::copy(Owner.begin(), Owner.end(), Write);
@@ -172,18 +179,18 @@ TGedLine TObjectList::CopyOf(const TGedLine& Source) {
 // Laid out as a copy lays its text out, so that a copy of it is the line asked for.
 TGedLine TObjectList::ViewOf(int Level, std::string_view XRef, std::string_view Tag,
                              std::string_view Value, std::string& Text) {
-    Text.reserve(XRef.size() + Tag.size() + Value.size() + 4);
+    Text.reserve(XRef.size() + Tag.size() + Value.size() + 5);
     Text += '@';
     Text += XRef;
     Text += '@';
     Text += Tag;
     Text += ' ';
     Text += Value;
+    Text += '\n';
     TGedLine View;
     View.TagText = Text.data() + XRef.size() + 2;
-    View.TagLength = Tag.size() < TGedLine::LongLength ? static_cast<std::uint8_t>(Tag.size())
-                                                       : TGedLine::LongLength;
-    View.ValueLength = static_cast<std::uint8_t>(Value.size());
+    View.TagLength = TGedLine::StoredLength(Tag.size());
+    View.ValueLength = TGedLine::StoredLength(Value.size());
     View.Bits = static_cast<std::uint8_t>(Level | (XRef.empty() ? 0 : TGedLine::HasXRefBit));
     return View;
 }
@@ -250,22 +257,24 @@ void TObjectList::RebaseReadPositions() {
 void TObjectList::StoreRead(TGedLine* Free, const TLineParts& Parts, std::int32_t Position) {
     TGedLine* const Line = new (Free) TGedLine();
     Line->TagText = Parts.Tag.data();
-    Line->TagLength = Parts.Tag.size() < TGedLine::LongLength
-                          ? static_cast<std::uint8_t>(Parts.Tag.size())
-                          : TGedLine::LongLength;
-    Line->ValueLength = static_cast<std::uint8_t>(Parts.Value.size());
+    Line->TagLength = TGedLine::StoredLength(Parts.Tag.size());
+    Line->ValueLength = TGedLine::StoredLength(Parts.Value.size());
     Line->Bits =
         static_cast<std::uint8_t>(Parts.Level | (Parts.XRef.empty() ? 0 : TGedLine::HasXRefBit));
     Line->ReadIndex = Position;
 }
 
-void TObjectList::AddAllFromReader(TReadGed& Reader, const TReadBytes& Seen) {
+std::optional<TCutShort> TObjectList::AddAllFromReader(TReadGed& Reader, const TReadBytes& Seen) {
     TGedText Text = Reader.ReadRest();
     if (Seen) {
         // Before the cutter, which may rewrite bytes in place.
         Seen(std::string_view(Text.Begin(), Text.Size));
     }
     TReadGed::TLineCutter Cutter(Text);
+    if (Count() == 0) {
+        Mark = Cutter.ByteOrderMark();
+    }
+    const int FirstPosition = ReadCount;
     if (!InSlotOrder) {
         // The order gets an entry for each line: room made once, for about as many
         // lines as the text holds.
@@ -304,16 +313,19 @@ void TObjectList::AddAllFromReader(TReadGed& Reader, const TReadBytes& Seen) {
     if (ReadRuns.back().Count == 0) {
         ReadRuns.pop_back();
     }
+    if (const std::optional<std::string_view> Left = Cutter.TextLeft()) {
+        return TCutShort::Of(ReadCount - FirstPosition + 1, *Left);
+    }
+    return std::nullopt;
 }
 
 void TObjectList::AddLine(int Level, std::string_view XRef, std::string_view Tag,
                           std::string_view Value) {
     if (Level < 0 || Level > 9 || HasAny(XRef, "@\r\n\x1a") || Tag.empty() ||
-        HasAny(Tag, " \r\n\x1a") || Value.size() > TReadGed::MaxValueLength ||
-        HasAny(Value, "\r\n\x1a")) {
+        HasAny(Tag, " \r\n\x1a") || HasAny(Value, "\r\n\x1a")) {
         throw std::invalid_argument("a definition line takes a level from 0 to 9, a "
                                     "cross-reference without @, a tag without spaces and a "
-                                    "value of at most 255 bytes");
+                                    "value without line ends");
     }
     std::string Text;
     const TGedLine Parts = ViewOf(Level, XRef, Tag, Value, Text);
@@ -373,21 +385,22 @@ void TObjectList::Clear() {
     NextAppendBlock = 0;
     ReadRuns.clear();
     ReadCount = 0;
+    Mark = false;
 }
 
-void ReadDefinitionFile(const std::string& FilePath, TObjectList& Lines,
-                        const TObjectList::TReadBytes& Seen) {
+std::optional<TCutShort> ReadDefinitionFile(const std::string& FilePath, TObjectList& Lines,
+                                            const TObjectList::TReadBytes& Seen) {
     TReadGed Reader(FilePath);
-    Lines.AddAllFromReader(Reader, Seen);
+    return Lines.AddAllFromReader(Reader, Seen);
 }
 
-void ReadDefinitionText(std::string_view Bytes, TObjectList& Lines) {
+std::optional<TCutShort> ReadDefinitionText(std::string_view Bytes, TObjectList& Lines) {
     TReadGed Reader(TReadGed::TText{Bytes});
-    Lines.AddAllFromReader(Reader);
+    return Lines.AddAllFromReader(Reader);
 }
 
 std::string WriteLines(const TObjectList& Lines) {
-    std::string Output;
+    std::string Output(Lines.ByteOrderMark() ? Utf8ByteOrderMark : std::string_view());
     for (int Index = 0; Index < Lines.Count(); ++Index) {
         Lines[Index].WriteLine(Output);
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "GedLine.h"
+#include "ReadGed.h"
 
 #include <algorithm>
 #include <bit>
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -16,9 +18,6 @@
 #include <vector>
 
 namespace Orvinder {
-
-class TReadGed;
-struct TLineParts;
 
 // An ordered list of definition lines, indexed from 0, that owns every line in it
 // and the bytes the lines view: the text of each file it read, in one buffer as
@@ -28,7 +27,9 @@ struct TLineParts;
 // one place where lines are made: from the reader, or as a copy of a line of any
 // list. A line belongs to one list only. References to lines stay valid until
 // Clear or destruction, whatever is inserted or deleted. Every index outside the
-// valid range raises TListIndexError and leaves the list as it was.
+// valid range raises TListIndexError and leaves the list as it was. It keeps
+// whether the file it read began with a byte-order mark, which belongs to no line,
+// so that what it writes begins with it again.
 class TObjectList {
 public:
     TObjectList();
@@ -89,13 +90,21 @@ public:
     // Appends every line the reader has not read yet, up to the first that does not
     // parse: the rest of the file is read in one buffer that this list keeps, and
     // parsed in place. Seen, when given, is shown those bytes, all of them (also
-    // those after the last line that parses), before a line is added. Throws
-    // TInputOutputError when the file cannot be read; no line of it is added then.
-    void AddAllFromReader(TReadGed& Reader, const TReadBytes& Seen = {});
+    // those after the last line that parses), before a line is added. Returns where
+    // the file was cut short, when the line that stopped the reading, or one after
+    // it, holds more than spaces; none when every line of the file was read, or only
+    // blank lines followed. Into an empty list, the file's byte-order mark becomes
+    // the list's (ByteOrderMark); one before lines read after others is dropped.
+    // Throws TInputOutputError when the file cannot be read; no line of it is added
+    // then.
+    std::optional<TCutShort> AddAllFromReader(TReadGed& Reader, const TReadBytes& Seen = {});
+    // Whether what the list writes begins with a UTF-8 byte-order mark: the file
+    // it read into it while empty began with one.
+    bool ByteOrderMark() const { return Mark; }
     // Appends a line made of these parts, with no owner. The parts must keep to the
     // reader's limits (a level from 0 to 9; a cross-reference without @; a tag
-    // without spaces, line ends or Ctrl-Z, not empty; a value of at most 255 bytes
-    // without line ends); std::invalid_argument otherwise.
+    // without spaces, line ends or Ctrl-Z, not empty; a value without line ends or
+    // Ctrl-Z, of any length); std::invalid_argument otherwise.
     void AddLine(int Level, std::string_view XRef, std::string_view Tag, std::string_view Value);
     // Appends a copy of Line (its owner too), which may belong to any list.
     void AddCopy(const TGedLine& Line);
@@ -179,20 +188,22 @@ private:
 
     std::vector<TReadRun> ReadRuns;
     int ReadCount = 0;
+    bool Mark = false;
 };
 
 // Reads a definition file into Lines (appending) up to the first line that does not
-// parse; Seen, when given, is shown the file's bytes as read, whole, before they are
-// parsed (see TObjectList::TReadBytes). Throws TInputOutputError when the file
-// cannot be opened or read, or is too large to read; no line of the file is in the
-// list then.
-void ReadDefinitionFile(const std::string& FilePath, TObjectList& Lines,
-                        const TObjectList::TReadBytes& Seen = {});
+// parse, and tells where the file was cut short, as AddAllFromReader does; Seen,
+// when given, is shown the file's bytes as read, whole, before they are parsed (see
+// TObjectList::TReadBytes). Throws TInputOutputError when the file cannot be opened
+// or read, or is too large to read; no line of the file is in the list then.
+std::optional<TCutShort> ReadDefinitionFile(const std::string& FilePath, TObjectList& Lines,
+                                            const TObjectList::TReadBytes& Seen = {});
 
 // The same for the bytes of a definition file already in memory.
-void ReadDefinitionText(std::string_view Bytes, TObjectList& Lines);
+std::optional<TCutShort> ReadDefinitionText(std::string_view Bytes, TObjectList& Lines);
 
-// The written form of every line of the list, in list order.
+// The written form of every line of the list, in list order, after the list's
+// byte-order mark when it has one.
 std::string WriteLines(const TObjectList& Lines);
 
 } // namespace Orvinder

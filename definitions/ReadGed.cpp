@@ -226,8 +226,7 @@ inline bool ParseText(const char* Cursor, const char* const End, TLineParts& Par
     if (Cursor < End && *Cursor == ' ') {
         ++Cursor;
     }
-    Parts.Value = {Cursor,
-                   std::min(static_cast<std::size_t>(End - Cursor), TReadGed::MaxValueLength)};
+    Parts.Value = {Cursor, static_cast<std::size_t>(End - Cursor)};
     return true;
 }
 
@@ -290,20 +289,17 @@ inline bool ParseUsual(char*& Cursor, TLineParts& Parts) {
     }
     Parts.Level = Start[0] - '0';
     Parts.Tag = {Tag, static_cast<std::size_t>(TagEnd - Tag)};
-    Parts.Value = {Value,
-                   std::min(static_cast<std::size_t>(LineEnd - Value), TReadGed::MaxValueLength)};
+    Parts.Value = {Value, static_cast<std::size_t>(LineEnd - Value)};
     Cursor = const_cast<char*>(Next);
     return true;
 }
 
-// Cuts the line at Cursor, moves Cursor past its line end and parses it.
-inline bool CutAndParse(char*& Cursor, char* const End, bool& Ended, TLineParts& Parts) {
+// Cuts the line at Cursor, the slow way, and moves Cursor past its line end: its
+// text runs from where Cursor was to TextEnd. False at the end of the file.
+inline bool CutText(char*& Cursor, char* const End, bool& Ended, char*& TextEnd) {
     if (Ended || Cursor >= End) {
         Ended = true;
         return false;
-    }
-    if (ParseUsual(Cursor, Parts)) [[likely]] {
-        return true;
     }
     char* const Start = Cursor;
     if (*Start == ControlZ) {
@@ -313,7 +309,8 @@ inline bool CutAndParse(char*& Cursor, char* const End, bool& Ended, TLineParts&
     char* const Break = FindBreak(Start);
     if (*Break == LineFeed || (*Break == CarriageReturn && Break[1] == LineFeed)) [[likely]] {
         Cursor = Break + (*Break == LineFeed ? 1 : 2);
-        return ParseText(Start, Break, Parts);
+        TextEnd = Break;
+        return true;
     }
     // A carriage return inside the line, or a Ctrl-Z: the line's text is what
     // comes before the Ctrl-Z, without its carriage returns, moved together.
@@ -331,19 +328,109 @@ inline bool CutAndParse(char*& Cursor, char* const End, bool& Ended, TLineParts&
     // Whatever is read after the line's text stops at a line end.
     *Write = LineFeed;
     Cursor = LineEnd + 1;
-    return ParseText(Start, Write, Parts);
+    TextEnd = Write;
+    return true;
+}
+
+// Cuts the line at Cursor, moves Cursor past its line end and parses it. For a line
+// that does not parse, Unparsed is its text.
+inline bool CutAndParse(char*& Cursor, char* const End, bool& Ended, TLineParts& Parts,
+                        std::optional<std::string_view>& Unparsed) {
+    if (Ended || Cursor >= End) {
+        Ended = true;
+        return false;
+    }
+    if (ParseUsual(Cursor, Parts)) [[likely]] {
+        return true;
+    }
+    char* const Start = Cursor;
+    char* TextEnd = nullptr;
+    if (!CutText(Cursor, End, Ended, TextEnd)) {
+        return false;
+    }
+    if (ParseText(Start, TextEnd, Parts)) {
+        return true;
+    }
+    Unparsed = std::string_view(Start, static_cast<std::size_t>(TextEnd - Start));
+    return false;
+}
+
+// The length in bytes of the valid UTF-8 character at the start of Text, or 0: no
+// overlong form, no surrogate, nothing above U+10FFFF.
+std::size_t Utf8CharacterLength(std::string_view Text) {
+    const auto Byte = [&](std::size_t At) { return static_cast<unsigned char>(Text[At]); };
+    const unsigned char Lead = Byte(0);
+    if (Lead < 0x80) {
+        return 1;
+    }
+    std::size_t Length = 0;
+    unsigned char Low = 0x80;
+    unsigned char High = 0xBF;
+    if (Lead >= 0xC2 && Lead <= 0xDF) {
+        Length = 2;
+    } else if (Lead >= 0xE0 && Lead <= 0xEF) {
+        Length = 3;
+        Low = Lead == 0xE0 ? 0xA0 : 0x80;
+        High = Lead == 0xED ? 0x9F : 0xBF;
+    } else if (Lead >= 0xF0 && Lead <= 0xF4) {
+        Length = 4;
+        Low = Lead == 0xF0 ? 0x90 : 0x80;
+        High = Lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (Text.size() < Length || Byte(1) < Low || Byte(1) > High) {
+        return 0;
+    }
+    for (std::size_t At = 2; At < Length; ++At) {
+        if (Byte(At) < 0x80 || Byte(At) > 0xBF) {
+            return 0;
+        }
+    }
+    return Length;
+}
+
+// The first Count characters of Text: UTF-8 characters when the whole text is
+// valid UTF-8, else bytes.
+std::string_view FirstCharacters(std::string_view Text, std::size_t Count) {
+    std::size_t Characters = 0;
+    std::size_t Cut = Text.size();
+    for (std::size_t At = 0; At < Text.size();) {
+        const std::size_t Length = Utf8CharacterLength(Text.substr(At));
+        if (Length == 0) {
+            return Text.substr(0, Count);
+        }
+        if (Characters++ == Count) {
+            Cut = At;
+        }
+        At += Length;
+    }
+    return Text.substr(0, Cut);
+}
+
+bool HasText(std::string_view Text) {
+    return Text.find_first_not_of(' ') != std::string_view::npos;
 }
 
 } // namespace
 
+TReadGed::TLineCutter::TLineCutter(const TGedText& Text) : Cursor(Text.Begin()), End(Text.End()) {
+    Mark = Text.Size >= Utf8ByteOrderMark.size() &&
+           std::string_view(Text.Begin(), Utf8ByteOrderMark.size()) == Utf8ByteOrderMark;
+    if (Mark) {
+        Cursor += Utf8ByteOrderMark.size();
+    }
+}
+
 bool TReadGed::TLineCutter::Next(TLineParts& Parts) {
-    return CutAndParse(Cursor, End, Ended, Parts);
+    return CutAndParse(Cursor, End, Ended, Parts, Unparsed);
 }
 
 std::size_t TReadGed::TLineCutter::NextLines(TLineParts* Parts, std::size_t Room) {
     std::size_t Parsed = 0;
     while (Parsed < Room) {
-        if (!CutAndParse(Cursor, End, Ended, Parts[Parsed])) {
+        if (!CutAndParse(Cursor, End, Ended, Parts[Parsed], Unparsed)) {
+            After = Ended ? End : Cursor;
             // A line that does not parse ends the file too.
             Ended = true;
             break;
@@ -351,6 +438,24 @@ std::size_t TReadGed::TLineCutter::NextLines(TLineParts* Parts, std::size_t Room
         ++Parsed;
     }
     return Parsed;
+}
+
+std::optional<std::string_view> TReadGed::TLineCutter::TextLeft() {
+    if (!Unparsed || HasText(*Unparsed)) {
+        return Unparsed;
+    }
+    bool RestEnded = false;
+    char* TextEnd = nullptr;
+    for (char* Start = After; CutText(After, End, RestEnded, TextEnd); Start = After) {
+        if (HasText(std::string_view(Start, static_cast<std::size_t>(TextEnd - Start)))) {
+            return Unparsed;
+        }
+    }
+    return std::nullopt;
+}
+
+TCutShort TCutShort::Of(int LineNumber, std::string_view Text) {
+    return {LineNumber, std::string(FirstCharacters(Text, BeginningLength))};
 }
 
 bool TReadGed::ReadLine() {

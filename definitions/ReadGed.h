@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,29 @@ struct TGedText {
     char* End() const { return Bytes.get() + Size; }
 };
 
+// The UTF-8 byte-order mark, as many programs begin a text file with it.
+inline constexpr std::string_view Utf8ByteOrderMark = "\xEF\xBB\xBF";
+
+// Where reading a file stopped short of its end: at a line that does not parse,
+// when that line or a line after it holds more than spaces. The lines read are
+// then not all the file holds, and writing them back would lose the rest.
+struct TCutShort {
+    // The most characters of the line that Beginning keeps.
+    static constexpr std::size_t BeginningLength = 60;
+
+    // The place of the line that does not parse, the first line of the file being 1.
+    int LineNumber = 0;
+    // That line's first characters as the reader takes its text (without carriage
+    // returns, up to a Ctrl-Z): UTF-8 characters when the text is valid UTF-8,
+    // else bytes, as the file's code page is unknown.
+    std::string Beginning;
+
+    // The report of the line at LineNumber whose text is Text.
+    static TCutShort Of(int LineNumber, std::string_view Text);
+
+    bool operator==(const TCutShort&) const = default;
+};
+
 // The parts of one parsed line, as views into the text it was parsed from.
 struct TLineParts {
     int Level = 0;
@@ -30,7 +54,9 @@ struct TLineParts {
 
 // Reads a definition file ("control.ged") and splits each line into level,
 // cross-reference, tag and value. It knows the line grammar and how a file is cut
-// into lines; it never interprets tags and never writes files. Two ways to use it:
+// into lines; it never interprets tags and never writes files. A UTF-8 byte-order
+// mark at the very start of the file is no part of the first line: it is set aside
+// before that line is cut (TLineCutter::ByteOrderMark). Two ways to use it:
 // ReadLine, one line at a time into parts held by this object; or ReadRest and
 // TLineCutter, which parse the whole file in place for a line list to keep.
 class TReadGed {
@@ -64,9 +90,6 @@ public:
     const std::string& GetTag() const { return Tag; }
     const std::string& GetValue() const { return Value; }
 
-    // The longest value kept; the rest of a longer one is cut off.
-    static constexpr std::size_t MaxValueLength = 255;
-
     // Reads everything ReadLine has not yet read into one buffer, in order, in
     // large blocks. Throws TInputOutputError on a read error and for a file larger
     // than LargestFileSize, whether it was so when reading began or grew past it
@@ -78,11 +101,15 @@ public:
     // are views into the text, whose bytes it may rewrite (a carriage return inside
     // a line is taken out of it). A carriage return before a line feed belongs to
     // the line end; a Ctrl-Z ends the text of its line, and at the start of a line,
-    // or twice in one line, ends the file.
+    // or twice in one line, ends the file. A byte-order mark that begins the text
+    // is passed over.
     class TLineCutter {
     public:
         TLineCutter() = default;
-        explicit TLineCutter(const TGedText& Text) : Cursor(Text.Begin()), End(Text.End()) {}
+        explicit TLineCutter(const TGedText& Text);
+
+        // Whether the text began with a UTF-8 byte-order mark (EF BB BF).
+        bool ByteOrderMark() const { return Mark; }
 
         // Cuts the next line and parses it. False at the end of the text and for a
         // line that does not parse; each call consumes one line.
@@ -92,10 +119,22 @@ public:
         // the text or at the first line that does not parse; the number parsed.
         std::size_t NextLines(TLineParts* Parts, std::size_t Room);
 
+        // Once NextLines has stopped: the text of the line that does not parse that
+        // stopped it, when that text or the text of a line after it (up to the end
+        // of the file, a Ctrl-Z ending it as for reading) holds a character other
+        // than a space; none when it stopped at the end of the text, or only blank
+        // lines follow. It cuts the lines after that line to tell, so it is asked once.
+        std::optional<std::string_view> TextLeft();
+
     private:
         char* Cursor = nullptr;
         char* End = nullptr;
         bool Ended = false;
+        bool Mark = false;
+        // The text of the line that stopped NextLines, and where the lines after
+        // it begin (End when that line ended the file).
+        std::optional<std::string_view> Unparsed;
+        char* After = nullptr;
     };
 
 private:

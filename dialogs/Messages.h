@@ -31,6 +31,13 @@ inline constexpr TMessage CopyStartNotFound{"Internal failure - copy start not f
 inline constexpr TMessage NotListedUnderOwner{
     "Internal failure - copied item is not listed under its owner", Error, Ok,
     HelpContexts::Errors};
+// After a press of several entries that ended before its end: how many of the
+// entries it was to copy it copied, the entry it stopped at, and the message that
+// stopped it or the Cancel.
+inline constexpr TMessage PressStopped{"Copied %s of %s entries; the press stopped at %s: %s",
+                                       Information, Ok, HelpContexts::MainWindow};
+inline constexpr TMessage PressCancelled{"Copied %s of %s entries; the press was cancelled at %s",
+                                         Information, Ok, HelpContexts::MainWindow};
 
 // Saving.
 inline constexpr TMessage BackupFailed{"Unable to make back-up file", Warning, Ok,
@@ -69,6 +76,18 @@ inline constexpr TMessage DestinationSameAsSource{"Destination may not be same a
                                                   Ok, HelpContexts::Warnings};
 inline constexpr TMessage AbandonChanges{"Abandon changes?", Confirmation, YesNo,
                                          HelpContexts::Questions};
+// A definition file whose reading stopped at a line that does not parse, with more
+// than spaces from there on: %s is its full path, %d the line's number from 1 and
+// the last %s the line's first characters. Chosen as the destination, it is
+// refused; read otherwise, only the lines before that line are read.
+inline constexpr TMessage CutShortDestination{
+    "%s cannot be read whole: line %d is not a definition line (\"%s\"). It may not be the "
+    "Destination; nothing was changed.",
+    Error, Ok, HelpContexts::Errors};
+inline constexpr TMessage CutShortRead{
+    "%s cannot be read whole: line %d is not a definition line (\"%s\"). Only the lines before "
+    "it are read.",
+    Warning, Ok, HelpContexts::Warnings};
 
 // Shown by the window in a box captioned with the program's title.
 inline constexpr TMessage UnableToWrite{"Unable to write to %s", Error, Ok, HelpContexts::Errors};
@@ -86,6 +105,8 @@ inline constexpr std::array All{
     IncludeType,
     CopyStartNotFound,
     NotListedUnderOwner,
+    PressStopped,
+    PressCancelled,
     BackupFailed,
     HistoryFailed,
     RecordFilesExist,
@@ -97,6 +118,8 @@ inline constexpr std::array All{
     SourceSameAsDestination,
     DestinationSameAsSource,
     AbandonChanges,
+    CutShortDestination,
+    CutShortRead,
     UnableToWrite,
     HelpNotInstalled,
 };

@@ -184,4 +184,12 @@ std::string HunksText(const std::vector<TDiffHunk>& Hunks) {
     return Text;
 }
 
+std::string DiffHeader(std::string_view Destination, std::string_view Source,
+                       std::string_view Path) {
+    std::string Header = "--- ";
+    Header.append(Destination).append("/").append(Path).append("\n+++ ");
+    Header.append(Source).append("/").append(Path).append("\n");
+    return Header;
+}
+
 } // namespace Orvinder

@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Orvinder {
@@ -70,5 +71,11 @@ std::vector<TDiffHunk> DiffLists(const TObjectList& Old, const TObjectList& New)
 // The hunks as text: each "@@ ... @@" header and its lines, every line ended by
 // "\n"; empty for no hunks.
 std::string HunksText(const std::vector<TDiffHunk>& Hunks);
+
+// The two lines that open the diff of the entry at Path: "--- DEST/NODE" and
+// "+++ SOURCE/NODE", each ended by "\n", with the databases named as the caller
+// names them and Path as NodePath writes it.
+std::string DiffHeader(std::string_view Destination, std::string_view Source,
+                       std::string_view Path);
 
 } // namespace Orvinder

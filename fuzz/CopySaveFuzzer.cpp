@@ -1,6 +1,8 @@
 // Fuzz target: every source node's differences, and every source node copied in turn, alone or
 // with the next two in one press, with scripted answers, then saved in memory, keeping each
-// file replaced in a history, now and then on a disk that fills up.
+// file replaced in a history, now and then on a disk that fills up: every line no copy took
+// out comes back as it was, in its order, and a destination cut short is never taken, so
+// never written.
 #include "FuzzSupport.h"
 #include "MemoryFileSystem.h"
 #include "copying/CopySession.h"
@@ -112,11 +114,17 @@ std::map<std::string, std::string> HistoryFiles(const TMemoryFileSystem& Files) 
 // A save, on a disk with Room bytes left when given. One that fails before the
 // definition file is replaced leaves it, the back-up and the history as they were,
 // and no file of its own; one that replaced the file kept what it replaced as the
-// newest version.
+// newest version, and every line of AsRead (the destination's lines as the session
+// last read or wrote them, which become the lines written) that no copy took out.
 void SaveAndCheck(TCopySession& Session, TMemoryFileSystem& Files,
-                  std::string_view DestinationAsRead, const TVersionStore& History,
-                  std::optional<std::size_t> Room = std::nullopt) {
+                  std::string_view DestinationAsRead, TObjectList& AsRead,
+                  const TVersionStore& History, std::optional<std::size_t> Room = std::nullopt) {
     const TScratch& Paths = Scratch();
+    std::vector<bool> Removed(static_cast<std::size_t>(AsRead.Count()));
+    Session.ForEachRemovedReadLine([&](int Position, const TGedLine&) {
+        Check(Position >= 0 && Position < AsRead.Count(), "a line taken out was never read");
+        Removed[static_cast<std::size_t>(Position)] = true;
+    });
     const std::string Previous = *Files.Content(Paths.DestFile);
     const std::map<std::string, std::string> HistoryBefore = HistoryFiles(Files);
     const std::vector<std::string> NamesBefore = Files.Names();
@@ -141,11 +149,17 @@ void SaveAndCheck(TCopySession& Session, TMemoryFileSystem& Files,
     const std::string* Written = Files.Content(Paths.DestFile);
     Check(Written != nullptr, "a save left no definition file");
     TObjectList ReadBack;
-    ReadDefinitionText(*Written, ReadBack);
+    Check(!ReadDefinitionText(*Written, ReadBack), "the saved definition file is cut short");
     std::string Difference;
     if (!ReadsBackAs(Session.DestLines(), ReadBack, Difference)) {
         Fail("the saved definition file does not read back as the list in memory", Difference);
     }
+    if (!KeepsLinesInOrder(AsRead, Removed, ReadBack, Difference)) {
+        Fail("the save lost or moved a line that no copy took out", Difference);
+    }
+    Check(Written->starts_with(Utf8ByteOrderMark) == DestinationAsRead.starts_with(Utf8ByteOrderMark),
+          "the saved file does not begin with a byte-order mark exactly when the file read did");
+    AsRead = std::move(ReadBack);
     const std::string* Backup = Files.Content(Paths.BackupFile);
     Check(Backup != nullptr && *Backup == DestinationAsRead,
           "the back-up is not the definition file as it was read");
@@ -228,11 +242,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     WriteFile(Paths.SourceFile, Input.Source);
     WriteFile(Paths.DestFile, Input.Destination);
 
+    TObjectList AsRead;
+    const bool CutShort = ReadDefinitionText(Input.Destination, AsRead).has_value();
+
     TAnswerScript Answers(Input.Answers);
     TCopySession Session(Answers);
     Session.SourceChosen(Paths.SourceFile);
     Check(Session.MayChooseDestination(), "a new session refuses to choose a destination");
     Session.DestinationChosen(Paths.DestFile);
+    Check(Session.DestFile().empty() == CutShort,
+          "a destination cut short was taken, or one read whole refused");
     const std::string SourceAsRead = Snapshot(Session.SourceLines());
     CheckTree(Session.SourceTree(), Session.SourceLines());
     CheckTree(Session.DestTree(), Session.DestLines());
@@ -276,11 +295,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
                     Room = (*Room << 1) | (Answers.NextBit() ? 1 : 0);
                 }
             }
-            SaveAndCheck(Session, Files, Input.Destination, History, Room);
+            SaveAndCheck(Session, Files, Input.Destination, AsRead, History, Room);
         }
     }
     if (Session.CanSave()) {
-        SaveAndCheck(Session, Files, Input.Destination, History);
+        SaveAndCheck(Session, Files, Input.Destination, AsRead, History);
+    }
+    if (CutShort) {
+        const std::string* Kept = Files.Content(Paths.DestFile);
+        Check(Files.Names().size() == 1 && Kept != nullptr && *Kept == Input.Destination,
+              "a destination cut short was written");
     }
     const TListedCounts Listed = CheckTree(Session.DestTree(), Session.DestLines());
     Check(Listed.Reports == Session.ReportCount() && Listed.Tables == Session.TableCount(),

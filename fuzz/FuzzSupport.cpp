@@ -25,6 +25,17 @@ std::string Describe(const TGedLine& Line) {
     return Text.append(Line.Value()).append("'}");
 }
 
+namespace {
+
+// Whether Read is what reading the written form of Kept gives.
+bool ReadsBackAs(const TGedLine& Kept, const TGedLine& Read) {
+    const std::string_view KeptValue = Kept.Value() == " " ? std::string_view() : Kept.Value();
+    return Read.Level() == Kept.Level() && Read.XRef() == Kept.XRef() &&
+           Read.Tag() == Kept.Tag() && Read.Value() == KeptValue;
+}
+
+} // namespace
+
 bool ReadsBackAs(const TObjectList& InMemory, const TObjectList& ReadBack,
                  std::string& Difference) {
     for (int Index = 0; Index < InMemory.Count(); ++Index) {
@@ -35,9 +46,7 @@ bool ReadsBackAs(const TObjectList& InMemory, const TObjectList& ReadBack,
         }
         const TGedLine& Kept = InMemory[Index];
         const TGedLine& Read = ReadBack[Index];
-        const std::string_view KeptValue = Kept.Value() == " " ? std::string_view() : Kept.Value();
-        if (Read.Level() != Kept.Level() || Read.XRef() != Kept.XRef() ||
-            Read.Tag() != Kept.Tag() || Read.Value() != KeptValue) {
+        if (!ReadsBackAs(Kept, Read)) {
             Difference = "line " + std::to_string(Index) + " " + Describe(Kept) +
                          " is read back as " + Describe(Read);
             return false;
@@ -46,6 +55,26 @@ bool ReadsBackAs(const TObjectList& InMemory, const TObjectList& ReadBack,
     if (ReadBack.Count() != InMemory.Count()) {
         Difference = std::to_string(ReadBack.Count() - InMemory.Count()) + " more lines read back";
         return false;
+    }
+    return true;
+}
+
+bool KeepsLinesInOrder(const TObjectList& Before, const std::vector<bool>& Removed,
+                       const TObjectList& After, std::string& Difference) {
+    int Next = 0;
+    for (int Index = 0; Index < Before.Count(); ++Index) {
+        if (Removed[static_cast<std::size_t>(Index)]) {
+            continue;
+        }
+        while (Next < After.Count() && !ReadsBackAs(Before[Index], After[Next])) {
+            ++Next;
+        }
+        if (Next == After.Count()) {
+            Difference = "line " + std::to_string(Index) + " " + Describe(Before[Index]) +
+                         " is not kept in its order";
+            return false;
+        }
+        ++Next;
     }
     return true;
 }

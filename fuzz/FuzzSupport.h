@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Orvinder::Fuzzing {
 
@@ -27,6 +28,13 @@ std::string Describe(const TGedLine& Line);
 // one space comes back empty (its written form has no value). On a difference,
 // Difference tells the first one.
 bool ReadsBackAs(const TObjectList& InMemory, const TObjectList& ReadBack, std::string& Difference);
+
+// Whether every line of Before that Removed does not mark stands in After, in its
+// order, with the same level, cross-reference, tag and value (a value of one space
+// taken as none, as its written form has it), other lines between. On a difference,
+// Difference tells the first line missing.
+bool KeepsLinesInOrder(const TObjectList& Before, const std::vector<bool>& Removed,
+                       const TObjectList& After, std::string& Difference);
 
 // Every line's five fields, Owner included, for comparing a list before and after.
 std::string Snapshot(const TObjectList& Lines);

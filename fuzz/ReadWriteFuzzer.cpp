@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,17 +15,26 @@ using namespace Orvinder;
 using namespace Orvinder::Fuzzing;
 
 // What must hold for any file: the lines read are written so that they read back
-// as the same lines, the second written form is the first byte for byte, and
-// building either tree on them neither fails nor changes what is written.
+// whole as the same lines, after the file's byte-order mark when it had one; a file
+// cut short names the line after the last one read; the second written form is the
+// first byte for byte, and building either tree on them neither fails nor changes
+// what is written.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
     const std::string_view Bytes(reinterpret_cast<const char*>(Data), Size);
 
     TObjectList First;
-    ReadDefinitionText(Bytes, First);
+    if (const std::optional<TCutShort> CutShort = ReadDefinitionText(Bytes, First)) {
+        Check(CutShort->LineNumber == First.Count() + 1 &&
+                  CutShort->Beginning.size() <= 4 * TCutShort::BeginningLength,
+              "a file cut short names another line than the one after the last read");
+    }
     const std::string Once = WriteLines(First);
+    Check(First.ByteOrderMark() == Bytes.starts_with(Utf8ByteOrderMark) &&
+              Once.starts_with(Utf8ByteOrderMark) == First.ByteOrderMark(),
+          "the byte-order mark is not kept exactly when the file begins with one");
 
     TObjectList Second;
-    ReadDefinitionText(Once, Second);
+    Check(!ReadDefinitionText(Once, Second), "a written form is cut short");
     std::string Difference;
     if (!ReadsBackAs(First, Second, Difference)) {
         Fail("the written form does not read back as the lines written", Difference);

@@ -1,7 +1,6 @@
 // Pressing "Copy >>" for a node path, and one destination read, copied into and saved.
 #include "ApplyPlan.h"
 
-#include "NodePath.h"
 #include "copying/CopySession.h"
 #include "copying/DatabaseArgument.h"
 #include "dialogs/WatchedDialogs.h"
@@ -9,6 +8,7 @@
 #include "saving/HostFileSystem.h"
 #include "saving/Review.h"
 #include "saving/Save.h"
+#include "trees/NodePath.h"
 
 #include <ostream>
 
@@ -33,7 +33,7 @@ std::optional<std::string> CopyNode(TCopySession& Session, TTreeNode Found, cons
     // itself would only say that it found none.
     const std::string Refusal = Session.CopyRefusalOf(Found);
     const TCopyResult Result =
-        Refusal.empty() ? Session.Copy() : TCopyResult{TCopyOutcome::NotCopyable, {}};
+        Refusal.empty() ? Session.Copy() : TCopyResult{TCopyOutcome::NotCopyable, {}, 0, {}};
     switch (Result.Outcome) {
     case TCopyOutcome::Copied:
         return std::nullopt;

@@ -1,11 +1,11 @@
 // Plan files: reading them with every error named, writing them, and plans of a session.
 #include "Plan.h"
 
-#include "NodePath.h"
 #include "copying/CopySession.h"
 #include "definitions/GedErrors.h"
 #include "platform/Platform.h"
 #include "saving/HostFileSystem.h"
+#include "trees/NodePath.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -210,6 +210,26 @@ std::string SourceOfPlan(const TPlan& Plan, const std::string& PlanName) {
         return Plan.Source;
     }
     return PathString(FileSystemPath(PlanName).parent_path() / Source);
+}
+
+std::string PlanSourceFor(const std::string& SourceFile, const std::string& PlanName) {
+    const std::filesystem::path Source = FileSystemPath(SourceFile).lexically_normal();
+    const std::filesystem::path PlanFolder =
+        FileSystemPath(PlanName).lexically_normal().parent_path();
+    // The folder that holds the database, whose folder holds the definition file.
+    const std::filesystem::path Holder = Source.parent_path().parent_path();
+    const std::filesystem::path Within = PlanFolder.lexically_relative(Holder);
+    if (!Source.is_absolute() || Holder == Source.parent_path() || Within.empty() ||
+        *Within.begin() == "..") {
+        return SourceFile;
+    }
+    // Written the same on every system, so that a plan made on one reads on another.
+    std::string Relative;
+    for (const std::filesystem::path& Part : Source.lexically_relative(PlanFolder)) {
+        Relative += Relative.empty() ? "" : "/";
+        Relative += PathString(Part);
+    }
+    return Relative;
 }
 
 TPlan PlanOfSession(const TCopySession& Session) {

@@ -58,6 +58,13 @@ void WritePlan(const TPlan& Plan, const std::string& PlanName);
 // absolute, else Source in the plan's folder.
 std::string SourceOfPlan(const TPlan& Plan, const std::string& PlanName);
 
+// How a plan to be saved as PlanName names the source definition file SourceFile
+// (both absolute): relative to the plan's folder, with "/" between its parts, when
+// that folder is the one that holds the source database or lies below it, so that
+// the folder of databases can be moved with its plan; else SourceFile itself. The
+// paths are compared as they are written, after "." and ".." are taken out.
+std::string PlanSourceFor(const std::string& SourceFile, const std::string& PlanName);
+
 // The presses applied in the session since its destination was read or saved, in
 // the order they were pressed, as a plan from its source: every node they copied,
 // the types answered Yes to include in them, and OK to every replace question.

@@ -192,7 +192,7 @@ public:
             if (Position < OldIndex) {
                 // Not read from the file, or (were the list ever out of order) its
                 // place is passed: the save writes it here as a new line.
-                Added.push_back(WrittenForm(Lines[Index]));
+                Added.push_back(WrittenAt(Index));
                 continue;
             }
             ReadCount = std::max(ReadCount, Position + 1);
@@ -203,7 +203,7 @@ public:
             }
             NextOldLine();
             CheckRead(&Lines[Index]);
-            std::string Written = WrittenForm(Lines[Index]);
+            std::string Written = WrittenAt(Index);
             if (Old.End == TLineEnd::CrLf && Old.Text == Written) {
                 FlushChange();
                 Hunks.Context(Written);
@@ -232,9 +232,13 @@ public:
     }
 
 private:
-    static std::string WrittenForm(const TGedLine& Line) {
-        std::string Text;
-        Line.WriteLine(Text);
+    // The written form of the line at Index, without its line end. The first line
+    // written follows the byte-order mark, as the file's first line does: the two
+    // compare alike when both have it.
+    std::string WrittenAt(int Index) const {
+        std::string Text(Index == 0 && Lines.ByteOrderMark() ? Utf8ByteOrderMark
+                                                             : std::string_view());
+        Lines[Index].WriteLine(Text);
         Text.resize(Text.size() - 2);
         return Text;
     }

@@ -40,7 +40,8 @@ using TRemovedReadLines = std::unordered_map<int, const TGedLine*>;
 // than CR LF) is shown removed and added, since the save rewrites it. Lines after
 // the point where reading stopped (a line that does not parse, Ctrl-Z) are not in
 // the list and are shown removed: the save drops them. When removed and added lines
-// side by side are the same bytes, they are shown as context.
+// side by side are the same bytes, they are shown as context. A byte-order mark is
+// part of the first line, of the file as of what the save writes.
 //
 // Throws TChangedOnDisk when the lines the bytes hold are not those that were read.
 std::string DiffDefinitionText(const std::string& Path, std::string_view Bytes,

@@ -104,6 +104,10 @@ std::vector<std::string> TreeModelLines(const TTreeModel& Model, const TTree& Tr
     return Lines;
 }
 
+// Long enough for a slow machine under the sanitizers to open the window; a fast
+// one goes on as soon as it is open.
+constexpr qint64 ModalWaitMilliseconds = 30'000;
+
 void WhenModalOpens(std::function<void(QWidget& Modal)> Action) {
     auto* Timer = new QTimer(QCoreApplication::instance());
     auto Clock = std::make_shared<QElapsedTimer>();
@@ -116,7 +120,7 @@ void WhenModalOpens(std::function<void(QWidget& Modal)> Action) {
             // A copy: the connection that owns this lambda goes with the timer.
             const std::function<void(QWidget&)> Run = Action;
             Run(*Modal);
-        } else if (Clock->elapsed() > 2000) {
+        } else if (Clock->elapsed() > ModalWaitMilliseconds) {
             Timer->stop();
             Timer->deleteLater();
             QTest::qFail("no modal window opened", __FILE__, __LINE__);

@@ -134,7 +134,8 @@ std::vector<std::string> TreeModelLines(const TTreeModel& Model, const TTree& Tr
                                         const std::function<bool(const QModelIndex&)>& Expanded);
 
 // Runs Action on the next modal window that opens (a message box or a dialog),
-// from inside its own event loop; fails the test when none opens within a second.
+// from inside its own event loop, as soon as it is open; fails the test when none
+// opens within half a minute.
 void WhenModalOpens(std::function<void(QWidget& Modal)> Action);
 
 // The widgets named in Names in the order of Window's focus chain, from the first of them.

@@ -1,6 +1,7 @@
 // The Differences dialog: opened from the source tree's menu and with Ctrl+D, its caption,
 // status and diff for every status, F1 in it, and its "Copy >>".
 #include "AppTestSupport.h"
+#include "CompareLegend.h"
 #include "DiffView.h"
 #include "HelpKeyFilter.h"
 #include "MarkedDatabases.h"
@@ -96,6 +97,7 @@ struct TShown {
     QString Text;
     QString Colours;
     bool Copyable = false;
+    QString CopyTip;
 };
 
 TShown ShownIn(QWidget& Dialog) {
@@ -121,6 +123,7 @@ TShown ShownIn(QWidget& Dialog) {
                                                                       : '.';
     }
     Shown.Copyable = Copy->isEnabled();
+    Shown.CopyTip = Copy->toolTip();
     return Shown;
 }
 
@@ -135,6 +138,8 @@ private slots:
     void F1InTheDialogShowsItsTopic();
     void CopyInTheDialogCopiesTheNodeAlone();
     void OpeningAndClosingLeavesTheSelectionAsItWas();
+    void CopyIsOfferedOnlyWhereItChangesSomething_data();
+    void CopyIsOfferedOnlyWhereItChangesSomething();
 };
 
 void TDifferencesDialogTests::DialogShowsTheStatusAndTheDiff_data() {
@@ -171,12 +176,13 @@ void TDifferencesDialogTests::DialogShowsTheStatusAndTheDiff_data() {
                                      "+1 FIELD text\n"
                                      "+1 @Map@ PICTURE m"
                                   << "bb@+++" << true;
-    // Eligible as "Copy >>" judges it, but with no script of its tag to replace.
+    // Eligible as "Copy >>" judges it, but with no script of its tag to replace: the
+    // dialog's copy, which would only say so, is not offered.
     QTest::newRow("a chart script the chart lacks")
         << "Charts/Ancestor Chart/Pictures/BRIEF"
         << "Ancestor Chart of Parish has no such script to replace"
         << "The destination has no counterpart to compare it with."
-        << "." << true;
+        << "." << false;
     QTest::newRow("a group the same") << "Groups/COORDS"
                                       << "Same as in Parish"
                                       << "The entry has the same lines in both databases."
@@ -335,6 +341,75 @@ void TDifferencesDialogTests::OpeningAndClosingLeavesTheSelectionAsItWas() {
     QCOMPARE(Rig.Window->Session().CopyableCount(), 1);
     QVERIFY(Rig.Button("CopyButton").isEnabled());
     QVERIFY(!Rig.Window->Session().Modified());
+}
+
+void TDifferencesDialogTests::CopyIsOfferedOnlyWhereItChangesSomething_data() {
+    QTest::addColumn<QString>("Path");
+    QTest::addColumn<bool>("SameHidden");
+    // Whether its copy asks to replace what the destination holds.
+    QTest::addColumn<bool>("Replaces");
+    QTest::addColumn<QString>("TipBefore");
+    // Empty: "Copy >>" is not offered, and so not pressed.
+    QTest::addColumn<QString>("TipAfter");
+    const QString Copy = "Copy the entry into Parish";
+    const QString Same = "Parish has the same lines already";
+    QTest::newRow("a new picture, the same once copied")
+        << "Records/PERSON/Pictures/Card" << false << false << Copy << Same;
+    // The copy hides the entry it made the same, and with it the selection that
+    // the dialog's copy made.
+    QTest::newRow("a new picture, hidden once the same")
+        << "Records/PERSON/Pictures/Card" << true << false << Copy << Same;
+    QTest::newRow("a differing picture, the same once replaced")
+        << "Groups/ADDRESS/Pictures/Label" << false << true << Copy << Same;
+    QTest::newRow("a group the same") << "Groups/COORDS" << false << false << Same << "";
+    // The others in the words of the refusal that the marks and the command line give.
+    QTest::newRow("a differing record")
+        << "Records/PERSON" << false << false << "Parish already has a group or record named PERSON"
+        << "";
+    QTest::newRow("a picture without its owner")
+        << "Records/PLACE/Pictures/Map" << false << false << "Parish has no PLACE"
+        << "";
+    QTest::newRow("a chart script the chart lacks")
+        << "Charts/Ancestor Chart/Pictures/BRIEF" << false << false
+        << "Ancestor Chart of Parish has no such script to replace"
+        << "";
+}
+
+void TDifferencesDialogTests::CopyIsOfferedOnlyWhereItChangesSomething() {
+    QFETCH(QString, Path);
+    QFETCH(bool, SameHidden);
+    QFETCH(bool, Replaces);
+    QFETCH(QString, TipBefore);
+    QFETCH(QString, TipAfter);
+    TDifferencesRig Rig;
+    if (SameHidden) {
+        Rig.Find<TCompareLegend>("CompareLegend").Toggle(TCompareStatus::Same).click();
+    }
+    Rig.Select(Path);
+    TShown Before;
+    TShown After;
+    ModalOpenedBy([&] { QTest::keyClick(Rig.Window.get(), Qt::Key_D, Qt::ControlModifier); },
+                  [&](QWidget& Modal) {
+                      Before = ShownIn(Modal);
+                      if (Before.Copyable) {
+                          if (Replaces) {
+                              Rig.Dialogs.Answer({TAnswer::Ok});
+                          }
+                          QTest::mouseClick(Modal.findChild<QPushButton*>("CopyBut"),
+                                            Qt::LeftButton);
+                          After = ShownIn(Modal);
+                      }
+                  });
+    QCOMPARE(Before.CopyTip, TipBefore);
+    QCOMPARE(Before.Copyable, !TipAfter.isEmpty());
+    if (!TipAfter.isEmpty()) {
+        QCOMPARE(After.Status, QString("Same as in Parish"));
+        QVERIFY2(!After.Copyable, "nothing is left to copy");
+        QCOMPARE(After.CopyTip, TipAfter);
+        QCOMPARE(Rig.Window->Session().AppliedStepCount(), 1);
+    }
+    QVERIFY(Rig.Dialogs.AllAnswersUsed());
+    QVERIFY(Rig.Errors.Texts.empty());
 }
 
 } // namespace Orvinder

@@ -4,10 +4,13 @@
 #include "HelpWindow.h"
 #include "dialogs/Dialogs.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QHelpContentWidget>
 #include <QHelpEngine>
+#include <QHelpEvent>
 #include <QHelpIndexWidget>
 #include <QHelpSearchEngine>
 #include <QHelpSearchQueryWidget>
@@ -23,6 +26,7 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QToolTip>
 
 using namespace Orvinder;
 using namespace Orvinder::Testing;
@@ -124,6 +128,9 @@ private slots:
     void EveryKeywordLeadsToItsPlace();
     void FirstSearchBuildsTheIndex();
     void SearchAfterAnotherHelpFileWasRegistered();
+    void AHyphenatedWordIsFoundWithoutItsHyphens_data();
+    void AHyphenatedWordIsFoundWithoutItsHyphens();
+    void AnIndexEntryCutOffShowsWholeAsItsTooltip();
     void PanelKeepsItsWidth();
 };
 
@@ -368,6 +375,78 @@ void THelpPanelTests::SearchAfterAnotherHelpFileWasRegistered() {
     QVERIFY(SearchFor(Window, QStringLiteral("elsewhere")));
     QCOMPARE(Built.count(), 1);
     QCOMPARE(FoundPages(Window), QStringList{"older.html"});
+    Under.Help().CloseAll();
+}
+
+void THelpPanelTests::AHyphenatedWordIsFoundWithoutItsHyphens_data() {
+    QTest::addColumn<QString>("Typed");
+    QTest::addColumn<QString>("AsThePagesWriteIt");
+    QTest::newRow("backup") << "backup"
+                            << "back-up";
+    QTest::newRow("in capitals") << "Backup"
+                                 << "back-up";
+    QTest::newRow("readonly") << "readonly"
+                              << "read-only";
+    QTest::newRow("recordtype") << "recordtype"
+                                << "record-type";
+    QTest::newRow("beside another word") << "backup definition"
+                                         << "back-up definition";
+    QTest::newRow("with an operator") << "backup OR readonly"
+                                      << "back-up OR read-only";
+}
+
+// A word that the pages write with hyphens finds, typed without them, every page that
+// the hyphenated word finds.
+void THelpPanelTests::AHyphenatedWordIsFoundWithoutItsHyphens() {
+    QFETCH(QString, Typed);
+    QFETCH(QString, AsThePagesWriteIt);
+    THelpUnderTest Under;
+    THelpWindow* Opened = OpenedWindow(Under);
+    QVERIFY(Opened != nullptr);
+    THelpWindow& Window = *Opened;
+    Window.Panel().setCurrentIndex(SearchTab);
+    QVERIFY(SearchFor(Window, AsThePagesWriteIt));
+    const QStringList Found = FoundPages(Window);
+    QVERIFY(!Found.isEmpty());
+    QVERIFY(SearchFor(Window, Typed));
+    const QStringList Typing = FoundPages(Window);
+    for (const QString& Page : Found) {
+        QVERIFY2(Typing.contains(Page), qPrintable(Page));
+    }
+    Under.Help().CloseAll();
+}
+
+// The panel is narrower than the longest keywords: each that it cuts off tells its
+// whole text as its tooltip, and one that fits tells none.
+void THelpPanelTests::AnIndexEntryCutOffShowsWholeAsItsTooltip() {
+    THelpUnderTest Under;
+    THelpWindow* Opened = OpenedWindow(Under);
+    QVERIFY(Opened != nullptr);
+    THelpWindow& Window = *Opened;
+    Window.Panel().setCurrentIndex(IndexTab);
+    const int Total = Window.Splitter().sizes().at(0) + Window.Splitter().sizes().at(1);
+    Window.Splitter().setSizes({Window.Panel().minimumSizeHint().width() + 10, Total});
+    QHelpIndexWidget& Index = Window.Index();
+    const auto TipOf = [&](const QString& Keyword) {
+        const QModelIndexList Rows = Index.model()->match(
+            Index.model()->index(0, 0), Qt::DisplayRole, Keyword, 1, Qt::MatchExactly);
+        if (Rows.isEmpty()) {
+            return QStringLiteral("no keyword ") + Keyword;
+        }
+        Index.scrollTo(Rows.front());
+        const QPoint At = Index.visualRect(Rows.front()).center();
+        QHelpEvent Event(QEvent::ToolTip, At, Index.viewport()->mapToGlobal(At));
+        QApplication::sendEvent(Index.viewport(), &Event);
+        const QString Tip = QToolTip::text();
+        QToolTip::hideText();
+        return Tip;
+    };
+    const QString Long =
+        QStringLiteral("Internal failure - copied item is not listed under its owner");
+    QVERIFY(QFontMetrics(Index.font()).horizontalAdvance(Long) > Index.viewport()->width());
+    // The one that fits first: a tooltip goes only after a while.
+    QCOMPARE(TipOf(QStringLiteral("Plans")), QString());
+    QCOMPARE(TipOf(Long), Long);
     Under.Help().CloseAll();
 }
 

@@ -7,9 +7,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHelpContentWidget>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextBrowser>
 
@@ -48,6 +51,8 @@ private slots:
     void BackAndForward();
     void BroughtToFront();
     void CloseAllClosesTheWindow();
+    void EscAndCtrlWCloseTheWindow_data();
+    void EscAndCtrlWCloseTheWindow();
     void MissingHelpGivesTheMessageOnly_data();
     void MissingHelpGivesTheMessageOnly();
     void HelpFileRemovedWhileRunning();
@@ -129,6 +134,50 @@ void THelpWindowTests::CloseAllClosesTheWindow() {
     Under.Help().ShowContext(HelpContexts::Chooser);
     QCOMPARE(Under.Help().Window(), Window);
     QVERIFY(Window->isVisible());
+    Under.Help().CloseAll();
+}
+
+void THelpWindowTests::EscAndCtrlWCloseTheWindow_data() {
+    QTest::addColumn<int>("Key");
+    QTest::addColumn<int>("Modifiers");
+    QTest::addColumn<int>("Tab");
+    const struct {
+        const char* Where;
+        int Tab;
+    } Places[] = {{"on the page", -1}, {"in the contents", 0}, {"in the index field", 1}};
+    for (const auto& Place : Places) {
+        QTest::newRow(qPrintable(QStringLiteral("Esc ") + Place.Where))
+            << int(Qt::Key_Escape) << int(Qt::NoModifier) << Place.Tab;
+        QTest::newRow(qPrintable(QStringLiteral("Ctrl+W ") + Place.Where))
+            << int(Qt::Key_W) << int(Qt::ControlModifier) << Place.Tab;
+    }
+}
+
+// The keys close the window wherever its focus is; the next topic opens it again.
+void THelpWindowTests::EscAndCtrlWCloseTheWindow() {
+    QFETCH(int, Key);
+    QFETCH(int, Modifiers);
+    QFETCH(int, Tab);
+    THelpUnderTest Under;
+    Under.Help().ShowContext(HelpContexts::MainWindow);
+    THelpWindow& Window = *Under.Help().Window();
+    QWidget* Target = &Window.Browser();
+    if (Tab >= 0) {
+        Window.Panel().setCurrentIndex(Tab);
+        Target = Tab == 0 ? static_cast<QWidget*>(&Window.Contents()) : &Window.IndexField();
+    }
+    Window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&Window));
+    Target->setFocus();
+    QVERIFY(Target->hasFocus());
+    // Another key closes nothing.
+    QTest::keyClick(Target, Qt::Key_W);
+    QVERIFY(Window.isVisible());
+    QTest::keyClick(Target, static_cast<Qt::Key>(Key), Qt::KeyboardModifiers(Modifiers));
+    QVERIFY(!Window.isVisible());
+    Under.Help().ShowContext(HelpContexts::Errors);
+    QVERIFY(Window.isVisible());
+    QCOMPARE(Under.PageName(), QStringLiteral("errors.html"));
     Under.Help().CloseAll();
 }
 

@@ -7,6 +7,7 @@
 #include "cli/Commands.h"
 #include "plans/Plan.h"
 #include "platform/Platform.h"
+#include "support/TempFolder.h"
 
 #include <QFileDialog>
 #include <QPushButton>
@@ -32,12 +33,31 @@ void SelectSource(Testing::TFormRig& Rig, const QString& Path) {
     Rig.Tree("SourceTree").setCurrentIndex(Index);
 }
 
+// "Save Plan..." in the review, the file the chooser proposes accepted as it stands;
+// the review is closed afterwards. The name the chooser proposed.
+QString SavePlanAsProposed(Testing::TFormRig& Rig) {
+    QString Proposed;
+    Testing::WhenModalOpens([&](QWidget& Review) {
+        Testing::WhenModalOpens([&](QWidget& Modal) {
+            auto* Chooser = qobject_cast<QFileDialog*>(&Modal);
+            QVERIFY2(Chooser != nullptr, "the plan's file chooser");
+            Proposed = Chooser->selectedFiles().value(0);
+            static_cast<QDialog*>(Chooser)->accept();
+        });
+        QTest::mouseClick(Review.findChild<QPushButton*>("SavePlanBut"), Qt::LeftButton);
+        QTest::keyClick(&Review, Qt::Key_Escape);
+    });
+    Rig.Click("ReviewBut");
+    return Proposed;
+}
+
 } // namespace
 
 class TSavePlanTests : public QObject {
     Q_OBJECT
 private slots:
     void PlanAppliedElsewhereGivesTheBytesTheWindowSaved();
+    void APlanBesideTheDatabasesMovesWithThemAndOneElsewhereNamesTheSourceWhole();
 };
 
 void TSavePlanTests::PlanAppliedElsewhereGivesTheBytesTheWindowSaved() {
@@ -69,6 +89,9 @@ void TSavePlanTests::PlanAppliedElsewhereGivesTheBytesTheWindowSaved() {
             ChooserSeen = true;
             QCOMPARE(Chooser->windowTitle(), QString("Save Plan"));
             QCOMPARE(Chooser->nameFilters(), QStringList{"Plans (*.json)"});
+            // No folder was chosen for a plan yet: the one that holds the source.
+            QCOMPARE(Chooser->selectedFiles(),
+                     QStringList{Testing::ToQ(PathString(Rig.Folder.Path() / "plan.json"))});
             Chooser->selectFile(Testing::ToQ(PlanFile));
             // As the Save button does.
             static_cast<QDialog*>(Chooser)->accept();
@@ -83,8 +106,9 @@ void TSavePlanTests::PlanAppliedElsewhereGivesTheBytesTheWindowSaved() {
     QVERIFY(ChooserSeen);
     QVERIFY(Rig.Errors.Texts.empty());
 
+    // Saved below the folder that holds the source, the plan names it from there.
     TPlan Expected;
-    Expected.Source = Source;
+    Expected.Source = "../Heritage/control.ged";
     Expected.Nodes = {"Groups/RESIDENCE", "Records/PERSON/Reports/Birthdays"};
     Expected.IncludeNames = {"PLACE"};
     Expected.Replace = true;
@@ -107,6 +131,51 @@ void TSavePlanTests::PlanAppliedElsewhereGivesTheBytesTheWindowSaved() {
         QCOMPARE(Testing::ReadWholeFile(Rig.Folder.Path() / "Fresh" / Name),
                  Testing::ReadWholeFile(Rig.Folder.Path() / "Parish" / Name));
     }
+}
+
+// Accepted as proposed, the plan lies in the folder of the databases and goes with
+// them wherever that folder goes; in the folder last used for plans, elsewhere, it
+// names the source whole.
+void TSavePlanTests::APlanBesideTheDatabasesMovesWithThemAndOneElsewhereNamesTheSourceWhole() {
+    Testing::TFormRig Rig;
+    Rig.Open(false);
+    Rig.Show();
+    const std::string Source = Example(Rig, "Heritage", "Heritage");
+    Rig.ChooseSource(Source);
+    Rig.ChooseDestination(Example(Rig, "Parish", "Parish"));
+    SelectSource(Rig, "Groups/COORDINATES");
+    Rig.Click("CopyButton");
+    QCOMPARE(Rig.Window->Session().AppliedStepCount(), 1);
+
+    Testing::TTempFolder Elsewhere;
+    TIniFile(Rig.SettingsPath)
+        .WriteString(SettingsKeys::StartFolder, SettingsKeys::PlanRole,
+                     PathString(Elsewhere.Path()));
+    const std::string Far = PathString(Elsewhere.Path() / "plan.json");
+    QCOMPARE(SavePlanAsProposed(Rig), Testing::ToQ(Far));
+    QCOMPARE(ReadPlan(Far).Source, Source);
+
+    TIniFile(Rig.SettingsPath).WriteString(SettingsKeys::StartFolder, SettingsKeys::PlanRole, "");
+    const std::string Near = PathString(Rig.Folder.Path() / "plan.json");
+    QCOMPARE(SavePlanAsProposed(Rig), Testing::ToQ(Near));
+    QCOMPARE(ReadPlan(Near).Source, std::string("Heritage/control.ged"));
+    QVERIFY(Rig.Errors.Texts.empty());
+
+    // The source and the plan moved together; a fresh destination beside them.
+    const std::filesystem::path Moved = Rig.Folder.Path() / "Moved";
+    std::filesystem::create_directories(Moved);
+    std::filesystem::rename(Rig.Folder.Path() / "Heritage", Moved / "Heritage");
+    std::filesystem::rename(Rig.Folder.Path() / "plan.json", Moved / "plan.json");
+    std::filesystem::copy(std::filesystem::path(ORVINDER_EXAMPLES_DIR) / "Parish", Moved / "Fresh",
+                          std::filesystem::copy_options::recursive);
+    std::istringstream In;
+    std::ostringstream Out;
+    std::ostringstream Err;
+    TConsole Console{In, Out, Err, false};
+    const std::string Fresh = PathString(Moved / "Fresh");
+    QCOMPARE(RunCommandLine({"apply", PathString(Moved / "plan.json"), Fresh}, Console), 0);
+    QCOMPARE(Testing::ToQ(Err.str()), QString());
+    QCOMPARE(Testing::ToQ(Out.str()), Testing::ToQ("saved " + Fresh + ": 1 copied, 0 replaced\n"));
 }
 
 } // namespace Orvinder

@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -239,7 +240,12 @@ private slots:
     void ManyNodesInOnePressAreOneStep();
     void ProgressCancelEndsThePressAfterTheNodeInHand();
     void ProgressShowsAfterHalfASecondAndNeverOverAQuestion();
+    void ProgressShowsEarlyWhenThePressIsSureToTakeLong_data();
+    void ProgressShowsEarlyWhenThePressIsSureToTakeLong();
+    void APressOfSeveralThatEndsEarlySaysHowFarItGot_data();
+    void APressOfSeveralThatEndsEarlySaysHowFarItGot();
     void SourceMenuActionsAndTheirStates();
+    void EachCommandIsOneActionEnabledFromTheSession();
     void SelectAllNewOrDifferingSelectsWhatTheFilterShows_data();
     void SelectAllNewOrDifferingSelectsWhatTheFilterShows();
 };
@@ -1508,8 +1514,11 @@ void TTreeFormTests::ProgressCancelEndsThePressAfterTheNodeInHand() {
     QString Label;
     QString CancelText;
     TDialogsWithAction Dialogs(Rig.Dialogs, [&] {
+        // The summary after the press comes with no progress left to cancel.
         auto* Progress = Rig.Window->findChild<QProgressDialog*>("PressProgress");
-        QVERIFY(Progress != nullptr);
+        if (Progress == nullptr) {
+            return;
+        }
         Label = Progress->labelText();
         auto* Cancel = Progress->findChild<QPushButton*>();
         QVERIFY(Cancel != nullptr);
@@ -1532,6 +1541,9 @@ void TTreeFormTests::ProgressCancelEndsThePressAfterTheNodeInHand() {
 
     QCOMPARE(Label, QString("Entry 2 of 3\nRecords/BETA"));
     QCOMPARE(CancelText, QString("Cancel"));
+    QCOMPARE(Rig.Dialogs.Shown(),
+             (std::vector{Expected(Messages::IncludeType, {"GRP"}),
+                          Expected(Messages::PressCancelled, {"2", "3", "Records/GAMMA"})}));
     QCOMPARE(Rig.Window->findChild<QProgressDialog*>("PressProgress"), nullptr);
     // BETA, in hand, was copied to the end with its group; GAMMA was not.
     QCOMPARE(Rig.Window->Session().ChangeSummary(),
@@ -1544,13 +1556,14 @@ void TTreeFormTests::ProgressCancelEndsThePressAfterTheNodeInHand() {
     QVERIFY(Rig.Errors.Texts.empty());
 }
 
-// The dialog's own clock: no assertion on how long anything takes, only on what
-// shows once more than half a second has passed.
+// A clock the test moves: no assertion on how long anything takes, only on what
+// shows once more than half a second has passed by it.
 void TTreeFormTests::ProgressShowsAfterHalfASecondAndNeverOverAQuestion() {
     QWidget Owner;
     Owner.show();
     QVERIFY(QTest::qWaitForWindowExposed(&Owner));
-    TPressProgressDialog Progress(&Owner);
+    qint64 Now = 1000;
+    TPressProgressDialog Progress(&Owner, [&Now] { return Now; });
     auto* Shown = Owner.findChild<QProgressDialog*>("PressProgress");
     QVERIFY(Shown != nullptr);
     QCOMPARE(Shown->windowTitle(), QString("Copying"));
@@ -1561,14 +1574,15 @@ void TTreeFormTests::ProgressShowsAfterHalfASecondAndNeverOverAQuestion() {
     TDialogsWithAction Asking(Answers, [&] {
         const auto Visible = [&] { return QString(Shown->isVisible() ? "shown" : "hidden"); };
         const QString AtFirst = Visible();
-        QEventLoop Open;
-        QTimer::singleShot(600, &Open, &QEventLoop::quit);
-        Open.exec();
+        Now += 600;
+        QCoreApplication::processEvents();
         Seen << AtFirst + ", " + Visible();
     });
     TQuestionsOverProgress Questions(Asking);
     Questions.SetProgress(&Progress);
 
+    QVERIFY(Progress.Next(0, 3, "Groups/A"));
+    Now += 499;
     QVERIFY(Progress.Next(0, 3, "Groups/A"));
     QVERIFY2(!Shown->isVisible(), "a short press shows nothing");
     Answers.Answer({TAnswer::Yes, TAnswer::Yes});
@@ -1586,6 +1600,92 @@ void TTreeFormTests::ProgressShowsAfterHalfASecondAndNeverOverAQuestion() {
     QTest::mouseClick(Shown->findChild<QPushButton*>(), Qt::LeftButton);
     QVERIFY(!Progress.Next(3, 4, "Records/D"));
     QVERIFY(Answers.AllAnswersUsed());
+}
+
+void TTreeFormTests::ProgressShowsEarlyWhenThePressIsSureToTakeLong_data() {
+    QTest::addColumn<int>("Elapsed");
+    QTest::addColumn<int>("Done");
+    QTest::addColumn<int>("Count");
+    QTest::addColumn<bool>("Long");
+    QTest::newRow("at the start") << 0 << 0 << 100 << false;
+    QTest::newRow("just short of half a second") << 499 << 99 << 100 << false;
+    QTest::newRow("half a second") << 500 << 99 << 100 << true;
+    QTest::newRow("the first node slow") << 400 << 0 << 100 << false;
+    QTest::newRow("the rest at this pace: half a second") << 100 << 1 << 6 << true;
+    QTest::newRow("the rest at this pace: less") << 100 << 1 << 5 << false;
+    QTest::newRow("too early to tell") << 50 << 1 << 1000 << false;
+    QTest::newRow("soon sure") << 51 << 1 << 1000 << true;
+}
+
+void TTreeFormTests::ProgressShowsEarlyWhenThePressIsSureToTakeLong() {
+    QFETCH(int, Elapsed);
+    QFETCH(int, Done);
+    QFETCH(int, Count);
+    QFETCH(bool, Long);
+    QCOMPARE(TPressProgressDialog::LongEnough(Elapsed, Done, Count), Long);
+}
+
+void TTreeFormTests::APressOfSeveralThatEndsEarlySaysHowFarItGot_data() {
+    QTest::addColumn<bool>("WithChoice");
+    QTest::addColumn<QStringList>("Selected");
+    QTest::addColumn<int>("Answer");
+    QTest::addColumn<QStringList>("Shown");
+    const QString Replace = "P PICTURE Pic already exists: replace it?";
+    const QString NoStart = "Internal failure - copy start not found";
+    QTest::newRow("all copied: nothing more to say")
+        << true << QStringList{"Records/P/Pictures/Pic", "Records/ALPHA", "Groups/G"}
+        << int(TAnswer::Ok) << QStringList{Replace};
+    QTest::newRow("the first cancelled")
+        << true << QStringList{"Records/P/Pictures/Pic", "Records/ALPHA", "Groups/G"}
+        << int(TAnswer::Cancel)
+        << QStringList{Replace,
+                       "Copied 0 of 3 entries; the press was cancelled at Records/P/Pictures/Pic"};
+    QTest::newRow("an error at the last")
+        << false << QStringList{"Records/P/Pictures/Pic", "Records/ALPHA", "Groups/G"}
+        << int(TAnswer::Ok)
+        << QStringList{Replace, NoStart,
+                       "Copied 2 of 3 entries; the press stopped at Groups/G: " + NoStart};
+    QTest::newRow("an error in a press of one: the error says it all")
+        << false << QStringList{"Groups/G"} << int(TAnswer::Ok) << QStringList{NoStart};
+}
+
+void TTreeFormTests::APressOfSeveralThatEndsEarlySaysHowFarItGot() {
+    QFETCH(bool, WithChoice);
+    QFETCH(QStringList, Selected);
+    QFETCH(int, Answer);
+    QFETCH(QStringList, Shown);
+    TWindowRig Rig;
+    Rig.OpenAndShow();
+    Rig.ChooseSource(
+        Rig.Database("Source", {"0 HEAD", "0 @P@ RECORD", "1 @Pic@ PICTURE new", "0 @ALPHA@ RECORD",
+                                "1 FIELD text", "0 @G@ GROUP", "1 FIELD text"}));
+    Strings Destination = {"0 HEAD", "0 @P@ RECORD", "1 @Pic@ PICTURE old"};
+    if (WithChoice) {
+        Destination.push_back("0 @C@ CHOICE");
+    }
+    Rig.ChooseDestination(Rig.Database("Destination", Destination));
+    Rig.SelectSource(Selected.front());
+    for (const QString& Path : Selected.mid(1)) {
+        Rig.CtrlClickSource(Path);
+    }
+    QVERIFY(Rig.Button("CopyButton").isEnabled());
+    if (Selected.size() > 1) {
+        Rig.Dialogs.Answer({static_cast<TAnswer>(Answer)});
+    }
+    Rig.Click("CopyButton");
+    QStringList Texts;
+    for (const std::string& Text : Rig.Dialogs.Texts()) {
+        Texts << ToQ(Text);
+    }
+    QCOMPARE(Texts, Shown);
+    const TShownMessage Last = Rig.Dialogs.Shown().back();
+    if (Last.Text.starts_with("Copied ")) {
+        QCOMPARE(Last.Type, TMessageType::Information);
+        QCOMPARE(Last.Buttons, TButtons::Ok);
+        QCOMPARE(Last.HelpContext, HelpContexts::MainWindow);
+    }
+    QVERIFY(Rig.Dialogs.AllAnswersUsed());
+    QVERIFY(Rig.Errors.Texts.empty());
 }
 
 void TTreeFormTests::SourceMenuActionsAndTheirStates() {
@@ -1620,6 +1720,99 @@ void TTreeFormTests::SourceMenuActionsAndTheirStates() {
     QCOMPARE(Rig.Window->Session().ChangeSummary(), Strings{"Copied record ALPHA"});
     QCOMPARE(Menu(), (QStringList{"Differences... +", "Copy >> -", "Select All New +",
                                   "Select All Differing +"}));
+    QVERIFY(Rig.Dialogs.Shown().empty());
+}
+
+// Each command's action, its keys, and its enabled state after each step of a session;
+// every button follows its action, and no shortcut of its own repeats one.
+void TTreeFormTests::EachCommandIsOneActionEnabledFromTheSession() {
+    TWindowRig Rig;
+    Rig.OpenAndShow();
+    const auto Action = [&](const char* Name) -> QAction& { return Rig.Find<QAction>(Name); };
+    const auto Keys = [&](const char* Name) { return Action(Name).shortcuts(); };
+    QVERIFY(Rig.Window->findChildren<QShortcut*>().isEmpty());
+    QVERIFY(Keys("UndoAction").contains(QKeySequence(Qt::CTRL | Qt::Key_Z)));
+    for (const QKeySequence& Key : QKeySequence::keyBindings(QKeySequence::Redo) +
+                                       QList{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+                                             QKeySequence(Qt::CTRL | Qt::Key_Y)}) {
+        QVERIFY2(Keys("RedoAction").contains(Key), qPrintable(Key.toString()));
+    }
+    QCOMPARE(Keys("FindAction"), QKeySequence::keyBindings(QKeySequence::Find));
+    QCOMPARE(Keys("DifferencesAction"), QList{QKeySequence(Qt::CTRL | Qt::Key_D)});
+    QCOMPARE(Keys("NextDifferenceAction"), QList{QKeySequence(Qt::Key_F8)});
+    QCOMPARE(Keys("PreviousDifferenceAction"), QList{QKeySequence(Qt::SHIFT | Qt::Key_F8)});
+    for (const char* Name : {"CopyAction", "ReviewAction", "SaveAction", "HelpAction", "ExitAction",
+                             "SelectNewAction", "SelectDifferingAction"}) {
+        QVERIFY2(Keys(Name).isEmpty(), Name);
+    }
+
+    // The actions that follow the session, with the button bound to each.
+    const std::pair<const char*, const char*> Followed[] = {
+        {"CopyAction", "CopyButton"}, {"UndoAction", "UndoBut"},
+        {"RedoAction", "RedoBut"},    {"ReviewAction", "ReviewBut"},
+        {"SaveAction", "SaveBut"},    {"DifferencesAction", nullptr},
+        {"SelectNewAction", nullptr}, {"SelectDifferingAction", nullptr}};
+    // The names of the enabled ones, and any button or always enabled action amiss.
+    const auto Enabled = [&] {
+        QStringList Names;
+        for (const auto& [Name, Button] : Followed) {
+            if (Button != nullptr && Rig.Button(Button).isEnabled() != Action(Name).isEnabled()) {
+                Names << QString(Button) + " unlike its action";
+            }
+            if (Action(Name).isEnabled()) {
+                Names << QString(Name).chopped(6);
+            }
+        }
+        for (const char* Always : {"FindAction", "NextDifferenceAction", "PreviousDifferenceAction",
+                                   "HelpAction", "ExitAction"}) {
+            if (!Action(Always).isEnabled()) {
+                Names << QString(Always) + " disabled";
+            }
+        }
+        return Names;
+    };
+    struct TStep {
+        const char* What;
+        std::function<void()> Take;
+        QStringList Enabled;
+    };
+    const TStep Steps[] = {
+        {"nothing chosen", [] {}, {}},
+        {"a source, a record current",
+         [&] {
+             Rig.ChooseSource(Rig.Database("Source", ManySource));
+             Rig.SelectSource("Records/ALPHA");
+         },
+         {}},
+        {"a destination too",
+         [&] { Rig.ChooseDestination(Rig.Database("Destination", ManyDestination)); },
+         {"Copy", "Differences", "SelectNew", "SelectDiffering"}},
+        {"a record the same current",
+         [&] { Rig.SelectSource("Records/SAME"); },
+         {"Differences", "SelectNew", "SelectDiffering"}},
+        {"a category current",
+         [&] { Rig.SelectSource("Records"); },
+         {"SelectNew", "SelectDiffering"}},
+        {"the record copied",
+         [&] {
+             Rig.SelectSource("Records/ALPHA");
+             Rig.Click("CopyButton");
+         },
+         {"Undo", "Review", "Save", "Differences", "SelectNew", "SelectDiffering"}},
+        {"undone: judged again",
+         [&] { QTest::keyClick(Rig.Window.get(), Qt::Key_Z, Qt::ControlModifier); },
+         {"Copy", "Redo", "Differences", "SelectNew", "SelectDiffering"}},
+        {"redone",
+         [&] { QTest::keyClick(Rig.Window.get(), Qt::Key_Y, Qt::ControlModifier); },
+         {"Undo", "Review", "Save", "Differences", "SelectNew", "SelectDiffering"}},
+        {"saved", [&] { Rig.Click("SaveBut"); }, {"Differences", "SelectNew", "SelectDiffering"}},
+    };
+    for (const TStep& Step : Steps) {
+        Step.Take();
+        QVERIFY2(Enabled() == Step.Enabled,
+                 qPrintable(QString(Step.What) + ": " + Enabled().join(' ')));
+    }
+    QVERIFY(Rig.Errors.Texts.empty());
     QVERIFY(Rig.Dialogs.Shown().empty());
 }
 

@@ -226,7 +226,10 @@ TEST_F(CopySaveTest, EachKindOfCopyIsSavedWithBackUpAndDataFiles) {
         EXPECT_EQ(Result.Status, 0);
         EXPECT_EQ(OutputLines(Result.Err), Case.Err);
         EXPECT_EQ(Result.Out, "");
-        EXPECT_EQ(Snapshot(), Saved(Before, Case.Edits, Case.NewRecordTypes));
+        TFiles Expected;
+        // An edit that finds no anchor ends the test.
+        ASSERT_NO_FATAL_FAILURE(Expected = Saved(Before, Case.Edits, Case.NewRecordTypes));
+        EXPECT_EQ(Snapshot(), Expected);
     }
 }
 

@@ -3,7 +3,7 @@
 #include "CliFixture.h"
 #include "cli/CommandLine.h"
 #include "paths/PathRules.h"
-#include "plans/NodePath.h"
+#include "trees/NodePath.h"
 
 #include <nlohmann/json.hpp>
 

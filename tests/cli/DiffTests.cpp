@@ -63,7 +63,7 @@ TEST_F(DiffTest, TheDiffShowsLinesTheSaveDropsOrRewrites) {
         Database("Source", {"0 HEAD", "0 @PERSON@ RECORD", "1 @Card@ PICTURE new", "2 CONT n"});
     const std::string Dest = Path("Dest");
     Folder.WriteFile("Dest/control.ged",
-                     "0 HEAD \r\n0 @PERSON@ RECORD \r\n1 @Card@ PICTURE old\r\nno level\r\n");
+                     "0 HEAD \r\n0 @PERSON@ RECORD \r\n1 @Card@ PICTURE old\r\n   \r\n");
     const auto Result =
         Copy(Source, Dest, {"Records/PERSON/Pictures/Card", "--replace=yes", "--diff"});
     EXPECT_EQ(Result.Status, 0) << Result.Err;
@@ -71,7 +71,7 @@ TEST_F(DiffTest, TheDiffShowsLinesTheSaveDropsOrRewrites) {
                                             " 0 HEAD \n"
                                             " 0 @PERSON@ RECORD \n"
                                             "-1 @Card@ PICTURE old\n"
-                                            "-no level\n"
+                                            "-   \n"
                                             "+1 @Card@ PICTURE new\n"
                                             "+2 CONT n\n");
     EXPECT_EQ(ReadWholeFile(Dest + "/control.ged"),

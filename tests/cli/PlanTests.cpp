@@ -3,6 +3,7 @@
 #include "CliFixture.h"
 #include "plans/Plan.h"
 #include "support/ExpectError.h"
+#include "support/HostFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -104,6 +105,34 @@ TEST(PlanFile, RelativeSourcesAreInThePlansFolder) {
     EXPECT_EQ(SourceOfPlan(Relative, "p.json"), Relative.Source);
     const std::string Absolute = PathString(std::filesystem::absolute(FileSystemPath("Heritage")));
     EXPECT_EQ(SourceOfPlan(PlanOf(Absolute, {"A"}, false, {}, false), "plans/p.json"), Absolute);
+}
+
+// A plan saved beside its databases, or in a folder below theirs, names its source
+// relative to itself and finds it again there; saved anywhere else it names it whole.
+TEST(PlanFile, APlanBesideOrBelowItsSourcesFolderNamesItRelatively) {
+    const std::string Source = Testing::HostPath("/d/Quorvale/Heritage/control.ged");
+    const std::vector<std::pair<std::string, std::string>> Cases = {
+        {"/d/Quorvale/plan.json", "Heritage/control.ged"},
+        {"/d/Quorvale/plans/2024/plan.json", "../../Heritage/control.ged"},
+        {"/d/Quorvale/Heritage/plan.json", "control.ged"},
+        {"/d/Quorvale/Parish/plan.json", "../Heritage/control.ged"},
+        {"/d/Quorvale/plans/../plan.json", "Heritage/control.ged"},
+        {"/d/plan.json", Source},
+        {"/d/Quorvale2/plan.json", Source},
+        {"/e/Quorvale/plan.json", Source},
+    };
+    for (const auto& [Plan, Named] : Cases) {
+        const std::string PlanName = Testing::HostPath(Plan);
+        const std::string Written = PlanSourceFor(Source, PlanName);
+        EXPECT_EQ(Written, Named) << Plan;
+        EXPECT_EQ(FileSystemPath(SourceOfPlan(PlanOf(Written, {"A"}, false, {}, false), PlanName))
+                      .lexically_normal(),
+                  FileSystemPath(Source))
+            << Plan;
+    }
+    // A definition file with no folder above its database's stays as it is.
+    const std::string AtTheTop = Testing::HostPath("/control.ged");
+    EXPECT_EQ(PlanSourceFor(AtTheTop, Testing::HostPath("/plan.json")), AtTheTop);
 }
 
 TEST_F(CliTest, APlanThatIsAFolderOrMissingCannotBeRead) {

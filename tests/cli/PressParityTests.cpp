@@ -85,7 +85,8 @@ TEST_P(PressParity, APressSavedWritesWhatCopyWrites) {
     for (const TAnswer Answer : Case.Answers) {
         Dialogs.Answer({Answer});
     }
-    ASSERT_EQ(Session.Copy(), (TCopyResult{TCopyOutcome::Copied, ""}));
+    ASSERT_EQ(Session.Copy(), (TCopyResult{TCopyOutcome::Copied, "",
+                                           static_cast<int>(Case.CopiedNodes.size()), ""}));
     const TPlan Plan = PlanOfSession(Session);
     EXPECT_EQ(Plan.Nodes, Case.CopiedNodes) << "the plan names every node the press copied";
     EXPECT_EQ(Plan.IncludeNames, Case.PlanIncludes);

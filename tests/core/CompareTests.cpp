@@ -522,7 +522,7 @@ TEST(NodeStatuses, EachNodesStatusIsTheComparisonsAndNoneIsWorkedOutDuringAPress
         }
     };
     ASSERT_TRUE(Session.ComparesNow());
-    ExpectTheComparisons();
+    ASSERT_NO_FATAL_FAILURE(ExpectTheComparisons());
     const TTreeNode Pic = NodeAt(Session.SourceTree(), "Records/R/Pictures/Pic");
     EXPECT_EQ(Session.StatusOf(Pic)->Status, TCompareStatus::Differs);
     // The replace question comes while the press is under way.
@@ -537,9 +537,9 @@ TEST(NodeStatuses, EachNodesStatusIsTheComparisonsAndNoneIsWorkedOutDuringAPress
     ASSERT_TRUE(Session.ComparesNow());
     EXPECT_EQ(Session.StatusOf(NodeAt(Session.SourceTree(), "Records/R/Pictures/Pic"))->Status,
               TCompareStatus::Same);
-    ExpectTheComparisons();
+    ASSERT_NO_FATAL_FAILURE(ExpectTheComparisons());
     Session.Undo();
-    ExpectTheComparisons();
+    ASSERT_NO_FATAL_FAILURE(ExpectTheComparisons());
 }
 
 TEST_F(CopyFixture, TheComparisonsGenerationTellsAViewWhenToShowItAnew) {

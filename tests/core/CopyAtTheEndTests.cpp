@@ -144,11 +144,12 @@ TEST(CopyAtTheEnd, GoesAtTheEndWhereTheScanRunsOffItAndNowhereWithoutALandmark) 
         EXPECT_EQ(WriteLines(Session.DestLines()), Case.Written) << Case.Why;
         EXPECT_TRUE(Dialogs.AllAnswersUsed()) << Case.Why;
         if (*Case.Error == '\0') {
-            EXPECT_EQ(Result, (TCopyResult{TCopyOutcome::Copied, ""})) << Case.Why;
+            EXPECT_EQ(Result, (TCopyResult{TCopyOutcome::Copied, "", 1, ""})) << Case.Why;
             EXPECT_NE(NodeAt(Session.DestTree(), Case.Listed), NoNode) << Case.Why;
             EXPECT_TRUE(Session.Modified()) << Case.Why;
         } else {
-            EXPECT_EQ(Result, (TCopyResult{TCopyOutcome::Failed, Case.Error})) << Case.Why;
+            EXPECT_EQ(Result, (TCopyResult{TCopyOutcome::Failed, Case.Error, 0, Case.Node}))
+                << Case.Why;
             EXPECT_EQ(Dialogs.Shown().back(),
                       Shown(Case.Error, TMessageType::Error, TButtons::Ok, 120))
                 << Case.Why;

@@ -222,7 +222,7 @@ TEST_F(CopyFixture, IncludedChoiceComesAlongBeforeTheFirstRecordTableReportOrCha
         CaseDialogs.Answer({TAnswer::Yes});
         CaseSession.SourceTree().Select(Testing::NodeAt(CaseSession.SourceTree(), "Groups/G"));
         CaseSession.SourceSelected();
-        EXPECT_EQ(CaseSession.Copy(), (TCopyResult{TCopyOutcome::Copied, ""}));
+        EXPECT_EQ(CaseSession.Copy(), (TCopyResult{TCopyOutcome::Copied, "", 1, ""}));
         EXPECT_EQ(CaseDialogs.Texts(), Strings{"Include Group/Record class"});
         Strings Expected = Case.Dest;
         // The choice's place counts the lines of the destination before the group
@@ -302,7 +302,7 @@ TEST(ExampleDatabases, OccupationBringsTheChoiceClassAlong) {
     Dialogs.Answer({TAnswer::Yes});
     Session.SourceTree().Select(Testing::NodeAt(Session.SourceTree(), "Groups/OCCUPATION"));
     Session.SourceSelected();
-    EXPECT_EQ(Session.Copy(), (TCopyResult{TCopyOutcome::Copied, ""}));
+    EXPECT_EQ(Session.Copy(), (TCopyResult{TCopyOutcome::Copied, "", 1, ""}));
     EXPECT_EQ(Dialogs.Texts(), Strings{"Include Group/Record CLASS"});
     EXPECT_EQ(Testing::Dump(Session.DestLines()), Expected);
     EXPECT_EQ(Session.ChangeSummary(), Strings{"Copied group OCCUPATION, with choice CLASS"});
@@ -312,7 +312,7 @@ TEST(ExampleDatabases, OccupationBringsTheChoiceClassAlong) {
     Session.SourceTree().Select(
         Testing::NodeAt(Session.SourceTree(), "Records/PERSON/Pictures/Card"));
     Session.SourceSelected();
-    EXPECT_EQ(Session.Copy(), (TCopyResult{TCopyOutcome::Copied, ""}));
+    EXPECT_EQ(Session.Copy(), (TCopyResult{TCopyOutcome::Copied, "", 1, ""}));
     EXPECT_TRUE(Dialogs.Shown().empty());
 }
 
@@ -375,7 +375,13 @@ TEST_F(CopyFixture, RootOfASourceWithoutLinesIsNeverEligible) {
     // An empty file, and one whose first line does not parse: the tree is the root
     // alone, and its line index 0 names no line.
     for (const Strings& SourceText : {Strings{}, Strings{"X 0 GROUP", "0 @G@ GROUP"}}) {
-        Load(SourceText, {"0 HEAD", "0 @P@ RECORD", "0 @C@ CHOICE"});
+        SourcePath = Folder.WriteFile("Source/control.ged", Testing::FileBytes(SourceText));
+        DestPath = Folder.WriteFile("Dest/control.ged",
+                                    Testing::FileBytes({"0 HEAD", "0 @P@ RECORD", "0 @C@ CHOICE"}));
+        Session.SourceChosen(SourcePath);
+        Session.DestinationChosen(DestPath);
+        // The second is cut short, which its warning says.
+        Dialogs.Forget();
         ASSERT_EQ(Session.SourceLines().Count(), 0);
         EXPECT_FALSE(Click(""));
         Session.Copy();

@@ -146,19 +146,52 @@ TEST(GedLineCopy, LongPartsSurviveReadingCopyingAndWriting) {
     TObjectList Copies;
     Copies.AddCopy(Source[0]);
     Copies.AddCopy(Source[1]);
-    Copies.AddLine(2, XRef, Tag, Value.substr(0, 255));
+    Copies.AddLine(2, XRef, Tag, Value);
     Source.Clear();
     for (int Index : {0, 2}) {
         EXPECT_EQ(Copies[Index].XRef(), XRef) << Index;
         EXPECT_EQ(Copies[Index].Tag(), Tag) << Index;
-        EXPECT_EQ(Copies[Index].Value(), Value.substr(0, 255)) << Index;
+        EXPECT_EQ(Copies[Index].Value(), Value) << Index;
     }
     EXPECT_EQ(Copies[1].Tag(), Tag);
     EXPECT_EQ(Copies[1].Value(), "");
     EXPECT_EQ(Copies[1].Owner(), XRef);
-    EXPECT_EQ(WriteLines(Copies), "0 @" + XRef + "@ " + Tag + " " + Value.substr(0, 255) +
-                                      "\r\n1 " + Tag + " \r\n2 @" + XRef + "@ " + Tag + " " +
-                                      Value.substr(0, 255) + "\r\n");
+    EXPECT_EQ(WriteLines(Copies), "0 @" + XRef + "@ " + Tag + " " + Value + "\r\n1 " + Tag +
+                                      " \r\n2 @" + XRef + "@ " + Tag + " " + Value + "\r\n");
+}
+
+TEST(GedLineCopy, LongValuesStayWholeWithOwnersInCopiesOfCopies) {
+    // A copy's owner follows its value in the list's bytes: a long value must still
+    // end where it ends, in a read line, a copy, a copy of that, and a made line.
+    for (const std::size_t Length : {254u, 255u, 256u, 300u, 70000u}) {
+        SCOPED_TRACE(Length);
+        const std::string Value(Length, 'v');
+        TObjectList Source = LineFromText("2 NOTE " + Value);
+        Source.AddLine(2, "N", "NOTE", Value);
+        // A long owner is followed by an @, as a cross-reference is in the bytes.
+        const std::string LongOwner(300, 'O');
+        const std::string LongOwnerText = LongOwner + "@";
+        Source[0].SetOwner("PERSON");
+        Source[1].SetOwner(std::string_view(LongOwnerText).substr(0, LongOwner.size()));
+        TObjectList Copies;
+        Copies.AddCopy(Source[0]);
+        Copies.InsertCopy(0, Source[1]);
+        TObjectList Again;
+        Again.AddCopy(Copies[1]);
+        Again.AddCopy(Copies[0]);
+        Source.Clear();
+        Copies.Delete(0);
+        EXPECT_EQ(Copies[0].Value(), Value);
+        EXPECT_EQ(Copies[0].Owner(), "PERSON");
+        EXPECT_EQ(Again[0].Value(), Value);
+        EXPECT_EQ(Again[0].Owner(), "PERSON");
+        EXPECT_EQ(Again[1].Value(), Value);
+        EXPECT_EQ(Again[1].XRef(), "N");
+        EXPECT_EQ(Again[1].Owner(), LongOwner);
+        EXPECT_TRUE(Again[0].SameParts(Copies[0]));
+        EXPECT_FALSE(Again[1].SameParts(Copies[0]));
+        EXPECT_EQ(WriteLines(Again), "2 NOTE " + Value + "\r\n2 @N@ NOTE " + Value + "\r\n");
+    }
 }
 
 TEST(GedLineCopy, PartsStayValidAfterDeleteAndReferencesAfterInserts) {
@@ -326,8 +359,9 @@ TEST(ObjectList, MadeLinesKeepToTheReadersLimits) {
         {0, "", "", ""},
         {0, "", "A B", ""},
         {0, "", "T\r", ""},
-        {0, "", "T", std::string(256, 'v')},
         {0, "", "T", "a\nb"},
+        {0, "", "T", "a\rb"},
+        {0, "", "T", std::string(300, 'v') + "\x1a"},
     };
     TObjectList List;
     for (const TCase& Case : Cases) {
@@ -337,7 +371,7 @@ TEST(ObjectList, MadeLinesKeepToTheReadersLimits) {
         } catch (const std::invalid_argument& Error) {
             EXPECT_STREQ(Error.what(),
                          "a definition line takes a level from 0 to 9, a cross-reference "
-                         "without @, a tag without spaces and a value of at most 255 bytes");
+                         "without @, a tag without spaces and a value without line ends");
         }
     }
     EXPECT_EQ(List.Count(), 0);
@@ -345,6 +379,8 @@ TEST(ObjectList, MadeLinesKeepToTheReadersLimits) {
     EXPECT_EQ(List[0].XRef(), "x y");
     EXPECT_EQ(List[0].Tag(), "@T");
     EXPECT_EQ(List[0].Value().size(), 255u);
+    List.AddLine(1, "", "NOTE", std::string(100000, 'w'));
+    EXPECT_EQ(List[1].Value(), std::string(100000, 'w'));
 }
 
 TEST(ObjectList, ReadingStopsAtFirstLineThatDoesNotParseAndKeepsEarlierLines) {
@@ -381,8 +417,14 @@ TEST(GedLine, SamePartsIsEqualityOfLevelCrossReferenceTagAndValue) {
         {"long tags, last byte", "1 " + LongTag + " v", "1 " + LongTag + "X v", false},
         {"long values, last byte", "1 FIELD " + LongValue, "1 FIELD " + LongValue.substr(1) + "x",
          false},
-        {"values cut where they are read", "1 FIELD " + LongValue + "a",
-         "1 FIELD " + LongValue + "b", true},
+        {"long values, a byte past 255", "1 FIELD " + LongValue + "a",
+         "1 FIELD " + LongValue + "b", false},
+        {"long values of two lengths", "1 FIELD " + LongValue + "a", "1 FIELD " + LongValue + "ab",
+         false},
+        {"long values, equal", "1 @X@ FIELD " + LongValue + "abc",
+         "1 @X@ FIELD " + LongValue + "abc", true},
+        {"long values, cross-references", "1 @X@ FIELD " + LongValue,
+         "1 @Y@ FIELD " + LongValue, false},
     };
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Why);
@@ -425,15 +467,15 @@ TEST(ObjectList, LinesFromGivesTheLinesInListOrder) {
             }
         }
     };
-    ExpectWalkMatches("as read");
+    ASSERT_NO_FATAL_FAILURE(ExpectWalkMatches("as read"));
     for (int Index = 0; Index < 40; ++Index) {
         List.AddCopy(List[Index]);
     }
-    ExpectWalkMatches("appended to");
+    ASSERT_NO_FATAL_FAILURE(ExpectWalkMatches("appended to"));
     List.InsertCopy(1500, List[7]);
     List.Delete(10);
     List.Delete(2500);
-    ExpectWalkMatches("after an insert and deletes");
+    ASSERT_NO_FATAL_FAILURE(ExpectWalkMatches("after an insert and deletes"));
     EXPECT_THROW((void)List.LinesFrom(List.Count()), TListIndexError);
 }
 

@@ -58,7 +58,7 @@ const TPressCase PressCases[] = {
      -1,
      2,
      {"Include Group/Record SHARED"},
-     {Copied, ""},
+     {Copied, "", 2, ""},
      {"0 HEAD", "0 @PERSON@ RECORD", "1 FIELD text", "1 @Photo@ PICTURE old", "0 @ALPHA@ RECORD",
       "1 FIELD SHARED", "0 @BETA@ RECORD", "1 FIELD SHARED", "1 FIELD date", "0 @SHARED@ GROUP",
       "1 FIELD text", "0 @C@ CHOICE"},
@@ -71,7 +71,7 @@ const TPressCase PressCases[] = {
      -1,
      1,
      {},
-     {Copied, ""},
+     {Copied, "", 1, ""},
      {"0 HEAD", "0 @PERSON@ RECORD", "1 FIELD text", "1 @Photo@ PICTURE old", "0 @KEPT@ GROUP",
       "1 FIELD text", "1 @Badge@ PICTURE b", "2 CONT b1", "0 @C@ CHOICE"},
      {"Copied group KEPT"},
@@ -83,7 +83,7 @@ const TPressCase PressCases[] = {
      -1,
      2,
      {},
-     {Copied, ""},
+     {Copied, "", 2, ""},
      {"0 HEAD", "0 @PERSON@ RECORD", "1 FIELD text", "1 @Photo@ PICTURE old", "0 @ZETA@ RECORD",
       "1 FIELD text", "0 @SHARED@ GROUP", "1 FIELD text", "0 @C@ CHOICE"},
      {"Copied group SHARED", "Copied record ZETA"},
@@ -95,7 +95,7 @@ const TPressCase PressCases[] = {
      -1,
      1,
      {"PERSON PICTURE Photo already exists: replace it?"},
-     {Copied, ""},
+     {Copied, "", 1, ""},
      {"0 HEAD", "0 @PERSON@ RECORD", "1 FIELD text", "1 @Photo@ PICTURE new", "0 @C@ CHOICE"},
      {"Replaced picture Photo of PERSON"},
      {{"Records/PERSON/Pictures/Photo", {}}},
@@ -106,7 +106,7 @@ const TPressCase PressCases[] = {
      -1,
      3,
      {"PERSON PICTURE Photo already exists: replace it?"},
-     {Cancelled, ""},
+     {Cancelled, "", 1, "Records/PERSON/Pictures/Photo"},
      {"0 HEAD", "0 @PERSON@ RECORD", "1 FIELD text", "1 @Photo@ PICTURE old",
       "1 @Portrait@ PICTURE p", "2 CONT p1", "0 @C@ CHOICE"},
      {"Copied picture Portrait of PERSON"},
@@ -118,7 +118,7 @@ const TPressCase PressCases[] = {
      -1,
      3,
      {"Internal failure - copy start not found"},
-     {Failed, "Internal failure - copy start not found"},
+     {Failed, "Internal failure - copy start not found", 1, "Records/PERSON/Reports/NEW"},
      {"0 HEAD", "0 @PERSON@ RECORD", "1 FIELD text", "1 @Photo@ PICTURE old",
       "1 @Portrait@ PICTURE p", "2 CONT p1", "0 @C@ CHOICE"},
      {"Copied picture Portrait of PERSON"},
@@ -130,7 +130,7 @@ const TPressCase PressCases[] = {
      1,
      3,
      {},
-     {Cancelled, ""},
+     {Cancelled, "", 1, "Records/ALPHA"},
      {"0 HEAD", "0 @PERSON@ RECORD", "1 FIELD text", "1 @Photo@ PICTURE old", "0 @SHARED@ GROUP",
       "1 FIELD text", "0 @C@ CHOICE"},
      {"Copied group SHARED"},
@@ -219,7 +219,7 @@ TEST_F(CopyFixture, OneNodeSelectedIsTheTreesSelection) {
     Session.SourceTree().Select(Zeta);
     Session.SourcesSelected({});
     EXPECT_EQ(Session.CopyableCount(), 0);
-    EXPECT_EQ(Session.Copy(), (TCopyResult{NotCopyable, ""}));
+    EXPECT_EQ(Session.Copy(), (TCopyResult{NotCopyable, "", 0, ""}));
     EXPECT_EQ(Dest(), ManyNodesDest);
 
     // The tree's selection clicked again is the whole selection once more.
@@ -240,7 +240,7 @@ TEST_F(CopyFixture, ANodeIsJudgedWhenItsTurnComes) {
     EXPECT_EQ(Session.CopyableCount(), 2);
     Dialogs.Answer({TAnswer::Yes});
     TRecordingProgress Progress(-1);
-    EXPECT_EQ(Session.Copy(&Progress), (TCopyResult{Copied, ""}));
+    EXPECT_EQ(Session.Copy(&Progress), (TCopyResult{Copied, "", 1, ""}));
     EXPECT_EQ(Progress.Calls,
               (std::vector<std::tuple<int, int, std::string>>{{0, 2, "Records/ALPHA"}}));
     EXPECT_EQ(Dest(), (Strings{"0 HEAD", "0 @PERSON@ RECORD", "0 @ALPHA@ RECORD", "1 FIELD BETA",
@@ -260,7 +260,7 @@ TEST_F(CopyFixture, ASelectionIsOfTheSourceTreeItWasMadeIn) {
     Session.SourceChosen(Folder.WriteFile(
         "Other/control.ged", Testing::FileBytes({"0 HEAD", "0 @A@ GROUP", "0 @B@ GROUP",
                                                  "0 @C@ GROUP", "0 @D@ GROUP", "0 @E@ GROUP"})));
-    EXPECT_EQ(Sharing.Copy(), (TCopyResult{NotCopyable, ""}));
+    EXPECT_EQ(Sharing.Copy(), (TCopyResult{NotCopyable, "", 0, ""}));
     EXPECT_EQ(Testing::Dump(Sharing.DestLines()), ManyNodesDest);
     Sharing.Undo();
     Sharing.DestinationChosen(DestPath);

@@ -5,10 +5,12 @@
 #include "paths/PathRules.h"
 #include "platform/Platform.h"
 #include "support/ExpectError.h"
+#include "support/GedBuilder.h"
 #include "support/TempFolder.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -160,9 +162,9 @@ INSTANTIATE_TEST_SUITE_P(
         TFileCase{"SecondControlZInLineEndsFile",
                   "0 GROUP x" + ControlZ + "junk" + ControlZ + "more\r\n0 RECORD y\r\n",
                   {{0, "", "GROUP", "x"}}},
-        TFileCase{"LongValueIsCut",
+        TFileCase{"LongValueIsWhole",
                   "0 GROUP " + std::string(300, 'v') + "\r\n",
-                  {{0, "", "GROUP", std::string(255, 'v')}}},
+                  {{0, "", "GROUP", std::string(300, 'v')}}},
         TFileCase{"LevelTwoDigitsBeginsTag", "12\r\n", {{1, "", "2", ""}}}),
     [](const testing::TestParamInfo<TFileCase>& Info) { return std::string(Info.param.Name); });
 
@@ -174,7 +176,7 @@ TEST(ReadGedFile, LongLinesAcrossBlocksAreWhole) {
     }
     const std::vector<TParsedLine> Lines = ReadAll(Bytes);
     ASSERT_EQ(Lines.size(), 3u);
-    EXPECT_EQ(Lines[2].Value, std::string(255, 'c'));
+    EXPECT_EQ(Lines[2].Value, std::string(400000, 'c'));
 }
 
 // A file of some megabytes is read in blocks: its bytes come whole and in order,
@@ -220,10 +222,54 @@ TEST(ReadGedFile, CarriageReturnsAndControlZInOneLineAmongOthers) {
     EXPECT_EQ(ReadIntoList(Bytes), Expected);
 }
 
-// The line cutting and the grammar as the rules state them, a character at a time.
-std::vector<TParsedLine> ReadAsStated(const std::string& Bytes) {
+// One line's text parsed by the grammar as the rules state it, a character at a time.
+std::optional<TParsedLine> ParseAsStated(const std::string& Line) {
+    std::size_t Cursor = 0;
+    auto SkipSpaces = [&] {
+        while (Cursor + 1 < Line.size() && Line[Cursor] == ' ') {
+            ++Cursor;
+        }
+    };
+    SkipSpaces();
+    if (Cursor >= Line.size() || Line[Cursor] < '0' || Line[Cursor] > '9') {
+        return std::nullopt;
+    }
+    TParsedLine Parsed{Line[Cursor++] - '0', "", "", ""};
+    SkipSpaces();
+    if (Cursor < Line.size() && Line[Cursor] == '@') {
+        const std::size_t Closing = Line.find('@', Cursor + 1);
+        if (Closing == std::string::npos) {
+            return std::nullopt;
+        }
+        Parsed.XRef = Line.substr(Cursor + 1, Closing - Cursor - 1);
+        Cursor = Closing + 1;
+    }
+    SkipSpaces();
+    while (Cursor < Line.size() && Line[Cursor] != ' ') {
+        Parsed.Tag += Line[Cursor++];
+    }
+    if (Parsed.Tag.empty()) {
+        return std::nullopt;
+    }
+    Cursor += Cursor < Line.size() ? 1 : 0;
+    Parsed.Value = Line.substr(std::min(Cursor, Line.size()));
+    return Parsed;
+}
+
+struct TStatedRead {
     std::vector<TParsedLine> Lines;
-    std::size_t Position = 0;
+    std::optional<TCutShort> CutShort;
+};
+
+// The line cutting as the rules state it, a character at a time, and whether the
+// file was cut short: the line that stops the reading, or a line after it before
+// the end of the file, has a character other than a space in its text. The random
+// files' texts are ASCII or no UTF-8 at all, so that their characters are bytes.
+TStatedRead ReadWholeAsStated(const std::string& Bytes) {
+    TStatedRead Read;
+    std::size_t Position = Bytes.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    int Number = 0;
+    std::optional<TCutShort> Stopped;
     while (Position < Bytes.size()) {
         if (Bytes[Position] == '\x1a') {
             break;
@@ -241,47 +287,45 @@ std::vector<TParsedLine> ReadAsStated(const std::string& Bytes) {
             }
         }
         ++Position;
-        std::size_t Cursor = 0;
-        auto SkipSpaces = [&] {
-            while (Cursor + 1 < Line.size() && Line[Cursor] == ' ') {
-                ++Cursor;
+        ++Number;
+        if (!Stopped) {
+            if (const std::optional<TParsedLine> Parsed = ParseAsStated(Line)) {
+                Read.Lines.push_back(*Parsed);
+            } else {
+                Stopped = TCutShort{Number, Line.substr(0, 60)};
             }
-        };
-        SkipSpaces();
-        if (Cursor >= Line.size() || Line[Cursor] < '0' || Line[Cursor] > '9') {
+        }
+        if (Stopped && Line.find_first_not_of(' ') != std::string::npos) {
+            Read.CutShort = Stopped;
             break;
         }
-        TParsedLine Parsed{Line[Cursor++] - '0', "", "", ""};
-        SkipSpaces();
-        if (Cursor < Line.size() && Line[Cursor] == '@') {
-            const std::size_t Closing = Line.find('@', Cursor + 1);
-            if (Closing == std::string::npos) {
-                break;
-            }
-            Parsed.XRef = Line.substr(Cursor + 1, Closing - Cursor - 1);
-            Cursor = Closing + 1;
-        }
-        SkipSpaces();
-        while (Cursor < Line.size() && Line[Cursor] != ' ') {
-            Parsed.Tag += Line[Cursor++];
-        }
-        if (Parsed.Tag.empty()) {
-            break;
-        }
-        Cursor += Cursor < Line.size() ? 1 : 0;
-        Parsed.Value = Line.substr(std::min(Cursor, Line.size()), 255);
-        Lines.push_back(Parsed);
         if (FileEnds) {
             break;
         }
     }
-    return Lines;
+    return Read;
+}
+
+std::vector<TParsedLine> ReadAsStated(const std::string& Bytes) {
+    return ReadWholeAsStated(Bytes).Lines;
+}
+
+// Where the file with these bytes was cut short, read from a file and from memory.
+std::optional<TCutShort> CutShortOf(const std::string& Bytes) {
+    TTempFolder Folder;
+    TObjectList List;
+    const std::optional<TCutShort> CutShort =
+        ReadDefinitionFile(Folder.WriteFile("control.ged", Bytes), List);
+    TObjectList FromMemory;
+    EXPECT_EQ(ReadDefinitionText(Bytes, FromMemory), CutShort) << "read from memory";
+    return CutShort;
 }
 
 TEST(ReadGedFile, RandomFilesReadAsTheRulesState) {
     // Mostly usual lines, with now and then a character that takes the reader off
     // its quick way: doubled spaces, tabs, carriage returns, Ctrl-Z, @ signs.
     std::mt19937 Random(1118);
+    int CutShort = 0;
     const std::string Odd = "  \t\r\x1a@@x\xe9";
     auto Pick = [&](int Count) { return std::uniform_int_distribution<int>(0, Count - 1)(Random); };
     for (int Round = 0; Round < 1000; ++Round) {
@@ -304,10 +348,24 @@ TEST(ReadGedFile, RandomFilesReadAsTheRulesState) {
         if (!Bytes.empty() && Pick(2) == 0) {
             Bytes.resize(Bytes.size() - static_cast<std::size_t>(Pick(2) + 1));
         }
-        const std::vector<TParsedLine> Expected = ReadAsStated(Bytes);
-        ASSERT_EQ(ReadAll(Bytes), Expected) << "round " << Round;
-        ASSERT_EQ(ReadIntoList(Bytes), Expected) << "round " << Round;
+        if (Pick(4) == 0) {
+            // What may follow the last line: blank lines, or an end of file, alone or
+            // before more.
+            const std::string Trailers[] = {"\r\n\r\n", "\n   \n", "\r\n  ",
+                                            "\n\x1ajunk",   "\n \x1a",  "\r\n\r\n0 GROUP x"};
+            Bytes += Trailers[Pick(6)];
+        }
+        if (Pick(8) == 0) {
+            Bytes.insert(0, "\xEF\xBB\xBF");
+        }
+        const TStatedRead Expected = ReadWholeAsStated(Bytes);
+        ASSERT_EQ(ReadAll(Bytes), Expected.Lines) << "round " << Round;
+        ASSERT_EQ(ReadIntoList(Bytes), Expected.Lines) << "round " << Round;
+        ASSERT_EQ(CutShortOf(Bytes), Expected.CutShort) << "round " << Round;
+        CutShort += Expected.CutShort ? 1 : 0;
     }
+    EXPECT_GT(CutShort, 100) << "files cut short";
+    EXPECT_LT(CutShort, 900) << "files read whole";
 }
 
 // Read into a list, longer texts give the lines the rules state, and whoever asked to
@@ -349,10 +407,12 @@ TEST(ReadGedFile, TextsReadIntoAListAreShownWholeBeforeTheyAreCut) {
         TTempFolder Folder;
         TObjectList List;
         std::string Shown;
-        ReadDefinitionFile(Folder.WriteFile("control.ged", Bytes), List,
-                           [&](std::string_view Read) { Shown = Read; });
+        const std::optional<TCutShort> CutShort = ReadDefinitionFile(
+            Folder.WriteFile("control.ged", Bytes), List, [&](std::string_view Read) { Shown = Read; });
         ASSERT_EQ(Shown, Bytes);
-        ASSERT_EQ(PartsOf(List), ReadAsStated(Bytes));
+        const TStatedRead Expected = ReadWholeAsStated(Bytes);
+        ASSERT_EQ(PartsOf(List), Expected.Lines);
+        ASSERT_EQ(CutShort, Expected.CutShort);
         for (int Index = 0; Index < List.Count(); ++Index) {
             ASSERT_EQ(List.ReadPosition(Index), Index);
         }
@@ -377,6 +437,140 @@ TEST(ReadGedFile, ABigFileReadsAsTheRulesState) {
     const std::vector<TParsedLine> Expected = ReadAsStated(Bytes);
     ASSERT_GT(Expected.size(), 100'000u);
     EXPECT_EQ(ReadIntoList(Bytes), Expected);
+}
+
+struct TCutShortCase {
+    const char* Name;
+    std::string Bytes;
+    // The lines read, and where the file was cut short.
+    int Lines;
+    std::optional<TCutShort> Expected;
+};
+
+void PrintTo(const TCutShortCase& Case, std::ostream* Stream) {
+    *Stream << Case.Name;
+}
+
+class ReadGedCutShort : public testing::TestWithParam<TCutShortCase> {};
+
+TEST_P(ReadGedCutShort, TellsTheLineThatStoppedTheReadingWhenMoreFollows) {
+    const TCutShortCase& Case = GetParam();
+    EXPECT_EQ(CutShortOf(Case.Bytes), Case.Expected);
+    EXPECT_EQ(ReadIntoList(Case.Bytes).size(), static_cast<std::size_t>(Case.Lines));
+}
+
+std::string ManyLines(int Count) {
+    std::string Bytes;
+    for (int Index = 0; Index < Count; ++Index) {
+        Bytes += "1 CONT " + std::to_string(Index) + "\r\n";
+    }
+    return Bytes;
+}
+
+const std::string Accented = "\xC3\xA9"; // é in UTF-8
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ReadGedCutShort,
+    testing::Values(
+        TCutShortCase{"WholeFile", "0 HEAD\r\n0 @P@ RECORD\r\n", 2, std::nullopt},
+        TCutShortCase{"BadLineEarly",
+                      "0 HEAD\r\nthis line was typed by hand\r\n0 @P@ RECORD\r\n1 FIELD text\r\n",
+                      1,
+                      TCutShort{2, "this line was typed by hand"}},
+        TCutShortCase{"BadLineLate", ManyLines(600) + "  @X@ no level\r\n0 @P@ RECORD\r\n", 600,
+                      TCutShort{601, "  @X@ no level"}},
+        TCutShortCase{"BadLastLine", "0 HEAD\r\n0 @P@ RECORD\r\nno level", 2,
+                      TCutShort{3, "no level"}},
+        TCutShortCase{"BadLastLineWithItsEnd", "0 HEAD\r\n0 @Q open\r\n", 1,
+                      TCutShort{2, "0 @Q open"}},
+        TCutShortCase{"BadFirstLine", "x\r\n", 0, TCutShort{1, "x"}},
+        TCutShortCase{"EmptyLineMidFile", "0 HEAD\r\n\r\n0 @P@ RECORD\r\n", 1, TCutShort{2, ""}},
+        TCutShortCase{"SpacesMidFile", "0 HEAD\n   \n0 @P@ RECORD\n", 1, TCutShort{2, "   "}},
+        TCutShortCase{"TabAtTheEnd", "0 HEAD\r\n\r\n\t\r\n", 1, TCutShort{2, ""}},
+        TCutShortCase{"TrailingEmptyLines", "0 HEAD\r\n0 @P@ RECORD\r\n\r\n\r\n", 2, std::nullopt},
+        TCutShortCase{"SpacesThenEmptyLines", "0 HEAD\r\n   \r\n\r\n\n  ", 1, std::nullopt},
+        TCutShortCase{"CarriageReturnsAloneAreBlank", "0 HEAD\r\n\r\r\n \r \r\n", 1,
+                      std::nullopt},
+        TCutShortCase{"ControlZEnd", "0 HEAD\r\n\x1a" "0 @P@ RECORD\r\n", 1, std::nullopt},
+        TCutShortCase{"ControlZAfterAnEmptyLine", "0 HEAD\r\n\r\n\x1a" "0 @P@ RECORD\r\n", 1,
+                      std::nullopt},
+        TCutShortCase{"SecondControlZInABlankLineEndsTheFile",
+                      "0 HEAD\r\n  \x1ajunk\x1a\r\n0 @P@ RECORD\r\n", 1, std::nullopt},
+        TCutShortCase{"OneControlZEndsOnlyTheTextOfItsLine",
+                      "0 HEAD\r\n  \x1ajunk\r\n0 @P@ RECORD\r\n", 1, TCutShort{2, "  "}},
+        TCutShortCase{"BadLineWithControlZAtTheEnd", "0 HEAD\r\nbad\x1a", 1, TCutShort{2, "bad"}},
+        TCutShortCase{"CarriageReturnsLeaveTheText", "0 HEAD\r\nab\rc\rd\r\n", 1,
+                      TCutShort{2, "abcd"}},
+        TCutShortCase{"ByteOrderMarkIsNoPartOfTheLine", "\xEF\xBB\xBF" "bad\r\n0 HEAD\r\n", 0,
+                      TCutShort{1, "bad"}},
+        TCutShortCase{"ByteOrderMarkAfterTheStart", "0 HEAD\r\n\xEF\xBB\xBF" "0 @P@ RECORD\r\n",
+                      1, TCutShort{2, "\xEF\xBB\xBF" "0 @P@ RECORD"}},
+        TCutShortCase{"SixtyCharacters", "0 HEAD\r\n" + std::string(100, 'x') + "\r\n", 1,
+                      TCutShort{2, std::string(60, 'x')}},
+        TCutShortCase{"SixtyUtf8Characters",
+                      "0 HEAD\r\n" + [] {
+                          std::string Line;
+                          for (int Index = 0; Index < 70; ++Index) {
+                              Line += Accented;
+                          }
+                          return Line;
+                      }(),
+                      1,
+                      TCutShort{2,
+                                [] {
+                                    std::string Line;
+                                    for (int Index = 0; Index < 60; ++Index) {
+                                        Line += Accented;
+                                    }
+                                    return Line;
+                                }()}},
+        TCutShortCase{"SixtyBytesOfAnotherCodePage", "0 HEAD\r\n" + std::string(70, '\xE9'), 1,
+                      TCutShort{2, std::string(60, '\xE9')}},
+        TCutShortCase{"SixtyBytesWhenNotAllIsUtf8",
+                      "0 HEAD\r\n" + Accented + std::string(70, 'y') + "\xFF", 1,
+                      TCutShort{2, Accented + std::string(58, 'y')}}),
+    [](const testing::TestParamInfo<TCutShortCase>& Info) { return std::string(Info.param.Name); });
+
+// A byte-order mark at the start of the file is set aside before the first line is
+// cut: the lines read are those without it, and the list writes it back first.
+TEST(ReadGedFile, AByteOrderMarkIsNoLinesText) {
+    // As the list writes them, so that the written form is the file.
+    const std::string Lines = "0 HEAD \r\n0 @P@ RECORD \r\n";
+    const std::string Bytes = "\xEF\xBB\xBF" + Lines;
+    EXPECT_EQ(ReadIntoList(Bytes), ReadIntoList(Lines));
+    EXPECT_EQ(ReadAll(Bytes), ReadAll(Lines)) << "line by line too";
+    TObjectList List;
+    EXPECT_EQ(ReadDefinitionText(Bytes, List), std::nullopt);
+    EXPECT_TRUE(List.ByteOrderMark());
+    EXPECT_EQ(WriteLines(List), Bytes);
+    List.Delete(0);
+    List.AddLine(1, "", "FIELD", "text");
+    EXPECT_EQ(WriteLines(List), "\xEF\xBB\xBF" "0 @P@ RECORD \r\n1 FIELD text\r\n")
+        << "the mark stays first, whatever becomes of the first line";
+
+    TObjectList Moved(std::move(List));
+    EXPECT_TRUE(Moved.ByteOrderMark());
+    Moved.Clear();
+    EXPECT_FALSE(Moved.ByteOrderMark());
+    EXPECT_EQ(WriteLines(Moved), "");
+
+    TObjectList Alone;
+    EXPECT_EQ(ReadDefinitionText("\xEF\xBB\xBF", Alone), std::nullopt);
+    EXPECT_EQ(Alone.Count(), 0);
+    EXPECT_EQ(WriteLines(Alone), "\xEF\xBB\xBF");
+
+    // Read after other lines, a file's mark would stand amid them: it goes.
+    TObjectList Appended;
+    ReadDefinitionText("0 FIRST\r\n", Appended);
+    ReadDefinitionText(Bytes, Appended);
+    EXPECT_FALSE(Appended.ByteOrderMark());
+    EXPECT_EQ(WriteLines(Appended), "0 FIRST \r\n" + Lines);
+
+    // Two bytes of it are no mark, and the first line does not parse.
+    TObjectList Partial;
+    EXPECT_EQ(ReadDefinitionText("\xEF\xBB" + Lines, Partial),
+              (TCutShort{1, "\xEF\xBB" "0 HEAD "}));
+    EXPECT_FALSE(Partial.ByteOrderMark());
 }
 
 TEST(ReadGedFile, EndOfFileKeepsTheLastLineParts) {

@@ -2,6 +2,7 @@
 #include "support/GedBuilder.h"
 #include "support/HostFiles.h"
 #include "support/TreeText.h"
+#include "trees/NodePath.h"
 #include "trees/TreeBuilder.h"
 
 #include <gtest/gtest.h>
@@ -273,4 +274,39 @@ TEST(Tree, TheObserverSeesARebuildOnlyWhole) {
 }
 
 } // namespace
+// A node's path escapes what the path's reader takes apart, so that it names the
+// node it was made of; the root and no node have none.
+TEST(Tree, EveryNodePathReadsBackAsItsNode) {
+    TObjectList List = Testing::Lines({
+        "0 HEAD",
+        "0 @A/B@ GROUP",
+        "1 @x\\y@ PICTURE",
+        "0 @A@ GROUP",
+        "1 @B@ PICTURE",
+        "0 @P@ RECORD",
+        "0 @R/1@ REPORT",
+        "1 OF P",
+    });
+    TTree Tree;
+    BuildTree(Tree, Testing::HostPath("/d/Db/control.ged"), List);
+    std::vector<std::string> Leaves;
+    for (TTreeNode Node = 0; Node < Tree.NodeCount(); ++Node) {
+        const std::string Path = NodePath(Tree, Node);
+        if (Tree.Parent(Node) == NoNode) {
+            EXPECT_EQ(Path, "");
+            continue;
+        }
+        EXPECT_EQ(FindNodeByPath(Tree, SplitNodePath(Path)), Node) << Path;
+        std::string Appended = "> ";
+        AppendNodePath(Appended, Tree, Node);
+        EXPECT_EQ(Appended, "> " + Path);
+        if (!Tree.HasChildren(Node)) {
+            Leaves.push_back(Path);
+        }
+    }
+    EXPECT_EQ(Leaves, (Strings{"Groups/A\\/B/Pictures/x\\\\y", "Groups/A/Pictures/B",
+                               "Records/P/Reports/R\\/1"}));
+    EXPECT_EQ(NodePath(Tree, NoNode), "");
+}
+
 } // namespace Orvinder

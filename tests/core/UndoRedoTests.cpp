@@ -263,10 +263,10 @@ TEST_F(UndoRedo, EachPressIsTakenBackAndMadeAgainExactly) {
             CaseSession.SourceSelected();
             ASSERT_TRUE(CaseSession.CanCopy()) << Path;
         };
-        Click("Groups/WARM");
+        ASSERT_NO_FATAL_FAILURE(Click("Groups/WARM"));
         CaseSession.Copy();
 
-        Click(Case.Node);
+        ASSERT_NO_FATAL_FAILURE(Click(Case.Node));
         const TSnapshot Before = TSnapshot::Of(CaseSession);
         for (TAnswer Answer : Case.Answers) {
             CaseDialogs.Answer({Answer});

@@ -4,6 +4,7 @@
 #include "saving/DefinitionDiff.h"
 #include "saving/Review.h"
 #include "support/PatchApply.h"
+#include "support/RandomDialogs.h"
 
 #include <random>
 
@@ -15,6 +16,7 @@ using Testing::FileBytes;
 using Testing::NodeAt;
 using Testing::ReadWholeFile;
 using Testing::SaveFixture;
+using Testing::TRandomDialogs;
 using Testing::Strings;
 
 // The destination in the form a save writes, so that only the copies show.
@@ -110,7 +112,7 @@ TEST_F(Review, SixLinesBetweenTwoChangesKeepThemInOneHunk) {
 }
 
 TEST_F(Review, LinesAfterTheReadStoppedAreShownAsTheSaveDropsThem) {
-    LoadBytes("0 HEAD \r\n0 @OLD@ RECORD \r\n0 @SEX@ CHOICE \r\nnot a line\r\n0 @LOST@ GROUP \r\n");
+    LoadBytes("0 HEAD \r\n0 @OLD@ RECORD \r\n0 @SEX@ CHOICE \r\n\r\n   \r\n");
     ASSERT_EQ(Session.DestLines().Count(), 3);
     Copy("Groups/GAMMA");
     EXPECT_EQ(Diff(), Headers() + "@@ -1,5 +1,5 @@\n"
@@ -119,8 +121,21 @@ TEST_F(Review, LinesAfterTheReadStoppedAreShownAsTheSaveDropsThem) {
                                   "+0 @GAMMA@ GROUP \n"
                                   "+1 FIELD text\n"
                                   " 0 @SEX@ CHOICE \n"
-                                  "-not a line\n"
-                                  "-0 @LOST@ GROUP \n");
+                                  "-\n"
+                                  "-   \n");
+    ExpectDiffMakesTheSavedBytes();
+}
+
+TEST_F(Review, AByteOrderMarkStandsBeforeTheFirstLineOnBothSides) {
+    LoadBytes("\xEF\xBB\xBF" + Written);
+    Copy("Groups/GAMMA");
+    EXPECT_EQ(Diff(), Headers() + "@@ -1,4 +1,6 @@\n"
+                                  " \xEF\xBB\xBF" "0 HEAD \n"
+                                  " 0 @OLD@ RECORD \n"
+                                  " 1 FIELD text\n"
+                                  "+0 @GAMMA@ GROUP \n"
+                                  "+1 FIELD text\n"
+                                  " 0 @SEX@ CHOICE \n");
     ExpectDiffMakesTheSavedBytes();
 }
 
@@ -221,18 +236,18 @@ TEST_F(Review, AFileChangedOrGoneSinceItWasReadHasNoDiff) {
 }
 
 TEST_F(Review, TheWalkAloneTellsChangesWhereLinesWereRead) {
-    LoadBytes(Written + "stop here\r\n");
+    LoadBytes(Written + "   \r\n");
     Copy("Groups/GAMMA");
     const auto DiffOfFile = [&] {
         const TGedText Bytes = ReadDefinitionBytes(DestPath);
         return DiffDefinitionText(DestPath, {Bytes.Begin(), Bytes.Size}, Session.DestLines(), {});
     };
     const std::string Before = DiffOfFile();
-    EXPECT_NE(Before.find("\n-stop here\n"), std::string::npos) << Before;
-    Folder.WriteFile("Dest/control.ged", Written + "stop here\r\nand more\r\n");
+    EXPECT_NE(Before.find("\n-   \n"), std::string::npos) << Before;
+    Folder.WriteFile("Dest/control.ged", Written + "   \r\nand more\r\n");
     EXPECT_THROW((void)Diff(), TChangedOnDisk) << "a change after the stop, told by the bytes";
     const std::string After = DiffOfFile();
-    EXPECT_NE(After.find("\n-stop here\n-and more\n"), std::string::npos)
+    EXPECT_NE(After.find("\n-   \n-and more\n"), std::string::npos)
         << "the walk shows what the file holds beyond the lines read: " << After;
 }
 
@@ -274,27 +289,6 @@ TEST_F(Review, ANameThatCannotBeAFileIsListedAsTheSaveReportsIt) {
               "BAD/NAME is no valid record-type name: no data file is made");
 }
 
-// Dialogs that answer every question at random.
-class TRandomDialogs final : public TDialogs {
-public:
-    explicit TRandomDialogs(std::mt19937& Random) : Random(Random) {}
-    TAnswer ShowMessage(const std::string&, TMessageType, TButtons Buttons, int) override {
-        const bool Yes = std::bernoulli_distribution(0.6)(Random);
-        switch (Buttons) {
-        case TButtons::Ok:
-            return TAnswer::Ok;
-        case TButtons::OkCancel:
-            return Yes ? TAnswer::Ok : TAnswer::Cancel;
-        case TButtons::YesNo:
-            return Yes ? TAnswer::Yes : TAnswer::No;
-        }
-        return TAnswer::No;
-    }
-
-private:
-    std::mt19937& Random;
-};
-
 const Strings RandomSource = {
     "0 HEAD",           "0 @G1@ GROUP",   "1 FIELD R1",       "0 @G2@ GROUP",
     "1 FIELD text",     "2 LABEL x",      "0 @R1@ RECORD",    "1 FIELD G2",
@@ -306,8 +300,8 @@ const Strings RandomSource = {
     "0 ACHART",         "1 BRIEF b",      "2 CONT bb",
 };
 
-// A destination with lines the save rewrites, a line end without CR, a value cut
-// at 255 bytes, and lines after the point where reading stops.
+// A destination with lines the save rewrites, a line end without CR, a value longer
+// than 255 bytes, and blank lines after the point where reading stops.
 std::string RandomDestBytes() {
     return "0 HEAD\r\n"
            "0 @OLD@ RECORD \r\n"
@@ -324,8 +318,9 @@ std::string RandomDestBytes() {
            "0 ACHART \r\n"
            "1 BRIEF old\r\n"
            "0 @LAST@ RECORD \r\n"
-           "x not a line\r\n"
-           "0 @GONE@ GROUP";
+           "\r\n"
+           "   \r\n"
+           "  ";
 }
 
 TEST(ReviewProperty, TheDiffTurnsTheFileIntoTheSavedBytesOverRandomCopies) {

@@ -1,6 +1,7 @@
 // Line lists for tests, made through the real reader.
 #include "GedBuilder.h"
 
+#include <ostream>
 #include <stdexcept>
 
 namespace Orvinder::Testing {
@@ -46,3 +47,11 @@ std::vector<std::string> Dump(const TObjectList& List) {
 }
 
 } // namespace Orvinder::Testing
+
+namespace Orvinder {
+
+void PrintTo(const TCutShort& CutShort, std::ostream* Stream) {
+    *Stream << "line " << CutShort.LineNumber << " '" << CutShort.Beginning << "'";
+}
+
+} // namespace Orvinder

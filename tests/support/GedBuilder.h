@@ -4,6 +4,7 @@
 #include "definitions/ObjectList.h"
 
 #include <initializer_list>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -20,3 +21,10 @@ std::vector<std::string> Dump(const TObjectList& List);
 std::string FileBytes(const std::vector<std::string>& Text);
 
 } // namespace Orvinder::Testing
+
+namespace Orvinder {
+
+// For readable failures: "line N 'beginning'".
+void PrintTo(const TCutShort& CutShort, std::ostream* Stream);
+
+} // namespace Orvinder

@@ -1,7 +1,7 @@
 // Splitting and joining node paths, and finding the node a path names.
 #include "NodePath.h"
 
-#include "trees/TreeBuilder.h"
+#include "TreeBuilder.h"
 
 #include <span>
 
@@ -66,6 +66,24 @@ std::string JoinNodePath(const std::vector<std::string>& Texts) {
         }
         AppendNodeText(Path, Texts[Index]);
     }
+    return Path;
+}
+
+void AppendNodePath(std::string& Path, const TTree& Tree, TTreeNode Node) {
+    if (Node == NoNode || Tree.Parent(Node) == NoNode) {
+        return;
+    }
+    // The texts from the top down, without a list of them: a tree is a few levels deep.
+    if (const TTreeNode Parent = Tree.Parent(Node); Tree.Parent(Parent) != NoNode) {
+        AppendNodePath(Path, Tree, Parent);
+        Path += '/';
+    }
+    AppendNodeText(Path, Tree.Text(Node));
+}
+
+std::string NodePath(const TTree& Tree, TTreeNode Node) {
+    std::string Path;
+    AppendNodePath(Path, Tree, Node);
     return Path;
 }
 
