@@ -6,7 +6,6 @@
 #include "copying/CopySession.h"
 #include "copying/DatabaseArgument.h"
 #include "copying/FileState.h"
-#include "dialogs/WatchedDialogs.h"
 #include "differences/EntryDiff.h"
 #include "paths/PathRules.h"
 #include "plans/ApplyPlan.h"
@@ -459,11 +458,8 @@ int RunCopy(const TCommandLine& Line, TConsole& Console) {
     const std::string SourceFile = LocateDefinitionFile(Line.Source);
     const std::string DestFile = LocateDefinitionFile(Line.Destination);
     const TPlan Plan = PlanOfCopy(Line, SourceFile);
-    if (!Line.PlanFile.empty()) {
+    if (!Line.PlanFile.empty() && !Line.DryRun) {
         WritePlan(Plan, Line.PlanFile);
-        if (Line.DryRun) {
-            return 0;
-        }
     }
     TConsoleDialogs Dialogs(Console, Line.Include, Line.Replace, Line.IncludeNames);
     TCopySession Source(Dialogs);
@@ -476,9 +472,18 @@ int RunCopy(const TCommandLine& Line, TConsole& Console) {
     Options.SkipSame = false;
     const TVersionStore History = UserHistory();
     Options.History = &History;
-    if (ApplyPlanTo(Source, Plan, DestFile, Dialogs, Console.Err, Options).Result ==
-        TApplyResult::Failed) {
+    const TApplyResult Result =
+        ApplyPlanTo(Source, Plan, DestFile, Dialogs, Console.Err, Options).Result;
+    if (Result == TApplyResult::Failed) {
         return 1;
+    }
+    if (!Line.PlanFile.empty() && Line.DryRun) {
+        // Written only once every node has been found and copied as the copy would.
+        WritePlan(Plan, Line.PlanFile);
+        return 0;
+    }
+    if (Result == TApplyResult::Unchanged) {
+        Console.Out << "unchanged " << Line.Destination << '\n';
     }
     if (Line.DryRun) {
         // With a diff, standard output holds the diff alone, ready for a file.
@@ -487,16 +492,23 @@ int RunCopy(const TCommandLine& Line, TConsole& Console) {
     return 0;
 }
 
-std::string_view ResultWord(TApplyResult Result) {
+// The words that begin apply's line of a destination; a dry run tells what the real
+// run would do. In JSON, a hyphen stands for the space ("would-save").
+std::string ResultWords(TApplyResult Result, bool DryRun) {
     switch (Result) {
     case TApplyResult::Saved:
-        return "saved";
+        return DryRun ? "would save" : "saved";
     case TApplyResult::Unchanged:
         return "unchanged";
     case TApplyResult::Failed:
         break;
     }
-    return "failed";
+    return DryRun ? "would fail" : "failed";
+}
+
+std::string Hyphenated(std::string Words) {
+    std::replace(Words.begin(), Words.end(), ' ', '-');
+    return Words;
 }
 
 // The destinations in the order given, each database once: a later name of a
@@ -593,23 +605,24 @@ int RunApply(const TCommandLine& Line, TConsole& Console) {
                 Texts.push_back(DisplayText(Text));
             }
             Results.push_back({{"destination", Destination},
-                               {"result", ResultWord(Outcome.Result)},
+                               {"result", Hyphenated(ResultWords(Outcome.Result, Line.DryRun))},
                                {"copied", Outcome.Copied},
                                {"replaced", Outcome.Replaced},
                                {"messages", std::move(Texts)}});
             continue;
         }
         Console.Out << Diff.str();
+        Console.Out << ResultWords(Outcome.Result, Line.DryRun) << ' ' << Destination;
         switch (Outcome.Result) {
         case TApplyResult::Saved:
-            Console.Out << "saved " << Destination << ": " << Outcome.Copied << " copied, "
-                        << Outcome.Replaced << " replaced\n";
+            Console.Out << ": " << Outcome.Copied << " copied, " << Outcome.Replaced
+                        << " replaced\n";
             break;
         case TApplyResult::Unchanged:
-            Console.Out << "unchanged " << Destination << '\n';
+            Console.Out << '\n';
             break;
         case TApplyResult::Failed:
-            Console.Out << "failed " << Destination << ": " << Outcome.Message << '\n';
+            Console.Out << ": " << Outcome.Message << '\n';
             break;
         }
         Console.Out.flush();
@@ -693,8 +706,7 @@ int RunRestore(const TCommandLine& Line, TConsole& Console) {
     const std::string Bytes = Files.ReadAll(Version.File);
 
     TConsoleDialogs Dialogs(Console, TAnswerPolicy::Ask, TAnswerPolicy::Ask);
-    TWatchedDialogs Watching(Dialogs);
-    TCopySession Session(Watching);
+    TCopySession Session(Dialogs);
     Session.DestinationChosen(DestFile);
     TObjectList Lines;
     ReadDefinitionText(Bytes, Lines);
@@ -713,8 +725,9 @@ int RunRestore(const TCommandLine& Line, TConsole& Console) {
         (Line.Diff ? Console.Err : Console.Out) << "Dry run: nothing was written\n";
         return 0;
     }
-    SaveRestoredVersion(Session, Files, Bytes, TOutsideChange::Refuse, &History);
-    if (Watching.ProblemCount() > 0 || Session.Modified()) {
+    const TSaveResult Saved =
+        SaveRestoredVersion(Session, Files, Bytes, TOutsideChange::Refuse, &History);
+    if (Saved.Outcome != TSaveOutcome::Saved || !Saved.Message.empty()) {
         return 2;
     }
     Console.Out << "restored " << Line.Database << ": version " << Line.VersionNumber << '\n';

@@ -20,6 +20,8 @@ std::string_view AnswerName(TAnswer Answer) {
         return "Yes";
     case TAnswer::No:
         return "No";
+    case TAnswer::Reapply:
+        return "Re-apply";
     }
     return "";
 }

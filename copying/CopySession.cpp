@@ -10,11 +10,22 @@
 namespace Orvinder {
 
 TCopySession::TCopySession(TDialogs& Dialogs)
-    : UserDialogs(Dialogs), SourceShare(std::make_shared<TSourceDatabase>()) {}
+    : UserDialogs(Dialogs), OwnSource(std::make_unique<TSourceDatabase>()), SourceData(*OwnSource) {
+}
 
 TCopySession::TCopySession(TDialogs& Dialogs, const TCopySession& SourceOf)
     : UserDialogs(Dialogs), SourceFileName(SourceOf.SourceFileName),
-      SourceShare(SourceOf.SourceShare) {}
+      SourceData(SourceOf.SourceData) {}
+
+void TCopySession::AnsweredBy(TDialogs& Answering, const std::function<void()>& Action) {
+    struct TGiveBack {
+        TLentDialogs& Lent;
+        TDialogs* Own;
+        ~TGiveBack() { Lent.Current = Own; }
+    } GiveBack{UserDialogs, UserDialogs.Current};
+    UserDialogs.Current = &Answering;
+    Action();
+}
 
 TCopySession::~TCopySession() = default;
 

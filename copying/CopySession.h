@@ -62,7 +62,7 @@ struct TCopyResult {
 
 // The source's lines and the tree built from them. They are held apart from the
 // session so that sessions applying one plan to many destinations, one after the
-// other, can share a single read of the source; the tree is declared after the
+// other, can use a single read of the source; the tree is declared after the
 // lines because it holds views of their texts and must go first.
 struct TSourceDatabase {
     TObjectList Lines;
@@ -81,9 +81,9 @@ class TCopySession {
 public:
     explicit TCopySession(TDialogs& Dialogs);
     // A session over the source that SourceOf has read: its lines, tree and file
-    // name are shared, not read again, and SourceOf may go before this session. A
-    // new source chosen in either session is read into the shared lines, so only
-    // one of them should choose sources.
+    // name are used, not read again, so SourceOf must outlive this session. A new
+    // source chosen in either session is read into those lines, so only one of them
+    // should choose sources.
     TCopySession(TDialogs& Dialogs, const TCopySession& SourceOf);
     ~TCopySession();
     TCopySession(const TCopySession&) = delete;
@@ -240,6 +240,11 @@ public:
     unsigned ComparisonGeneration() const { return ComparedGeneration; }
 
     TDialogs& Dialogs() { return UserDialogs; }
+    // Runs Action with every message and question of the session going to Answering
+    // instead of the dialogs it was made with, for a replay that answers as the user
+    // answered before and shows nothing; the session's own come back afterwards,
+    // also when Action throws.
+    void AnsweredBy(TDialogs& Answering, const std::function<void()>& Action);
 
     // Used by the save only. ChangesSaved: the definition file now holds the lines
     // as they stand, which are from then on the lines read; the history goes.
@@ -288,14 +293,28 @@ private:
     // reaches the comparison.
     void DestinationChanged();
 
-    TDialogs& UserDialogs;
+    // The dialogs the session talks to now: those it was made with, or those that
+    // AnsweredBy lends it for a while.
+    class TLentDialogs final : public TDialogs {
+    public:
+        explicit TLentDialogs(TDialogs& Own) : Current(&Own) {}
+        TAnswer ShowMessage(const std::string& Text, TMessageType Type, TButtons Buttons,
+                            int HelpContext) override {
+            return Current->ShowMessage(Text, Type, Buttons, HelpContext);
+        }
+        TDialogs* Current;
+    };
+
+    TLentDialogs UserDialogs;
     // What a press says goes through it, so that its first problem is its reason.
     TWatchedDialogs PressDialogs{UserDialogs};
     std::string SourceFileName;
-    std::shared_ptr<TSourceDatabase> SourceShare;
-    // Source and SourceNodes name the shared source's lines and tree; declared
-    // after SourceShare, which is set first.
-    TObjectList& Source = SourceShare->Lines;
+    // The source of a session made without another's, which owns it; null otherwise.
+    std::unique_ptr<TSourceDatabase> OwnSource;
+    // The source used, this session's own or another's; Source and SourceNodes name
+    // its lines and tree.
+    TSourceDatabase& SourceData;
+    TObjectList& Source = SourceData.Lines;
     int SourceLineIndex = 0;
     std::string DestFileName;
     // The destination was chosen only to be looked at: nothing fits it.
@@ -311,7 +330,7 @@ private:
     int Copyables = 0;
     std::string ReportCountString;
     std::string TableCountString;
-    TTree& SourceNodes = SourceShare->Tree;
+    TTree& SourceNodes = SourceData.Tree;
     // Whether SourcesSelected gave none or many nodes, which are then the selection
     // (in press order) rather than the tree's selected node, while the source tree
     // is of the generation they were selected in: a session sharing the source may

@@ -20,6 +20,9 @@ struct TLocation {
     fs::file_status Status;
     // Why the file's kind could not be told, when it could not.
     std::error_code Error;
+    // Whether the path named a file (not a folder) of another name than
+    // "control.ged", in any case.
+    bool OtherName = false;
 };
 
 TLocation Locate(const std::string& Argument) {
@@ -34,6 +37,8 @@ TLocation Locate(const std::string& Argument) {
     }
     if (fs::is_directory(Path, Ignored)) {
         Path /= FileSystemPath(DefinitionFileName);
+    } else {
+        Location.OtherName = !SameName(PathString(Path.filename()), DefinitionFileName);
     }
     Location.File = Path;
     Location.Status = fs::status(Path, Location.Error);
@@ -45,6 +50,11 @@ TLocation Locate(const std::string& Argument) {
 std::string LocateDefinitionFile(const std::string& Argument) {
     const TLocation Location = Locate(Argument);
     const std::string Path = PathString(Location.File);
+    // Any file but a definition file would be read as one, and a save would
+    // rewrite it (a back-up "control.gbk" among them).
+    if (Location.OtherName && fs::exists(Location.Status)) {
+        throw TInputOutputError::WithReason("Cannot open", Path, std::string(NotADatabase));
+    }
     if (fs::is_regular_file(Location.Status)) {
         return Path;
     }
@@ -66,7 +76,7 @@ std::string LocateDefinitionFile(const std::string& Argument) {
 
 std::optional<std::string> FindDefinitionFile(const std::string& Argument) {
     const TLocation Location = Locate(Argument);
-    if (!fs::is_regular_file(Location.Status)) {
+    if (Location.OtherName || !fs::is_regular_file(Location.Status)) {
         return std::nullopt;
     }
     return PathString(Location.File);

@@ -12,7 +12,14 @@ TInputOutputError TInputOutputError::FromErrno(const std::string& Action, const 
 
 TInputOutputError TInputOutputError::WithReason(const std::string& Action, const std::string& Path,
                                                 const std::string& Reason) {
-    return TInputOutputError(Action + " file " + Path + ": " + Reason);
+    TInputOutputError Error(Action + " file " + Path + ": " + Reason);
+    Error.Action = Action;
+    Error.Reason = Reason;
+    return Error;
+}
+
+TInputOutputError TInputOutputError::Of(const std::string& File) const {
+    return Action.empty() ? *this : WithReason(Action, File, Reason);
 }
 
 TListIndexError::TListIndexError(long long Index, long long Count)

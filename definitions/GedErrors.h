@@ -18,6 +18,16 @@ public:
     // "<Action> file <Path>: <Reason>", for reasons that the system words itself.
     static TInputOutputError WithReason(const std::string& Action, const std::string& Path,
                                         const std::string& Reason);
+
+    // The same failure told of File, for a file that stands in for it (a save's
+    // temporary file for the definition file it becomes). A message that was given
+    // whole, not by its parts, is kept as it is.
+    TInputOutputError Of(const std::string& File) const;
+
+private:
+    // The parts of a message made by FromErrno or WithReason; empty otherwise.
+    std::string Action;
+    std::string Reason;
 };
 
 // An index outside a line list. The list is left unchanged.

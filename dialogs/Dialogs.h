@@ -9,7 +9,9 @@ namespace Orvinder {
 
 enum class TMessageType { Warning, Error, Information, Confirmation };
 enum class TButtons { Ok, OkCancel, YesNo };
-enum class TAnswer { Ok, Cancel, Yes, No };
+// Reapply: read the definition file again and replay the copies onto it, an answer
+// that only the question about another program's change offers.
+enum class TAnswer { Ok, Cancel, Yes, No, Reapply };
 
 // Help contexts: the topics F1 shows.
 namespace HelpContexts {

@@ -68,6 +68,11 @@ inline constexpr TMessage ChangedNothingWritten{
 inline constexpr TMessage RemovedNothingWritten{
     "%s has been removed by another program since Orvinder read it. nothing was written", Warning,
     Ok, HelpContexts::None};
+// Before a save writes anything, when the definition file (or a back-up the save
+// would replace) has no write permission or is read-only; %s is its full path.
+inline constexpr TMessage ReadOnlyNotReplaced{
+    "%s is read-only, so Orvinder does not replace it. Nothing was written.", Warning, Ok,
+    HelpContexts::Warnings};
 
 // Choosing databases and closing.
 inline constexpr TMessage SourceSameAsDestination{"Source may not be same as Destination", Warning,
@@ -115,6 +120,7 @@ inline constexpr std::array All{
     RemovedByAnotherProgram,
     ChangedNothingWritten,
     RemovedNothingWritten,
+    ReadOnlyNotReplaced,
     SourceSameAsDestination,
     DestinationSameAsSource,
     AbandonChanges,

@@ -1,8 +1,8 @@
 // Fuzz target: every source node's differences, and every source node copied in turn, alone or
 // with the next two in one press, with scripted answers, then saved in memory, keeping each
-// file replaced in a history, now and then on a disk that fills up: every line no copy took
-// out comes back as it was, in its order, and a destination cut short is never taken, so
-// never written.
+// file replaced in a history, now and then on a disk that fills up, through a symbolic link
+// or not, with a read-only definition file first or not: every line no copy took out comes
+// back as it was, in its order, and a destination cut short is never taken, so never written.
 #include "FuzzSupport.h"
 #include "MemoryFileSystem.h"
 #include "copying/CopySession.h"
@@ -38,6 +38,8 @@ struct TScratch {
     std::string DestFolder;
     std::string DestFile;
     std::string BackupFile;
+    // Where the destination's definition file leads when it is a link, in memory.
+    std::string SharedFile;
 };
 
 TScratch MakeScratch() {
@@ -48,8 +50,12 @@ TScratch MakeScratch() {
     }
     std::filesystem::create_directory(Template + "/Source");
     std::filesystem::create_directory(Template + "/Dest");
-    return TScratch{Template, Template + "/Source/control.ged", Template + "/Dest",
-                    Template + "/Dest/control.ged", Template + "/Dest/control.gbk"};
+    return TScratch{Template,
+                    Template + "/Source/control.ged",
+                    Template + "/Dest",
+                    Template + "/Dest/control.ged",
+                    Template + "/Dest/control.gbk",
+                    Template + "/Shared/control.ged"};
 }
 
 void RemoveScratch();
@@ -96,58 +102,105 @@ void CheckDataFiles(const TMemoryFileSystem& Files, const std::string& DataFile)
           "a data file has the wrong content");
 }
 
+// Every name with its bytes (links as what they hold), to tell that nothing changed.
+std::map<std::string, std::string> Everything(const TMemoryFileSystem& Files) {
+    std::map<std::string, std::string> Names;
+    for (const std::string& Name : Files.Names()) {
+        const std::string* Bytes = Files.Content(Name);
+        Names[Name] = Bytes != nullptr ? *Bytes : "link";
+    }
+    return Names;
+}
+
 // The history in memory keeps a few versions, so that the oldest are dropped too.
 constexpr int KeptVersions = 3;
 const std::string HistoryFolder = "/history";
+
+bool InHistory(const std::string& Name) {
+    return Name.starts_with(HistoryFolder + "/");
+}
 
 // The history's files with their bytes.
 std::map<std::string, std::string> HistoryFiles(const TMemoryFileSystem& Files) {
     std::map<std::string, std::string> Kept;
     for (const std::string& Name : Files.Names()) {
-        if (Name.starts_with(HistoryFolder + "/")) {
+        if (InHistory(Name)) {
             Kept[Name] = *Files.Content(Name);
         }
     }
     return Kept;
 }
 
-// A save, on a disk with Room bytes left when given. One that fails before the
-// definition file is replaced leaves it, the back-up and the history as they were,
-// and no file of its own; one that replaced the file kept what it replaced as the
-// newest version, and every line of AsRead (the destination's lines as the session
-// last read or wrote them, which become the lines written) that no copy took out.
+// Every file but the history's is as it was, and the history holds nothing new: a
+// save that failed after it kept its version has taken it back (an older version it
+// let go meanwhile stays gone).
+void CheckNothingChanged(const std::map<std::string, std::string>& Before,
+                         const std::map<std::string, std::string>& After, const char* What) {
+    for (const auto& [Name, Bytes] : After) {
+        const auto Was = Before.find(Name);
+        Check(Was != Before.end() && Was->second == Bytes, What);
+    }
+    for (const auto& [Name, Bytes] : Before) {
+        Check(InHistory(Name) || After.count(Name) != 0, What);
+    }
+}
+
+// How the destination of one run is reached, for the checks of each save.
+struct TSaves {
+    bool Linked = false;
+};
+
+// A save, on a disk with Room bytes left when given. One that fails or writes
+// nothing leaves every file as it was, and no file of its own; one that replaced the
+// file kept what it replaced as the newest version, and every line of AsRead (the
+// destination's lines as the session last read or wrote them, which become the
+// lines written) that no copy took out.
 void SaveAndCheck(TCopySession& Session, TMemoryFileSystem& Files,
                   std::string_view DestinationAsRead, TObjectList& AsRead,
-                  const TVersionStore& History, std::optional<std::size_t> Room = std::nullopt) {
+                  const TVersionStore& History, const TSaves& Saves,
+                  std::optional<std::size_t> Room = std::nullopt) {
     const TScratch& Paths = Scratch();
     std::vector<bool> Removed(static_cast<std::size_t>(AsRead.Count()));
     Session.ForEachRemovedReadLine([&](int Position, const TGedLine&) {
         Check(Position >= 0 && Position < AsRead.Count(), "a line taken out was never read");
         Removed[static_cast<std::size_t>(Position)] = true;
     });
-    const std::string Previous = *Files.Content(Paths.DestFile);
+    const std::string& Replaced = Saves.Linked ? Paths.SharedFile : Paths.DestFile;
+    const std::string Previous = *Files.Content(Replaced);
+    const std::map<std::string, std::string> Before = Everything(Files);
     const std::map<std::string, std::string> HistoryBefore = HistoryFiles(Files);
-    const std::vector<std::string> NamesBefore = Files.Names();
+    const std::string Content = WriteLines(Session.DestLines());
     if (Room) {
         Files.LimitBytes(Files.UsedBytes() + *Room);
     }
+    std::optional<TSaveResult> Result;
     try {
-        SaveChanges(Session, Files, TOutsideChange::Ask, &History);
+        Result = SaveChanges(Session, Files, TOutsideChange::Ask, &History);
     } catch (const TInputOutputError&) {
         Check(Room.has_value(), "a save on a disk with room failed");
     }
     Files.LimitBytes(std::nullopt);
+    Check(!Files.AnyLocked(), "a save left a lock held");
     if (Session.Modified()) {
         Check(Room.has_value(), "a save on a disk with room left the changes unsaved");
-        Check(*Files.Content(Paths.DestFile) == Previous,
-              "a save that failed changed the definition file");
-        Check(HistoryFiles(Files) == HistoryBefore, "a save that failed changed the history");
-        Check(Files.Names() == NamesBefore, "a save that failed left a file behind");
+        CheckNothingChanged(Before, Everything(Files), "a save that failed changed a file");
         return;
     }
+    if (Result && Result->Outcome == TSaveOutcome::Unchanged) {
+        Check(Everything(Files) == Before, "a save that changed nothing wrote something");
+        Check(Previous == Content, "unchanged, but the file holds other bytes");
+        // The lines as the file holds them are the lines read from here on.
+        AsRead.Clear();
+        ReadDefinitionText(Previous, AsRead);
+        return;
+    }
+    // A save that threw with its changes saved failed after the rename.
+    Check(!Result || Result->Outcome == TSaveOutcome::Saved,
+          "a save neither saved nor found nothing to do");
 
-    const std::string* Written = Files.Content(Paths.DestFile);
+    const std::string* Written = Files.Content(Replaced);
     Check(Written != nullptr, "a save left no definition file");
+    Check(!Saves.Linked || Files.IsLink(Paths.DestFile), "a save replaced the link itself");
     TObjectList ReadBack;
     Check(!ReadDefinitionText(*Written, ReadBack), "the saved definition file is cut short");
     std::string Difference;
@@ -157,7 +210,8 @@ void SaveAndCheck(TCopySession& Session, TMemoryFileSystem& Files,
     if (!KeepsLinesInOrder(AsRead, Removed, ReadBack, Difference)) {
         Fail("the save lost or moved a line that no copy took out", Difference);
     }
-    Check(Written->starts_with(Utf8ByteOrderMark) == DestinationAsRead.starts_with(Utf8ByteOrderMark),
+    Check(Written->starts_with(Utf8ByteOrderMark) ==
+              DestinationAsRead.starts_with(Utf8ByteOrderMark),
           "the saved file does not begin with a byte-order mark exactly when the file read did");
     AsRead = std::move(ReadBack);
     const std::string* Backup = Files.Content(Paths.BackupFile);
@@ -176,8 +230,8 @@ void SaveAndCheck(TCopySession& Session, TMemoryFileSystem& Files,
 
     // Nothing else is left: no temporary file, no stray name.
     for (const std::string& Name : Files.Names()) {
-        if (Name == Paths.DestFile || Name == Paths.BackupFile ||
-            Name.starts_with(HistoryFolder + "/")) {
+        if (Name == Paths.DestFile || Name == Paths.BackupFile || Name == Replaced ||
+            InHistory(Name)) {
             continue;
         }
         const bool InFolder = Name.starts_with(Paths.DestFolder + "/");
@@ -193,6 +247,26 @@ void SaveAndCheck(TCopySession& Session, TMemoryFileSystem& Files,
     for (const auto& [Name, Bytes] : HistoryFiles(Files)) {
         Check(EndsWith(Name, ".ged") || EndsWith(Name, ".txt"), "the history holds a stray file");
     }
+}
+
+// A save refused because the file it would replace is read-only changes nothing
+// and keeps the changes to be saved.
+void RefusedReadOnly(TCopySession& Session, TMemoryFileSystem& Files, const std::string& Replaced,
+                     const TVersionStore& History) {
+    const std::string Bytes = *Files.Content(Replaced);
+    Files.Put(Replaced, Bytes, 0444);
+    const std::map<std::string, std::string> Before = Everything(Files);
+    const TSaveResult Result = SaveChanges(Session, Files, TOutsideChange::Ask, &History);
+    Check(!Files.AnyLocked(), "a refused save left a lock held");
+    if (Result.Outcome == TSaveOutcome::Unchanged) {
+        Check(!Session.Modified(), "unchanged, but the changes are still to be saved");
+        Files.Put(Replaced, Bytes, 0644);
+        return;
+    }
+    Check(Result.Outcome == TSaveOutcome::Refused, "a read-only definition file was not refused");
+    Check(Everything(Files) == Before, "a refused save changed a file");
+    Check(Session.Modified() && Session.CanSave(), "a refused save dropped the changes");
+    Files.Put(Replaced, Bytes, 0644);
 }
 
 // The differences of a node agree with its status, and each hunk's numbers with its lines.
@@ -257,7 +331,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     CheckTree(Session.DestTree(), Session.DestLines());
 
     TMemoryFileSystem Files;
-    Files.Put(Paths.DestFile, std::string(Input.Destination));
+    TSaves Saves;
+    Saves.Linked = Answers.NextBit();
+    if (Saves.Linked) {
+        // The saves go to the file the link leads to, which the link keeps naming.
+        Files.PutLink(Paths.DestFile, Paths.SharedFile);
+        Files.Put(Paths.SharedFile, std::string(Input.Destination));
+    } else {
+        Files.Put(Paths.DestFile, std::string(Input.Destination));
+    }
+    bool TryReadOnly = Answers.NextBit();
     const TVersionStore History(HistoryFolder, KeptVersions);
 
     const std::vector<TTreeNode> Nodes = NodesInOrder(Session.SourceTree());
@@ -286,6 +369,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
               "a copy took the report count above the limit");
         Check(Session.TableCount() <= std::max(ItemLimit, TablesBefore),
               "a copy took the table count above the limit");
+        if (Session.CanSave() && TryReadOnly) {
+            RefusedReadOnly(Session, Files, Saves.Linked ? Paths.SharedFile : Paths.DestFile,
+                            History);
+            TryReadOnly = false;
+        }
         if (Session.CanSave() && Answers.NextBit()) {
             // Now and then on a disk whose room runs out somewhere in the save.
             std::optional<std::size_t> Room;
@@ -295,15 +383,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
                     Room = (*Room << 1) | (Answers.NextBit() ? 1 : 0);
                 }
             }
-            SaveAndCheck(Session, Files, Input.Destination, AsRead, History, Room);
+            SaveAndCheck(Session, Files, Input.Destination, AsRead, History, Saves, Room);
         }
     }
     if (Session.CanSave()) {
-        SaveAndCheck(Session, Files, Input.Destination, AsRead, History);
+        SaveAndCheck(Session, Files, Input.Destination, AsRead, History, Saves);
     }
     if (CutShort) {
-        const std::string* Kept = Files.Content(Paths.DestFile);
-        Check(Files.Names().size() == 1 && Kept != nullptr && *Kept == Input.Destination,
+        const std::string* Kept = Files.Content(Saves.Linked ? Paths.SharedFile : Paths.DestFile);
+        Check(Files.Names().size() == (Saves.Linked ? 2u : 1u) && Kept != nullptr &&
+                  *Kept == Input.Destination,
               "a destination cut short was written");
     }
     const TListedCounts Listed = CheckTree(Session.DestTree(), Session.DestLines());

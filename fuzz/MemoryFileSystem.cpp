@@ -4,6 +4,7 @@
 #include "definitions/GedErrors.h"
 
 #include <cerrno>
+#include <stdexcept>
 #include <set>
 
 namespace Orvinder::Fuzzing {
@@ -45,10 +46,32 @@ private:
     std::shared_ptr<TMemoryFileSystem::TFile> File;
 };
 
+class TMemoryLock final : public TFileLock {
+public:
+    TMemoryLock(std::set<std::string>& Locked, std::string Path)
+        : Locked(Locked), Path(std::move(Path)) {}
+    ~TMemoryLock() override { Locked.erase(Path); }
+    TMemoryLock(const TMemoryLock&) = delete;
+    TMemoryLock& operator=(const TMemoryLock&) = delete;
+
+private:
+    std::set<std::string>& Locked;
+    std::string Path;
+};
+
+// As many links in a row as the system follows before it gives up.
+constexpr int LinkHops = 40;
+
 } // namespace
 
 void TMemoryFileSystem::Put(const std::string& Path, std::string Bytes, unsigned Bits) {
+    Links.erase(Path);
     Files[Path] = std::make_shared<TFile>(TFile{std::move(Bytes), Bits});
+}
+
+void TMemoryFileSystem::PutLink(const std::string& Path, const std::string& Target) {
+    Files.erase(Path);
+    Links[Path] = Target;
 }
 
 const std::string* TMemoryFileSystem::Content(const std::string& Path) const {
@@ -59,6 +82,9 @@ const std::string* TMemoryFileSystem::Content(const std::string& Path) const {
 std::vector<std::string> TMemoryFileSystem::Names() const {
     std::vector<std::string> Result;
     for (const auto& [Name, File] : Files) {
+        Result.push_back(Name);
+    }
+    for (const auto& [Name, Target] : Links) {
         Result.push_back(Name);
     }
     return Result;
@@ -82,8 +108,8 @@ void TMemoryFileSystem::Reserve(const std::string& Path, std::size_t Size) const
 }
 
 std::shared_ptr<TMemoryFileSystem::TFile> TMemoryFileSystem::Find(const std::string& Path,
-                                                                  const char* Action) const {
-    const auto Found = Files.find(Path);
+                                                                  const char* Action) {
+    const auto Found = Files.find(ResolveLinks(Path));
     if (Found == Files.end()) {
         throw TInputOutputError::FromErrno(Action, Path, ENOENT);
     }
@@ -95,18 +121,37 @@ std::string TMemoryFileSystem::FreeTemporaryName(const std::string& Prefix) {
     for (;;) {
         std::string Number = std::to_string(TemporaryNumber++ % 1000000);
         const std::string Name = Prefix + std::string(6 - Number.size(), '0') + Number;
-        if (Files.count(Name) == 0) {
+        if (!Taken(Name)) {
             return Name;
         }
     }
 }
 
 bool TMemoryFileSystem::Exists(const std::string& Path) {
-    return Files.count(Path) != 0;
+    return Taken(Path);
+}
+
+std::string TMemoryFileSystem::ResolveLinks(const std::string& Path) {
+    std::string Name = Path;
+    for (int Hop = 0; Hop <= LinkHops; ++Hop) {
+        const auto Link = Links.find(Name);
+        if (Link == Links.end()) {
+            return Name;
+        }
+        Name = Link->second;
+    }
+    throw TInputOutputError::FromErrno("Examine", Path, ELOOP);
+}
+
+std::unique_ptr<TFileLock> TMemoryFileSystem::Lock(const std::string& Path) {
+    if (!Locked.insert(Path).second) {
+        throw std::logic_error("a lock taken twice: " + Path);
+    }
+    return std::make_unique<TMemoryLock>(Locked, Path);
 }
 
 std::optional<unsigned> TMemoryFileSystem::Permissions(const std::string& Path) {
-    const auto Found = Files.find(Path);
+    const auto Found = Files.find(ResolveLinks(Path));
     if (Found == Files.end()) {
         return std::nullopt;
     }
@@ -119,10 +164,10 @@ std::string TMemoryFileSystem::ReadAll(const std::string& Path) {
 
 std::unique_ptr<TOutputFile> TMemoryFileSystem::Create(const std::string& Path,
                                                        TCreation Creation) {
-    auto& File = Files[Path];
-    if (File && Creation == TCreation::NewOnly) {
+    if (Creation == TCreation::NewOnly && Taken(Path)) {
         throw TInputOutputError::FromErrno("Create", Path, EEXIST);
     }
+    auto& File = Files[ResolveLinks(Path)];
     if (File) {
         // Emptied in place: every other name of the file sees it emptied too.
         File->Bytes.clear();
@@ -139,26 +184,51 @@ std::unique_ptr<TOutputFile> TMemoryFileSystem::CreateTemporary(const std::strin
     return std::make_unique<TMemoryOutputFile>(*this, Name, std::move(File));
 }
 
+// A hard link names what Existing names itself: a symbolic link is not followed.
 std::string TMemoryFileSystem::LinkTemporary(const std::string& Existing,
                                              const std::string& Prefix) {
-    std::shared_ptr<TFile> File = Find(Existing, "Link");
+    if (!Taken(Existing)) {
+        throw TInputOutputError::FromErrno("Link", Existing, ENOENT);
+    }
     const std::string Name = FreeTemporaryName(Prefix);
-    Files[Name] = std::move(File);
+    if (Links.count(Existing) != 0) {
+        Links[Name] = Links[Existing];
+    } else {
+        Files[Name] = Files[Existing];
+    }
     return Name;
 }
 
+// Moves the name From itself, whether it names a file or a link, over whatever To
+// named.
 void TMemoryFileSystem::Rename(const std::string& From, const std::string& To) {
-    std::shared_ptr<TFile> File = Find(From, "Rename");
+    if (!Taken(From)) {
+        throw TInputOutputError::FromErrno("Rename", From, ENOENT);
+    }
     if (From == To) {
         return;
     }
-    Files[To] = std::move(File);
+    const auto File = Files.find(From);
+    const auto Link = Links.find(From);
+    std::shared_ptr<TFile> Moved = File != Files.end() ? File->second : nullptr;
+    const std::string Target = Link != Links.end() ? Link->second : "";
     Files.erase(From);
+    Links.erase(From);
+    Files.erase(To);
+    Links.erase(To);
+    if (Moved) {
+        Files[To] = std::move(Moved);
+    } else {
+        Links[To] = Target;
+    }
 }
 
 void TMemoryFileSystem::Remove(const std::string& Path) {
-    Find(Path, "Delete");
+    if (!Taken(Path)) {
+        throw TInputOutputError::FromErrno("Delete", Path, ENOENT);
+    }
     Files.erase(Path);
+    Links.erase(Path);
 }
 
 void TMemoryFileSystem::FlushFolder(const std::string&) {}

@@ -14,13 +14,6 @@
 
 namespace Orvinder {
 
-namespace {
-
-// Selects the source node Found, which Path names, and presses "Copy >>". Nothing
-// when it was copied with every type it brought along; else the reason, which is
-// also on Err (the press's own message is on the dialogs already): the node is
-// missing (NoNode) or cannot be copied, with why where the window's tooltip says
-// it, or the press refused, was cancelled or failed.
 std::optional<std::string> CopyNode(TCopySession& Session, TTreeNode Found, const std::string& Path,
                                     std::ostream& Err) {
     if (Found == NoNode) {
@@ -50,6 +43,8 @@ std::optional<std::string> CopyNode(TCopySession& Session, TTreeNode Found, cons
     Err << "Error: " << Path << " failed; nothing was written\n";
     return Result.Message.empty() ? Path + " failed; nothing was written" : Result.Message;
 }
+
+namespace {
 
 TDestinationOutcome FailedWith(std::string Message) {
     TDestinationOutcome Outcome;
@@ -82,24 +77,37 @@ TDestinationOutcome Apply(TCopySession& Session, const TPlan& Plan, const std::s
         Outcome.Result = TApplyResult::Unchanged;
         return Outcome;
     }
-    const int ProblemsBefore = Dialogs.ProblemCount();
     if (Options.Diff != nullptr) {
         try {
             *Options.Diff << DefinitionFileDiff(Session);
         } catch (const TChangedOnDisk& Error) {
-            ShowNothingWritten(Session, Error.Removed());
-            return FailedWith(Dialogs.FirstProblem());
+            return FailedWith(ShowNothingWritten(Session, Error.Removed()));
         }
     }
-    if (!Options.DryRun) {
-        THostFileSystem Files;
-        SaveChanges(Session, Files, TOutsideChange::Refuse, Options.History);
-        if (Dialogs.ProblemCount() != ProblemsBefore) {
-            return FailedWith(Dialogs.FirstProblem());
+    THostFileSystem Files;
+    const TSaveResult Saved =
+        Options.DryRun ? CheckSave(Session, Files)
+                       : SaveChanges(Session, Files, TOutsideChange::Refuse, Options.History);
+    switch (Saved.Outcome) {
+    case TSaveOutcome::Saved:
+        // A record type's data files refused: the definition file is saved, the
+        // destination is not as the plan would have it.
+        if (!Saved.Message.empty()) {
+            return FailedWith(Saved.Message);
         }
+        Outcome.Result = TApplyResult::Saved;
+        return Outcome;
+    case TSaveOutcome::Unchanged:
+    case TSaveOutcome::NothingToSave:
+        Outcome.Result = TApplyResult::Unchanged;
+        return Outcome;
+    case TSaveOutcome::Refused:
+    case TSaveOutcome::Cancelled:
+    case TSaveOutcome::Reapply:
+    case TSaveOutcome::Failed:
+        break;
     }
-    Outcome.Result = TApplyResult::Saved;
-    return Outcome;
+    return FailedWith(Saved.Message);
 }
 
 } // namespace

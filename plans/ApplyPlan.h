@@ -3,6 +3,7 @@
 
 #include "Plan.h"
 #include "dialogs/Dialogs.h"
+#include "trees/Tree.h"
 
 #include <iosfwd>
 #include <optional>
@@ -13,11 +14,20 @@ namespace Orvinder {
 class TCopySession;
 class TVersionStore;
 
+// Selects the source node Found, which Path names, and presses "Copy >>". Nothing
+// when it was copied with every type it brought along; else the reason, which is
+// also on Err (the press's own message is on the dialogs already): the node is
+// missing (NoNode) or cannot be copied, with why where the window's tooltip says
+// it, or the press refused, was cancelled or failed.
+std::optional<std::string> CopyNode(TCopySession& Session, TTreeNode Found, const std::string& Path,
+                                    std::ostream& Err);
+
 // How a plan went in one destination.
 enum class TApplyResult {
     Saved,     // something was copied, and saved (or, in a dry run, would be)
-    Unchanged, // every node of the plan was the same there already
-    Failed,    // nothing was written there
+    Unchanged, // every node of the plan was the same there already, or the file
+               // already held what the save would write
+    Failed,    // nothing was written there (or, in a dry run, the save would refuse)
 };
 
 struct TDestinationOutcome {
@@ -30,7 +40,8 @@ struct TDestinationOutcome {
 };
 
 struct TApplyOptions {
-    // Copies and answers everything, but writes nothing.
+    // Copies and answers everything, and makes every check the save makes before
+    // it writes, but writes nothing.
     bool DryRun = false;
     // Where the unified diff of the destination's definition file goes before the
     // save, as copy --diff prints it; none when null.

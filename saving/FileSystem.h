@@ -27,6 +27,13 @@ public:
     virtual void Close() = 0;
 };
 
+// A lock on a definition file, held until it is destroyed. Only Orvinder takes
+// it: it keeps no other program from reading or writing the file.
+class TFileLock {
+public:
+    virtual ~TFileLock() = default;
+};
+
 enum class TCreation {
     ReplaceExisting, // a file of that name is emptied and reused
     NewOnly,         // fails when anything of that name exists
@@ -42,6 +49,15 @@ public:
 
     // Whether anything, a dangling symbolic link included, has that name.
     virtual bool Exists(const std::string& Path) = 0;
+    // The name of the file that Path names once every symbolic link on the way is
+    // followed (a relative link from the link's own folder); Path itself when it is
+    // no link, and the name a dangling link points to when there is no file there.
+    virtual std::string ResolveLinks(const std::string& Path) = 0;
+    // Waits until no other Orvinder process holds the lock of the definition file
+    // Path (a file that is no link), and takes it; released when the lock returned is
+    // destroyed, and by the system when the process ends in any way. A save holds it
+    // from its look at the file to the rename that replaces it.
+    virtual std::unique_ptr<TFileLock> Lock(const std::string& Path) = 0;
     // The permission bits of the file, or nothing when there is no such file. On
     // Windows, which has no such bits, the attributes that a file replacing it
     // takes over: read-only, hidden, system and not indexed.
@@ -67,5 +83,10 @@ public:
     // order; none when there is no such folder.
     virtual std::vector<std::string> ListFolder(const std::string& Folder) = 0;
 };
+
+// Whether the bits that Permissions reports forbid writing the file: on POSIX
+// systems none of the three write bits is set, whoever runs the program; on
+// Windows the read-only attribute is.
+bool ForbidsWriting(unsigned Bits);
 
 } // namespace Orvinder

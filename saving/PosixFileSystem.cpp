@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +17,9 @@ namespace Orvinder {
 namespace {
 
 constexpr int CreationBits = 0666; // less the creation mask, as other programs create files
+
+// As many links in a row as the system itself follows before it gives up.
+constexpr int LinkHops = 40;
 
 [[noreturn]] void Fail(const std::string& Action, const std::string& Path) {
     throw TInputOutputError::FromErrno(Action, Path, errno);
@@ -76,7 +81,43 @@ private:
     int Descriptor;
 };
 
+// A definition file's lock: flock() on a descriptor of the file, which the system
+// lets go when the descriptor is closed, also by a process that is killed.
+class TPosixFileLock final : public TFileLock {
+public:
+    explicit TPosixFileLock(int Descriptor) : Descriptor(Descriptor) {}
+    ~TPosixFileLock() override {
+        if (Descriptor >= 0) {
+            ::close(Descriptor);
+        }
+    }
+    TPosixFileLock(const TPosixFileLock&) = delete;
+    TPosixFileLock& operator=(const TPosixFileLock&) = delete;
+
+private:
+    int Descriptor;
+};
+
+std::string LinkText(const std::string& Link) {
+    std::string Text(256, '\0');
+    for (;;) {
+        const ssize_t Length = ::readlink(Link.c_str(), Text.data(), Text.size());
+        if (Length < 0) {
+            Fail("Examine", Link);
+        }
+        if (static_cast<std::size_t>(Length) < Text.size()) {
+            Text.resize(static_cast<std::size_t>(Length));
+            return Text;
+        }
+        Text.resize(Text.size() * 2);
+    }
+}
+
 } // namespace
+
+bool ForbidsWriting(unsigned Bits) {
+    return (Bits & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
 
 TPosixFileSystem::TPosixFileSystem() : Random(std::random_device{}()) {}
 
@@ -89,6 +130,66 @@ bool TPosixFileSystem::Exists(const std::string& Path) {
         return false;
     }
     Fail("Examine", Path);
+}
+
+std::string TPosixFileSystem::ResolveLinks(const std::string& Path) {
+    std::string Name = Path;
+    for (int Hop = 0; Hop <= LinkHops; ++Hop) {
+        struct stat Status {};
+        if (::lstat(Name.c_str(), &Status) != 0) {
+            if (errno == ENOENT) {
+                return Name;
+            }
+            Fail("Examine", Name);
+        }
+        if (!S_ISLNK(Status.st_mode)) {
+            return Name;
+        }
+        const std::filesystem::path Target = FileSystemPath(LinkText(Name));
+        Name =
+            PathString(Target.is_absolute() ? Target : FileSystemPath(Name).parent_path() / Target);
+    }
+    throw TInputOutputError::FromErrno("Examine", Path, ELOOP);
+}
+
+// Why the lock is taken on the file itself, and taken again when the name has moved
+// on: a save replaces the definition file by renaming a new file over it, so that
+// while one save holds the lock, the name comes to name another file than the one
+// locked. A save that waited for the lock meanwhile holds, once it has it, the lock
+// of a file that is no longer the definition file; it sees that the name now names
+// another file, lets go and locks that one, which the save before it finished
+// writing before it let go. The lock held is then always that of the file the name
+// has, read for the check only once it is held, so that two saves never both find
+// the file as they read it and then rename over it one after the other. A file
+// that is not there has no lock to take: a save that writes it anew has asked.
+std::unique_ptr<TFileLock> TPosixFileSystem::Lock(const std::string& Path) {
+    for (;;) {
+        const int Descriptor = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (Descriptor < 0) {
+            if (errno == ENOENT) {
+                return std::make_unique<TPosixFileLock>(-1);
+            }
+            Fail("Lock", Path);
+        }
+        auto Held = std::make_unique<TPosixFileLock>(Descriptor);
+        while (::flock(Descriptor, LOCK_EX) != 0) {
+            if (errno != EINTR) {
+                Fail("Lock", Path);
+            }
+        }
+        struct stat Locked {};
+        struct stat Named {};
+        if (::fstat(Descriptor, &Locked) != 0) {
+            Fail("Lock", Path);
+        }
+        if (::stat(Path.c_str(), &Named) == 0) {
+            if (Named.st_dev == Locked.st_dev && Named.st_ino == Locked.st_ino) {
+                return Held;
+            }
+        } else if (errno != ENOENT) {
+            Fail("Lock", Path);
+        }
+    }
 }
 
 std::optional<unsigned> TPosixFileSystem::Permissions(const std::string& Path) {

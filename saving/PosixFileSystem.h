@@ -9,12 +9,15 @@ namespace Orvinder {
 
 // The real files, through POSIX calls. Every failure is a TInputOutputError that
 // names the file and gives the system's reason. It keeps nothing between calls but
-// the random sequence that temporary names are drawn from.
+// the random sequence that temporary names are drawn from. The lock of a definition
+// file is flock() on the file itself, which any other Orvinder process waits for.
 class TPosixFileSystem final : public TFileSystem {
 public:
     TPosixFileSystem();
 
     bool Exists(const std::string& Path) override;
+    std::string ResolveLinks(const std::string& Path) override;
+    std::unique_ptr<TFileLock> Lock(const std::string& Path) override;
     std::optional<unsigned> Permissions(const std::string& Path) override;
     std::string ReadAll(const std::string& Path) override;
     std::unique_ptr<TOutputFile> Create(const std::string& Path, TCreation Creation) override;

@@ -7,7 +7,11 @@
 #include "platform/WindowsText.h"
 
 #include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <vector>
 #include <windows.h>
+#include <winioctl.h>
 
 namespace Orvinder {
 namespace {
@@ -24,6 +28,26 @@ constexpr int BusyAttempts = 10;
 constexpr DWORD BusyPause = 50; // milliseconds
 
 constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// As many links in a row as Windows itself follows before it gives up.
+constexpr int LinkHops = 63;
+
+// How often a save that waits for another's lock looks again.
+constexpr DWORD LockPause = 10; // milliseconds
+
+// The head of a symbolic link's reparse data, as FSCTL_GET_REPARSE_POINT gives it
+// (the SymbolicLinkReparseBuffer of REPARSE_DATA_BUFFER, which the SDK keeps in a
+// driver header), followed by the names.
+struct TSymbolicLinkData {
+    ULONG ReparseTag;
+    USHORT ReparseDataLength;
+    USHORT Reserved;
+    USHORT SubstituteNameOffset;
+    USHORT SubstituteNameLength;
+    USHORT PrintNameOffset;
+    USHORT PrintNameLength;
+    ULONG Flags;
+};
 
 [[noreturn]] void Fail(const std::string& Action, const std::string& Path, DWORD Code) {
     throw TInputOutputError::WithReason(Action, Path, SystemMessage(Code));
@@ -179,7 +203,69 @@ bool RemoveReadOnly(const std::wstring& Path, DWORD Attributes) {
     return true;
 }
 
+// The name a symbolic link holds, as a path of the program; nothing when Path is
+// a reparse point of another kind, which is a file like any other here.
+std::optional<std::string> LinkTarget(const std::string& Path, const std::wstring& WidePath) {
+    const THandle Link(
+        ::CreateFileW(WidePath.c_str(), FILE_READ_ATTRIBUTES, ShareAll, nullptr, OPEN_EXISTING,
+                      FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!Link.IsOpen()) {
+        Fail("Examine", Path);
+    }
+    std::vector<char> Buffer(MAXIMUM_REPARSE_DATA_BUFFER_SIZE);
+    DWORD Size = 0;
+    if (!::DeviceIoControl(Link.Get(), FSCTL_GET_REPARSE_POINT, nullptr, 0, Buffer.data(),
+                           static_cast<DWORD>(Buffer.size()), &Size, nullptr)) {
+        Fail("Examine", Path);
+    }
+    TSymbolicLinkData Head{};
+    if (Size < sizeof Head) {
+        return std::nullopt;
+    }
+    std::memcpy(&Head, Buffer.data(), sizeof Head);
+    if (Head.ReparseTag != IO_REPARSE_TAG_SYMLINK) {
+        return std::nullopt;
+    }
+    // The print name is the target as it was given; the substitute name the same
+    // in the system's own form ("\??\C:\..."), for links made without one.
+    const bool Printed = Head.PrintNameLength != 0;
+    const std::size_t Offset =
+        sizeof Head + (Printed ? Head.PrintNameOffset : Head.SubstituteNameOffset);
+    const std::size_t Length = Printed ? Head.PrintNameLength : Head.SubstituteNameLength;
+    if (Offset + Length > Size) {
+        Fail("Examine", Path, ERROR_INVALID_REPARSE_DATA);
+    }
+    std::wstring Target(Length / sizeof(wchar_t), L'\0');
+    std::memcpy(Target.data(), Buffer.data() + Offset, Target.size() * sizeof(wchar_t));
+    if (!Printed && Target.starts_with(L"\\??\\")) {
+        Target.erase(0, 4);
+    }
+    const std::filesystem::path Named = FileSystemPath(Utf8FromWide(Target));
+    if ((Head.Flags & SYMLINK_FLAG_RELATIVE) != 0 || Named.is_relative()) {
+        return PathString(FileSystemPath(Path).parent_path() / Named);
+    }
+    return PathString(Named);
+}
+
+// A definition file's lock: its lock file, open with no sharing, so that no other
+// Orvinder opens it meanwhile, and deleted by the system when the handle closes,
+// also when the process is killed.
+class TWindowsFileLock final : public TFileLock {
+public:
+    explicit TWindowsFileLock(HANDLE Handle) : Handle(Handle) {}
+    ~TWindowsFileLock() override { ::CloseHandle(Handle); }
+    TWindowsFileLock(const TWindowsFileLock&) = delete;
+    TWindowsFileLock& operator=(const TWindowsFileLock&) = delete;
+
+private:
+    HANDLE Handle;
+};
+
 } // namespace
+
+bool ForbidsWriting(unsigned Bits) {
+    return (Bits & FILE_ATTRIBUTE_READONLY) != 0;
+}
 
 TWindowsFileSystem::TWindowsFileSystem() : Random(std::random_device{}()) {}
 
@@ -192,6 +278,56 @@ bool TWindowsFileSystem::Exists(const std::string& Path) {
         return false;
     }
     Fail("Examine", Path, Code);
+}
+
+std::string TWindowsFileSystem::ResolveLinks(const std::string& Path) {
+    std::string Name = Path;
+    for (int Hop = 0; Hop <= LinkHops; ++Hop) {
+        const std::wstring WideName = Wide(Name, "Examine");
+        const DWORD Attributes = ::GetFileAttributesW(WideName.c_str());
+        if (Attributes == INVALID_FILE_ATTRIBUTES) {
+            const DWORD Code = ::GetLastError();
+            if (IsMissing(Code)) {
+                return Name;
+            }
+            Fail("Examine", Name, Code);
+        }
+        if ((Attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+            return Name;
+        }
+        std::optional<std::string> Target = LinkTarget(Name, WideName);
+        if (!Target) {
+            return Name;
+        }
+        Name = std::move(*Target);
+    }
+    Fail("Examine", Path, ERROR_CANT_RESOLVE_FILENAME);
+}
+
+// Why a lock file rather than a lock on the definition file itself: Windows does
+// not let a rename replace a file that any handle holds open, so a save holding the
+// definition file open while it renames over it would fail. The lock file beside it
+// keeps its name whatever the saves rename, so whoever has it open is alone in
+// checking and replacing the definition file; the others wait until it is closed.
+std::unique_ptr<TFileLock> TWindowsFileSystem::Lock(const std::string& Path) {
+    const std::wstring LockName = Wide(Path + ".lock", "Lock", Path);
+    for (int Denied = 0;;) {
+        const HANDLE Handle = ::CreateFileW(
+            LockName.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+            FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (Handle != INVALID_HANDLE_VALUE) {
+            return std::make_unique<TWindowsFileLock>(Handle);
+        }
+        const DWORD Code = ::GetLastError();
+        // Another Orvinder has the lock file open, or has just closed it and the
+        // system is deleting it; a refusal that lasts is the folder's own.
+        const bool Held = Code == ERROR_SHARING_VIOLATION ||
+                          (Code == ERROR_ACCESS_DENIED && ++Denied < BusyAttempts);
+        if (!Held) {
+            Fail("Lock", Path, Code);
+        }
+        ::Sleep(LockPause);
+    }
 }
 
 std::optional<unsigned> TWindowsFileSystem::Permissions(const std::string& Path) {

@@ -23,11 +23,17 @@ namespace Orvinder {
 //   attribute on any other name of the file.
 // - FlushFolder flushes where the file system lets a folder be flushed; renames
 //   are written through to the disk (MOVEFILE_WRITE_THROUGH) in any case.
+// - The lock of a definition file is a hidden lock file beside it ("control.ged.lock"),
+//   open without sharing while it is held and deleted when it is let go.
+// - ResolveLinks follows symbolic links to files; other reparse points (junctions,
+//   cloud placeholders) are taken for the files they stand for.
 class TWindowsFileSystem final : public TFileSystem {
 public:
     TWindowsFileSystem();
 
     bool Exists(const std::string& Path) override;
+    std::string ResolveLinks(const std::string& Path) override;
+    std::unique_ptr<TFileLock> Lock(const std::string& Path) override;
     std::optional<unsigned> Permissions(const std::string& Path) override;
     std::string ReadAll(const std::string& Path) override;
     std::unique_ptr<TOutputFile> Create(const std::string& Path, TCreation Creation) override;

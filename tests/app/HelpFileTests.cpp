@@ -1,6 +1,7 @@
 // The built help file: a topic for every help context, and every message in its topic.
 #include "HelpTestSupport.h"
 #include "HelpWindow.h"
+#include "copying/DatabaseArgument.h"
 #include "definitions/GedErrors.h"
 #include "dialogs/Messages.h"
 
@@ -225,6 +226,11 @@ void THelpFileTests::InputOutputErrorsExplained() {
             TInputOutputError::FromErrno(Example.Action, Example.Path, Example.Reason).what());
         QVERIFY2(Page.contains(Text), qPrintable(Text));
     }
+    const QString NoDatabase = QString::fromUtf8(
+        TInputOutputError::WithReason("Cannot open", "/home/ann/Quorvale/Parish/control.gbk",
+                                      std::string(NotADatabase))
+            .what());
+    QVERIFY2(Page.contains(NoDatabase), qPrintable(NoDatabase));
     QVERIFY(Page.contains(QStringLiteral("action file path: reason")));
     QString IndexErrorForm = QString::fromUtf8(TListIndexError(7, 3).what());
     IndexErrorForm.replace(QStringLiteral("7"), QStringLiteral("index"))

@@ -124,9 +124,52 @@ TEST_F(ApplyTest, DryRunAndDiffWriteNothing) {
     const auto Result = Apply({New, Same, "--dry-run", "--diff"});
 
     EXPECT_EQ(Result.Status, 0) << Result.Err;
-    EXPECT_EQ(Result.Out, Diffed.Out + "saved " + New + ": 2 copied, 1 replaced\nunchanged " +
+    EXPECT_EQ(Result.Out, Diffed.Out + "would save " + New + ": 2 copied, 1 replaced\nunchanged " +
                               Same + "\nDry run: nothing was written\n");
     EXPECT_EQ(Snapshot(), Before);
+}
+
+// A dry run finds what the real run would find, the save's own refusals among it,
+// and says what would happen.
+TEST_F(ApplyTest, DryRunSaysWhatWouldBeSavedAndWhatWouldFail) {
+    const std::string ReadOnly = Example("Parish", "ReadOnly");
+    const std::string ReadOnlyFile = PathString(FileSystemPath(ReadOnly) / "control.ged");
+    std::filesystem::permissions(FileSystemPath(ReadOnlyFile), std::filesystem::perms(0444));
+    const std::string Refusal =
+        ReadOnlyFile + " is read-only, so Orvinder does not replace it. Nothing was written.";
+    const auto Before = Snapshot();
+    for (const bool Json : {false, true}) {
+        Strings Arguments = {New, Full, ReadOnly, Same, "--dry-run"};
+        if (Json) {
+            Arguments.push_back("--json");
+        }
+        const auto Result = Apply(Arguments);
+        EXPECT_EQ(Result.Status, 1);
+        if (!Json) {
+            EXPECT_EQ(OutputLines(Result.Out),
+                      (Strings{"would save " + New + ": 2 copied, 1 replaced",
+                               "would fail " + Full + ": Too many Reports",
+                               "would fail " + ReadOnly + ": " + Refusal, "unchanged " + Same,
+                               "Dry run: nothing was written"}));
+            continue;
+        }
+        const nlohmann::json Document = nlohmann::json::parse(Result.Out);
+        ASSERT_EQ(Document.size(), 4u);
+        EXPECT_EQ(Document[0]["result"], "would-save");
+        EXPECT_EQ(Document[1]["result"], "would-fail");
+        EXPECT_EQ(Document[2]["result"], "would-fail");
+        EXPECT_EQ(Document[2]["messages"].back(), "Warning: " + Refusal);
+        EXPECT_EQ(Document[3]["result"], "unchanged");
+        EXPECT_TRUE(Result.Err.ends_with("\nDry run: nothing was written\n")) << Result.Err;
+    }
+    EXPECT_EQ(Snapshot(), Before);
+
+    // The real run fails there the same way.
+    const auto Real = Apply({ReadOnly});
+    EXPECT_EQ(Real.Status, 1);
+    EXPECT_EQ(Real.Out, "failed " + ReadOnly + ": " + Refusal + "\n");
+    EXPECT_EQ(Snapshot(), Before);
+    std::filesystem::permissions(FileSystemPath(ReadOnlyFile), std::filesystem::perms(0644));
 }
 
 TEST_F(ApplyTest, JsonGivesOneDocument) {

@@ -111,14 +111,51 @@ TEST_F(CliTest, ArgumentsThatNameNoDefinitionFileAreRefused) {
     }
 }
 
-TEST_F(CliTest, AnyFileNamedIsReadAsTheDefinitionFile) {
-    Database("Real", {"0 HEAD"});
+// Only a control.ged is a definition file: any other file named, the back-up among
+// them, is refused before anything is read or written.
+TEST_F(CliTest, FileThatIsNoDefinitionFileIsNoDatabase) {
+    const std::string Heritage = Example("Heritage");
+    const std::string Parish = Example("Parish");
+    Folder.WriteFile("Parish/control.gbk",
+                     Testing::ReadWholeFile(FileSystemPath(Parish + "/control.ged")));
+    Folder.WriteFile("notes/mydata.txt", "0 HEAD\r\n0 @NOTE@ GROUP\r\n");
     Folder.WriteFile("Other/other.ged", "0 HEAD\r\n");
+    const auto Refusal = [](const std::string& File) {
+        return "Error: Cannot open file " + File +
+               ": Not a database: a database is a folder that holds control.ged, or that "
+               "folder's control.ged\n";
+    };
+    const auto Before = Snapshot();
+    if (HostPathStyle == TPathStyle::Posix && std::filesystem::exists("/etc/passwd")) {
+        const auto Shown = Cli({"show", "/etc/passwd"});
+        EXPECT_EQ(Shown.Status, 1);
+        EXPECT_EQ(Shown.Err, Refusal("/etc/passwd"));
+        EXPECT_EQ(Shown.Out, "");
+    }
+    for (const std::string Name : {"Parish/control.gbk", "notes/mydata.txt", "Other/other.ged"}) {
+        for (const Strings& Arguments :
+             {Strings{"copy", Heritage, Path(Name), "Records/SOURCE"},
+              Strings{"copy", Path(Name), Parish, "Records/SOURCE"}, Strings{"show", Path(Name)},
+              Strings{"compare", Heritage, Path(Name)},
+              Strings{"diff", Heritage, Path(Name), "Records/SOURCE"}}) {
+            const auto Result = Cli(Arguments);
+            EXPECT_EQ(Result.Status, Arguments[0] == "copy" || Arguments[0] == "show" ? 1 : 2)
+                << Arguments[0] << " " << Name;
+            EXPECT_EQ(Result.Err, Refusal(Path(Name))) << Arguments[0];
+            EXPECT_EQ(Result.Out, "") << Arguments[0];
+        }
+    }
+    EXPECT_EQ(Snapshot(), Before) << "nothing written";
+}
+
+TEST_F(CliTest, DefinitionFileNamedInAnyCaseIsRead) {
+    Database("Real", {"0 HEAD"});
+    Folder.WriteFile("Other/CONTROL.GED", "0 HEAD\r\n");
     const struct {
         std::string Argument;
         std::string Root;
     } Cases[] = {
-        {Path("Other/other.ged"), "Other"},
+        {Path("Other/CONTROL.GED"), "Other"},
         {Path("Real/control.ged/"), "Real"},
         {Path("Empty/../Real/./"), "Real"},
     };

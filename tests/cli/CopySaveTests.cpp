@@ -263,6 +263,46 @@ TEST_F(CopySaveTest, BackUpThatCannotBeMadeStopsTheSave) {
     EXPECT_EQ(Snapshot(), Before);
 }
 
+// A copy that changes no byte writes nothing: the back-up made by the first run
+// stays, and the run says so as apply does.
+TEST_F(CopySaveTest, CopyThatChangesNothingKeepsTheBackUp) {
+    const Strings Arguments = {"Charts/Ancestor Chart/Pictures/NORMAL", "--replace=yes"};
+    ASSERT_EQ(Copy(Arguments).Status, 0);
+    const TFiles First = Snapshot();
+    ASSERT_EQ(First.at("Parish/control.gbk"), Original);
+    for (const bool DryRun : {true, false}) {
+        Strings Again = Arguments;
+        if (DryRun) {
+            Again.push_back("--dry-run");
+        }
+        const auto Result = Copy(Again);
+        EXPECT_EQ(Result.Status, 0);
+        EXPECT_EQ(Result.Out,
+                  "unchanged " + Dest + "\n" + (DryRun ? "Dry run: nothing was written\n" : ""));
+        EXPECT_EQ(Result.Err,
+                  "Confirm: Ancestor Chart Picture NORMAL already exists: replace it? [OK]\n");
+        EXPECT_EQ(Snapshot(), First) << "the back-up still holds the original";
+    }
+}
+
+// A read-only definition file is refused, whoever runs the program, in a dry run
+// as in the real one.
+TEST_F(CopySaveTest, ReadOnlyDefinitionFileIsNotReplaced) {
+    const std::string DestFile = Path("Parish/control.ged");
+    std::filesystem::permissions(FileSystemPath(DestFile), std::filesystem::perms(0444));
+    const TFiles Before = Snapshot();
+    for (const char* DryRun : {"--dry-run", "--replace=no"}) {
+        const auto Result = Copy({"Records/SOURCE", DryRun});
+        EXPECT_EQ(Result.Status, 1) << DryRun;
+        EXPECT_EQ(Result.Err, "Warning: " + DestFile +
+                                  " is read-only, so Orvinder does not replace it. Nothing was "
+                                  "written.\n");
+        EXPECT_EQ(Result.Out, "");
+        EXPECT_EQ(Snapshot(), Before);
+    }
+    std::filesystem::permissions(FileSystemPath(DestFile), std::filesystem::perms(0644));
+}
+
 // The first of two groups of one name is the one copied; a record whose name
 // cannot be a file name is copied, and only its data files are refused.
 TEST_F(CliTest, RecordTypeNameThatIsNoFileNameGetsNoDataFiles) {

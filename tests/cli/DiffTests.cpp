@@ -78,7 +78,8 @@ TEST_F(DiffTest, TheDiffShowsLinesTheSaveDropsOrRewrites) {
               "0 HEAD \r\n0 @PERSON@ RECORD \r\n1 @Card@ PICTURE new\r\n2 CONT n\r\n");
 }
 
-TEST_F(DiffTest, NothingIsPrintedWhenTheFileWouldNotChange) {
+// No diff, and the destination is reported unchanged, as apply reports it.
+TEST_F(DiffTest, NoDiffIsPrintedWhenTheFileWouldNotChange) {
     const Strings Same = {"0 HEAD ", "0 @PERSON@ RECORD ", "1 @Card@ PICTURE same", "2 CONT s"};
     const std::string Source = Database("Source", Same);
     const std::string Dest = Database("Dest", Same);
@@ -87,7 +88,7 @@ TEST_F(DiffTest, NothingIsPrintedWhenTheFileWouldNotChange) {
         Arguments.insert(Arguments.end(), Options.begin(), Options.end());
         const auto Result = Copy(Source, Dest, Arguments);
         EXPECT_EQ(Result.Status, 0) << Result.Err;
-        EXPECT_EQ(Result.Out, "") << Options.size();
+        EXPECT_EQ(Result.Out, "unchanged " + Dest + "\n") << Options.size();
     }
     EXPECT_EQ(LinesOf("Dest/control.ged"), Same);
 }

@@ -145,8 +145,38 @@ TEST_F(CliTest, APlanThatIsAFolderOrMissingCannotBeRead) {
                 "Cannot open file " + FolderPlan + ": Is a directory");
 }
 
+// A dry run that writes a plan finds and copies every node first, and writes no
+// plan where the copy would fail.
+TEST_F(CliTest, PlanOfACopyThatWouldFailIsNotWritten) {
+    const std::string Source = Example("Heritage");
+    const std::string Dest = Example("Parish");
+    const auto Before = Snapshot();
+    const std::string PlanFile = Path("p.json");
+    const struct {
+        Strings Nodes;
+        Strings Err;
+    } Cases[] = {
+        {{"Groups/RESIDENCE", "Records/NOPE"},
+         {"Confirm: Include Group/Record PLACE [Yes]",
+          "Confirm: Include Group/Record COORDINATES [Yes]", "Error: no such node: Records/NOPE"}},
+        {{"Records/PERSON"},
+         {"Error: cannot copy Records/PERSON: Parish already has a group or record named "
+          "PERSON"}},
+    };
+    for (const auto& Case : Cases) {
+        Strings Arguments = Case.Nodes;
+        Arguments.insert(Arguments.end(),
+                         {"--include=yes", "--replace=no", "--dry-run", "--plan=" + PlanFile});
+        const auto Result = Copy(Source, Dest, Arguments);
+        EXPECT_EQ(Result.Status, 1) << Case.Nodes.back();
+        EXPECT_EQ(OutputLines(Result.Err), Case.Err);
+        EXPECT_EQ(Result.Out, "");
+        EXPECT_EQ(Snapshot(), Before) << "no plan, and nothing else written";
+    }
+}
+
 // copy --plan writes what it was given, and copies as usual; with --dry-run it
-// writes the plan alone.
+// copies without writing, as a check, and then writes the plan alone.
 TEST_F(CliTest, CopyWritesThePlanOfItsArguments) {
     const std::string Source = Example("Heritage");
     const std::string Dest = Example("Parish");
@@ -157,7 +187,12 @@ TEST_F(CliTest, CopyWritesThePlanOfItsArguments) {
              {"Groups/RESIDENCE", "Records/PERSON/Reports/Birthdays", "--include=PLACE,coordinates",
               "--replace=yes", "--dry-run", "--plan=" + PlanFile});
     EXPECT_EQ(DryRun.Status, 0) << DryRun.Err;
-    EXPECT_EQ(DryRun.Out + DryRun.Err, "");
+    EXPECT_EQ(DryRun.Out, "");
+    EXPECT_EQ(OutputLines(DryRun.Err),
+              (Strings{"Confirm: Include Group/Record PLACE [Yes]",
+                       "Confirm: Include Group/Record COORDINATES [Yes]",
+                       "Confirm: PERSON REPORT Birthdays already exists: replace it? [OK]"}))
+        << "answered as the copy would answer";
     auto Expected = Before;
     Expected["p.json"] = ReadWholeFile(FileSystemPath(PlanFile));
     EXPECT_EQ(Snapshot(), Expected) << "the plan alone";

@@ -101,59 +101,94 @@ int WaitWithTimeout(pid_t Child) {
 
 } // namespace
 
+// A child started with its standard streams on files (or its input on a terminal),
+// and what it left there once it has ended.
+class TStartedProgram::TChild {
+public:
+    TChild(const std::string& Program, const std::vector<std::string>& Arguments,
+           const std::string& Input, TInputKind Kind)
+        : Program(Program), InputFile(Captures.WriteFile("in", Input)),
+          OutFile((Captures.Path() / "out").string()), ErrFile((Captures.Path() / "err").string()) {
+        if (Kind == TInputKind::Terminal) {
+            Terminal = std::make_unique<TTerminal>(Input);
+        }
+        posix_spawn_file_actions_t Actions;
+        posix_spawn_file_actions_init(&Actions);
+        if (Terminal) {
+            posix_spawn_file_actions_adddup2(&Actions, Terminal->Slave.Get(), STDIN_FILENO);
+        } else {
+            posix_spawn_file_actions_addopen(&Actions, STDIN_FILENO, InputFile.c_str(), O_RDONLY,
+                                             0);
+        }
+        posix_spawn_file_actions_addopen(&Actions, STDOUT_FILENO, OutFile.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&Actions, STDERR_FILENO, ErrFile.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+
+        std::vector<char*> Argv;
+        Argv.push_back(const_cast<char*>(Program.c_str()));
+        for (const std::string& Argument : Arguments) {
+            Argv.push_back(const_cast<char*>(Argument.c_str()));
+        }
+        Argv.push_back(nullptr);
+
+        const int Spawned =
+            posix_spawn(&Pid, Program.c_str(), &Actions, nullptr, Argv.data(), environ);
+        posix_spawn_file_actions_destroy(&Actions);
+        if (Spawned != 0) {
+            errno = Spawned;
+            Fail("posix_spawn " + Program);
+        }
+    }
+
+    // A child not waited for, the test having ended early, ends with it.
+    ~TChild() {
+        if (Pid > 0) {
+            kill(Pid, SIGKILL);
+            waitpid(Pid, nullptr, 0);
+        }
+    }
+    TChild(const TChild&) = delete;
+    TChild& operator=(const TChild&) = delete;
+
+    TProgramResult Finish() {
+        const int Status = WaitWithTimeout(Pid);
+        Pid = 0;
+        TProgramResult Result;
+        Result.Out = ReadWholeFile(OutFile);
+        Result.Err = ReadWholeFile(ErrFile);
+        if (WIFEXITED(Status)) {
+            Result.Status = WEXITSTATUS(Status);
+        } else {
+            ADD_FAILURE() << Program << " ended by signal " << WTERMSIG(Status) << "\n"
+                          << Result.Err;
+        }
+        return Result;
+    }
+
+private:
+    std::string Program;
+    TTempFolder Captures;
+    std::string InputFile;
+    std::string OutFile;
+    std::string ErrFile;
+    std::unique_ptr<TTerminal> Terminal;
+    pid_t Pid = 0;
+};
+
 bool TerminalInputAvailable() {
     return true;
 }
 
-TProgramResult RunProgram(const std::string& Program, const std::vector<std::string>& Arguments,
-                          const std::string& Input, TInputKind Kind) {
-    const TTempFolder Captures;
-    const std::string InputFile = Captures.WriteFile("in", Input);
-    const std::string OutFile = (Captures.Path() / "out").string();
-    const std::string ErrFile = (Captures.Path() / "err").string();
-    std::unique_ptr<TTerminal> Terminal;
-    if (Kind == TInputKind::Terminal) {
-        Terminal = std::make_unique<TTerminal>(Input);
-    }
+TStartedProgram::TStartedProgram(const std::string& Program,
+                                 const std::vector<std::string>& Arguments,
+                                 const std::string& Input, TInputKind Kind)
+    : Child(std::make_unique<TChild>(Program, Arguments, Input, Kind)) {}
 
-    posix_spawn_file_actions_t Actions;
-    posix_spawn_file_actions_init(&Actions);
-    if (Terminal) {
-        posix_spawn_file_actions_adddup2(&Actions, Terminal->Slave.Get(), STDIN_FILENO);
-    } else {
-        posix_spawn_file_actions_addopen(&Actions, STDIN_FILENO, InputFile.c_str(), O_RDONLY, 0);
-    }
-    posix_spawn_file_actions_addopen(&Actions, STDOUT_FILENO, OutFile.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&Actions, STDERR_FILENO, ErrFile.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+TStartedProgram::~TStartedProgram() = default;
 
-    std::vector<char*> Argv;
-    Argv.push_back(const_cast<char*>(Program.c_str()));
-    for (const std::string& Argument : Arguments) {
-        Argv.push_back(const_cast<char*>(Argument.c_str()));
-    }
-    Argv.push_back(nullptr);
-
-    pid_t Child = 0;
-    const int Spawned =
-        posix_spawn(&Child, Program.c_str(), &Actions, nullptr, Argv.data(), environ);
-    posix_spawn_file_actions_destroy(&Actions);
-    if (Spawned != 0) {
-        errno = Spawned;
-        Fail("posix_spawn " + Program);
-    }
-    const int Status = WaitWithTimeout(Child);
-
-    TProgramResult Result;
-    Result.Out = ReadWholeFile(OutFile);
-    Result.Err = ReadWholeFile(ErrFile);
-    if (WIFEXITED(Status)) {
-        Result.Status = WEXITSTATUS(Status);
-    } else {
-        ADD_FAILURE() << Program << " ended by signal " << WTERMSIG(Status) << "\n" << Result.Err;
-    }
-    return Result;
+TProgramResult TStartedProgram::Finish() {
+    return Child->Finish();
 }
 
 } // namespace Orvinder::Testing

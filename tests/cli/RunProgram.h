@@ -1,6 +1,7 @@
 // Running a program as a child process and capturing what it printed and its exit status.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,10 +23,31 @@ enum class TInputKind {
 // a Windows without a console window to make (Wine without a display).
 bool TerminalInputAvailable();
 
-// Runs Program with Arguments, standard input given by Input, and waits for it
-// (killing it after a minute). Status is the exit status; a child ended by a
-// signal fails the calling test.
-TProgramResult RunProgram(const std::string& Program, const std::vector<std::string>& Arguments,
-                          const std::string& Input = "", TInputKind Kind = TInputKind::File);
+// Program started with Arguments and standard input given by Input, and not yet
+// waited for, so that several can run at once.
+class TStartedProgram {
+public:
+    TStartedProgram(const std::string& Program, const std::vector<std::string>& Arguments,
+                    const std::string& Input = "", TInputKind Kind = TInputKind::File);
+    ~TStartedProgram();
+    TStartedProgram(const TStartedProgram&) = delete;
+    TStartedProgram& operator=(const TStartedProgram&) = delete;
+
+    // Waits for the program (killing it after a minute). Status is the exit
+    // status; a child ended by a signal fails the calling test. Once only.
+    TProgramResult Finish();
+
+private:
+    class TChild;
+    std::unique_ptr<TChild> Child;
+};
+
+// Runs Program with Arguments, standard input given by Input, and waits for it.
+inline TProgramResult RunProgram(const std::string& Program,
+                                 const std::vector<std::string>& Arguments,
+                                 const std::string& Input = "",
+                                 TInputKind Kind = TInputKind::File) {
+    return TStartedProgram(Program, Arguments, Input, Kind).Finish();
+}
 
 } // namespace Orvinder::Testing

@@ -5,6 +5,7 @@
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -156,73 +157,114 @@ std::string WithoutCarriageReturns(const std::string& Text) {
 
 } // namespace
 
+// A child started with its standard streams on files (or its input on this
+// process's console), and what it left there once it has ended.
+class TStartedProgram::TChild {
+public:
+    TChild(const std::string& Program, const std::vector<std::string>& Arguments,
+           const std::string& Input, TInputKind Kind)
+        : Program(Program), InputFile(Captures.WriteFile("in", Input)),
+          OutFile(PathString(Captures.Path() / "out")),
+          ErrFile(PathString(Captures.Path() / "err")) {
+        HANDLE ChildInput = INVALID_HANDLE_VALUE;
+        if (Kind == TInputKind::Terminal) {
+            ChildInput = ConsoleInput();
+            if (ChildInput == INVALID_HANDLE_VALUE) {
+                throw std::runtime_error("no console for typed input");
+            }
+            Type(ChildInput, Input);
+        } else {
+            InputFileHandle.Reset(OpenInherited(InputFile, GENERIC_READ, OPEN_EXISTING));
+            ChildInput = InputFileHandle.Get();
+        }
+        Out.Reset(OpenInherited(OutFile, GENERIC_WRITE, CREATE_ALWAYS));
+        Err.Reset(OpenInherited(ErrFile, GENERIC_WRITE, CREATE_ALWAYS));
+
+        const std::wstring WideProgram = Wide(Program);
+        std::wstring CommandLine;
+        AppendQuoted(CommandLine, WideProgram);
+        for (const std::string& Argument : Arguments) {
+            CommandLine += L' ';
+            AppendQuoted(CommandLine, Wide(Argument));
+        }
+
+        STARTUPINFOW Startup{};
+        Startup.cb = sizeof Startup;
+        Startup.dwFlags = STARTF_USESTDHANDLES;
+        Startup.hStdInput = ChildInput;
+        Startup.hStdOutput = Out.Get();
+        Startup.hStdError = Err.Get();
+        PROCESS_INFORMATION Child{};
+        if (!::CreateProcessW(WideProgram.c_str(), CommandLine.data(), nullptr, nullptr, TRUE, 0,
+                              nullptr, nullptr, &Startup, &Child)) {
+            Fail("start " + Program);
+        }
+        Process.Reset(Child.hProcess);
+        Thread.Reset(Child.hThread);
+    }
+
+    // A child not waited for, the test having ended early, ends with it.
+    ~TChild() {
+        if (!Finished) {
+            ::TerminateProcess(Process.Get(), 255);
+            ::WaitForSingleObject(Process.Get(), INFINITE);
+        }
+    }
+    TChild(const TChild&) = delete;
+    TChild& operator=(const TChild&) = delete;
+
+    TProgramResult Finish() {
+        Finished = true;
+        if (::WaitForSingleObject(Process.Get(), ChildTimeout) != WAIT_OBJECT_0) {
+            ::TerminateProcess(Process.Get(), 255);
+            ::WaitForSingleObject(Process.Get(), INFINITE);
+            ADD_FAILURE() << "the program did not end within a minute";
+        }
+        DWORD Status = 0;
+        ::GetExitCodeProcess(Process.Get(), &Status);
+        Out.Close();
+        Err.Close();
+
+        TProgramResult Result;
+        Result.Status = static_cast<int>(Status);
+        Result.Out = WithoutCarriageReturns(ReadWholeFile(FileSystemPath(OutFile)));
+        Result.Err = WithoutCarriageReturns(ReadWholeFile(FileSystemPath(ErrFile)));
+        // An exception that ended the program leaves its code as the exit status,
+        // such as 0xC0000005 for an access violation.
+        if (Status >= 0xC0000000u) {
+            ADD_FAILURE() << Program << " ended by exception 0x" << std::hex << Status << "\n"
+                          << Result.Err;
+        }
+        return Result;
+    }
+
+private:
+    std::string Program;
+    TTempFolder Captures;
+    std::string InputFile;
+    std::string OutFile;
+    std::string ErrFile;
+    THandle InputFileHandle;
+    THandle Out;
+    THandle Err;
+    THandle Process;
+    THandle Thread;
+    bool Finished = false;
+};
+
 bool TerminalInputAvailable() {
     return ConsoleInput() != INVALID_HANDLE_VALUE;
 }
 
-TProgramResult RunProgram(const std::string& Program, const std::vector<std::string>& Arguments,
-                          const std::string& Input, TInputKind Kind) {
-    const TTempFolder Captures;
-    const std::string InputFile = Captures.WriteFile("in", Input);
-    const std::string OutFile = PathString(Captures.Path() / "out");
-    const std::string ErrFile = PathString(Captures.Path() / "err");
-    THandle InputFileHandle;
-    HANDLE ChildInput = INVALID_HANDLE_VALUE;
-    if (Kind == TInputKind::Terminal) {
-        ChildInput = ConsoleInput();
-        if (ChildInput == INVALID_HANDLE_VALUE) {
-            throw std::runtime_error("no console for typed input");
-        }
-        Type(ChildInput, Input);
-    } else {
-        InputFileHandle.Reset(OpenInherited(InputFile, GENERIC_READ, OPEN_EXISTING));
-        ChildInput = InputFileHandle.Get();
-    }
-    THandle Out(OpenInherited(OutFile, GENERIC_WRITE, CREATE_ALWAYS));
-    THandle Err(OpenInherited(ErrFile, GENERIC_WRITE, CREATE_ALWAYS));
+TStartedProgram::TStartedProgram(const std::string& Program,
+                                 const std::vector<std::string>& Arguments,
+                                 const std::string& Input, TInputKind Kind)
+    : Child(std::make_unique<TChild>(Program, Arguments, Input, Kind)) {}
 
-    const std::wstring WideProgram = Wide(Program);
-    std::wstring CommandLine;
-    AppendQuoted(CommandLine, WideProgram);
-    for (const std::string& Argument : Arguments) {
-        CommandLine += L' ';
-        AppendQuoted(CommandLine, Wide(Argument));
-    }
+TStartedProgram::~TStartedProgram() = default;
 
-    STARTUPINFOW Startup{};
-    Startup.cb = sizeof Startup;
-    Startup.dwFlags = STARTF_USESTDHANDLES;
-    Startup.hStdInput = ChildInput;
-    Startup.hStdOutput = Out.Get();
-    Startup.hStdError = Err.Get();
-    PROCESS_INFORMATION Child{};
-    if (!::CreateProcessW(WideProgram.c_str(), CommandLine.data(), nullptr, nullptr, TRUE, 0,
-                          nullptr, nullptr, &Startup, &Child)) {
-        Fail("start " + Program);
-    }
-    const THandle Process(Child.hProcess);
-    const THandle Thread(Child.hThread);
-    if (::WaitForSingleObject(Process.Get(), ChildTimeout) != WAIT_OBJECT_0) {
-        ::TerminateProcess(Process.Get(), 255);
-        ::WaitForSingleObject(Process.Get(), INFINITE);
-        ADD_FAILURE() << "the program did not end within a minute";
-    }
-    DWORD Status = 0;
-    ::GetExitCodeProcess(Process.Get(), &Status);
-    Out.Close();
-    Err.Close();
-
-    TProgramResult Result;
-    Result.Status = static_cast<int>(Status);
-    Result.Out = WithoutCarriageReturns(ReadWholeFile(FileSystemPath(OutFile)));
-    Result.Err = WithoutCarriageReturns(ReadWholeFile(FileSystemPath(ErrFile)));
-    // An exception that ended the program leaves its code as the exit status,
-    // such as 0xC0000005 for an access violation.
-    if (Status >= 0xC0000000u) {
-        ADD_FAILURE() << Program << " ended by exception 0x" << std::hex << Status << "\n"
-                      << Result.Err;
-    }
-    return Result;
+TProgramResult TStartedProgram::Finish() {
+    return Child->Finish();
 }
 
 } // namespace Orvinder::Testing

@@ -44,11 +44,10 @@ TEST_F(CliTest, DestinationHeldOpenIsNotReplaced) {
     THeldFile Holder(Path("To/control.ged"), ShareReadWrite);
     const auto Refused = Cli({"copy", From, To, "Records/PLACE"});
     EXPECT_EQ(Refused.Status, 1);
-    const std::string Start = "Error: Rename file " + Path("To/control.ged") + ".";
-    const std::string End = " to " + Path("To/control.ged") + ": ";
-    EXPECT_TRUE(Refused.Err.starts_with(Start)) << Refused.Err;
-    EXPECT_TRUE(Refused.Err.ends_with(End + SystemMessage(ERROR_ACCESS_DENIED) + "\n") ||
-                Refused.Err.ends_with(End + SystemMessage(ERROR_SHARING_VIOLATION) + "\n"))
+    // Named for the definition file, not for the new file renamed onto it.
+    const std::string Start = "Error: Rename file " + Path("To/control.ged") + ": ";
+    EXPECT_TRUE(Refused.Err == Start + SystemMessage(ERROR_ACCESS_DENIED) + "\n" ||
+                Refused.Err == Start + SystemMessage(ERROR_SHARING_VIOLATION) + "\n")
         << Refused.Err;
     EXPECT_EQ(Snapshot(),
               (std::map<std::string, std::string>{

@@ -25,10 +25,12 @@ private:
     fs::path Before;
 };
 
-TEST(LocateDefinitionFile, AFolderStandsForItsControlGedAndAnyOtherPathForItself) {
+TEST(LocateDefinitionFile, AFolderStandsForItsControlGedAndAFileNamedSoForItself) {
     const Testing::TTempFolder Folder;
     Folder.WriteFile("Real/control.ged", "0 HEAD\r\n");
     Folder.WriteFile("Other/other.ged", "0 HEAD\r\n");
+    Folder.WriteFile("Other/control.gbk", "0 HEAD\r\n");
+    Folder.WriteFile("Upper/CONTROL.Ged", "0 HEAD\r\n");
     Folder.WriteFile("Empty/notes.txt", "");
     fs::create_directories(Folder.Path() / "Nested/control.ged");
     const TCurrentFolder Here(Folder.Path());
@@ -47,7 +49,11 @@ TEST(LocateDefinitionFile, AFolderStandsForItsControlGedAndAnyOtherPathForItself
         {"Real/control.ged", "Real/control.ged", ""},
         {"./Empty/../Real/", "Real/control.ged", ""},
         {"Real/control.ged/", "Real/control.ged", ""},
-        {"Other/other.ged", "Other/other.ged", ""},
+        {"Upper/CONTROL.Ged", "Upper/CONTROL.Ged", ""},
+        {"Other/other.ged", "Other/other.ged", std::string(NotADatabase)},
+        {"Other/control.gbk", "Other/control.gbk", std::string(NotADatabase)},
+        {"Empty/notes.txt", "Empty/notes.txt", std::string(NotADatabase)},
+        {"Empty/missing.txt", "Empty/missing.txt", "No such file or directory"},
         {"Missing", "Missing", "No such file or directory"},
         {"Missing/control.ged", "Missing/control.ged", "No such file or directory"},
         {"Empty", "Empty/control.ged", "No such file or directory"},

@@ -37,38 +37,43 @@ void PrintTo(const TFaultCase& Case, std::ostream* Stream) {
 using enum TOutcome;
 using enum TBackUp;
 
-// The steps of FirstSaveRunsTheseStepsInThisOrder.
+// The steps of FirstSaveRunsTheseStepsInThisOrder; the 16th, the lock's release,
+// cannot fail.
 const TFaultCase FaultCases[] = {
-    {1, "permissions control.ged", Thrown, false, true, false, OldBackUp},
+    {1, "resolve control.ged", Thrown, false, true, false, OldBackUp},
+    {2, "lock control.ged", Thrown, false, true, false, OldBackUp},
+    {3, "permissions control.ged", Thrown, false, true, false, OldBackUp},
     // Reading the file to see whether another program changed it.
-    {2, "read control.ged", Thrown, false, true, false, OldBackUp},
-    {3, "create-temporary control.ged.~", Thrown, false, true, false, OldBackUp},
-    {4, "write control.ged.~", Thrown, false, true, false, OldBackUp},
-    {5, "set-permissions control.ged.~ " + std::string(Testing::DestBits), Thrown, false, true,
+    {4, "read control.ged", Thrown, false, true, false, OldBackUp},
+    // Whether the old back-up may be replaced.
+    {5, "permissions control.gbk", Thrown, false, true, false, OldBackUp},
+    {6, "create-temporary control.ged.~", Thrown, false, true, false, OldBackUp},
+    {7, "write control.ged.~", Thrown, false, true, false, OldBackUp},
+    {8, "set-permissions control.ged.~ " + std::string(Testing::DestBits), Thrown, false, true,
      false, OldBackUp},
-    {6, "flush control.ged.~", Thrown, false, true, false, OldBackUp},
-    {7, "close control.ged.~", Thrown, false, true, false, OldBackUp},
+    {9, "flush control.ged.~", Thrown, false, true, false, OldBackUp},
+    {10, "close control.ged.~", Thrown, false, true, false, OldBackUp},
     // Without a link the back-up is made by copying, and the save goes on.
-    {8, "link control.ged as control.gbk.~", Saved, true, false, true, PreviousFile},
-    {9, "rename control.gbk.~ to control.gbk", Warned, false, true, false, OldBackUp},
+    {11, "link control.ged as control.gbk.~", Saved, true, false, true, PreviousFile},
+    {12, "rename control.gbk.~ to control.gbk", Warned, false, true, false, OldBackUp},
     // The back-up is in place but might not last: no save is built on it.
-    {10, "flush-folder .", Warned, false, true, false, PreviousFile},
-    {11, "rename control.ged.~ to control.ged", Thrown, true, true, false, PreviousFile},
-    {12, "flush-folder .", Thrown, true, true, true, PreviousFile},
-    {13, "exists ALPHA.dat", Thrown, true, false, true, PreviousFile},
-    {14, "create ALPHA.ind", Thrown, true, false, true, PreviousFile},
-    {15, "write ALPHA.ind 256", Thrown, true, false, true, PreviousFile},
-    {16, "flush ALPHA.ind", Thrown, true, false, true, PreviousFile},
-    {17, "close ALPHA.ind", Thrown, true, false, true, PreviousFile},
-    {18, "create-new ALPHA.dat", Thrown, true, false, true, PreviousFile},
-    {19, "write ALPHA.dat 8064", Thrown, true, false, true, PreviousFile},
-    {20, "flush ALPHA.dat", Thrown, true, false, true, PreviousFile},
-    {21, "close ALPHA.dat", Thrown, true, false, true, PreviousFile},
-    {22, "create ALPHA.spc", Thrown, true, false, true, PreviousFile},
-    {23, "write ALPHA.spc 256", Thrown, true, false, true, PreviousFile},
-    {24, "flush ALPHA.spc", Thrown, true, false, true, PreviousFile},
-    {25, "close ALPHA.spc", Thrown, true, false, true, PreviousFile},
-    {26, "flush-folder .", Thrown, true, false, true, PreviousFile},
+    {13, "flush-folder .", Warned, false, true, false, PreviousFile},
+    {14, "rename control.ged.~ to control.ged", Thrown, true, true, false, PreviousFile},
+    {15, "flush-folder .", Thrown, true, true, true, PreviousFile},
+    {17, "exists ALPHA.dat", Thrown, true, false, true, PreviousFile},
+    {18, "create ALPHA.ind", Thrown, true, false, true, PreviousFile},
+    {19, "write ALPHA.ind 256", Thrown, true, false, true, PreviousFile},
+    {20, "flush ALPHA.ind", Thrown, true, false, true, PreviousFile},
+    {21, "close ALPHA.ind", Thrown, true, false, true, PreviousFile},
+    {22, "create-new ALPHA.dat", Thrown, true, false, true, PreviousFile},
+    {23, "write ALPHA.dat 8064", Thrown, true, false, true, PreviousFile},
+    {24, "flush ALPHA.dat", Thrown, true, false, true, PreviousFile},
+    {25, "close ALPHA.dat", Thrown, true, false, true, PreviousFile},
+    {26, "create ALPHA.spc", Thrown, true, false, true, PreviousFile},
+    {27, "write ALPHA.spc 256", Thrown, true, false, true, PreviousFile},
+    {28, "flush ALPHA.spc", Thrown, true, false, true, PreviousFile},
+    {29, "close ALPHA.spc", Thrown, true, false, true, PreviousFile},
+    {30, "flush-folder .", Thrown, true, false, true, PreviousFile},
 };
 
 const std::string OldBackUpBytes = "an old back-up";
@@ -98,7 +103,8 @@ TEST_P(FaultFixture, FailedStepLeavesAWholeDefinitionFileAndALaterSaveMendsAll) 
     for (std::size_t After = static_cast<std::size_t>(Case.Step); After < Files.Steps().size();
          ++After) {
         if (Case.Outcome != Saved) {
-            EXPECT_TRUE(Files.Steps()[After].starts_with("remove ")) << Files.Steps()[After];
+            const std::string& Next = Files.Steps()[After];
+            EXPECT_TRUE(Next.starts_with("remove ") || Next == "unlock control.ged") << Next;
         }
     }
 
@@ -169,14 +175,13 @@ TEST_P(CopiedBackUpFaultFixture, FailedCopyShowsTheWarningAndLeavesNoStagedFile)
 INSTANTIATE_TEST_SUITE_P(
     EveryCopyStep, CopiedBackUpFaultFixture,
     testing::Values(
-        TFaultCase{9, "read control.ged", Warned, false, true, false, OldBackUp},
-        TFaultCase{10, "create-temporary control.gbk.~", Warned, false, true, false, OldBackUp},
-        TFaultCase{11, "write control.gbk.~", Warned, false, true, false, OldBackUp},
-        TFaultCase{12, "set-permissions control.gbk.~ " + std::string(Testing::DestBits), Warned,
+        TFaultCase{12, "create-temporary control.gbk.~", Warned, false, true, false, OldBackUp},
+        TFaultCase{13, "write control.gbk.~", Warned, false, true, false, OldBackUp},
+        TFaultCase{14, "set-permissions control.gbk.~ " + std::string(Testing::DestBits), Warned,
                    false, true, false, OldBackUp},
-        TFaultCase{13, "flush control.gbk.~", Warned, false, true, false, OldBackUp},
-        TFaultCase{14, "close control.gbk.~", Warned, false, true, false, OldBackUp},
-        TFaultCase{15, "rename control.gbk.~ to control.gbk", Warned, false, true, false,
+        TFaultCase{15, "flush control.gbk.~", Warned, false, true, false, OldBackUp},
+        TFaultCase{16, "close control.gbk.~", Warned, false, true, false, OldBackUp},
+        TFaultCase{17, "rename control.gbk.~ to control.gbk", Warned, false, true, false,
                    OldBackUp}));
 
 // A later save (the back-up made) failing at each step of the definition file.
@@ -209,16 +214,51 @@ TEST_P(LaterSaveFaultFixture, FailedLaterSaveKeepsTheSavedFileAndTheBackUp) {
 INSTANTIATE_TEST_SUITE_P(
     EveryStep, LaterSaveFaultFixture,
     testing::Values(
-        TFaultCase{1, "permissions control.ged", Thrown, true, true, false, PreviousFile},
-        TFaultCase{2, "read control.ged", Thrown, true, true, false, PreviousFile},
-        TFaultCase{3, "create-temporary control.ged.~", Thrown, true, true, false, PreviousFile},
-        TFaultCase{4, "write control.ged.~", Thrown, true, true, false, PreviousFile},
-        TFaultCase{5, "set-permissions control.ged.~", Thrown, true, true, false, PreviousFile},
-        TFaultCase{6, "flush control.ged.~", Thrown, true, true, false, PreviousFile},
-        TFaultCase{7, "close control.ged.~", Thrown, true, true, false, PreviousFile},
-        TFaultCase{8, "rename control.ged.~ to control.ged", Thrown, true, true, false,
+        TFaultCase{1, "resolve control.ged", Thrown, true, true, false, PreviousFile},
+        TFaultCase{2, "lock control.ged", Thrown, true, true, false, PreviousFile},
+        TFaultCase{3, "permissions control.ged", Thrown, true, true, false, PreviousFile},
+        TFaultCase{4, "read control.ged", Thrown, true, true, false, PreviousFile},
+        TFaultCase{5, "create-temporary control.ged.~", Thrown, true, true, false, PreviousFile},
+        TFaultCase{6, "write control.ged.~", Thrown, true, true, false, PreviousFile},
+        TFaultCase{7, "set-permissions control.ged.~", Thrown, true, true, false, PreviousFile},
+        TFaultCase{8, "flush control.ged.~", Thrown, true, true, false, PreviousFile},
+        TFaultCase{9, "close control.ged.~", Thrown, true, true, false, PreviousFile},
+        TFaultCase{10, "rename control.ged.~ to control.ged", Thrown, true, true, false,
                    PreviousFile},
-        TFaultCase{9, "flush-folder .", Thrown, true, true, true, PreviousFile}));
+        TFaultCase{11, "flush-folder .", Thrown, true, true, true, PreviousFile}));
+
+// The system's failures of the new file's steps, as a read-only folder or a full
+// disk gives them: the error names the definition file, never its temporary file.
+TEST_F(FaultFixture, ErrorsOfTheNewFileNameTheDefinitionFile) {
+    const struct {
+        std::string Step;
+        std::string Action;
+        std::string Reason;
+    } Cases[] = {
+        {"create-temporary control.ged.~", "Create", "Permission denied"},
+        {"write control.ged.~", "Write", "No space left on device"},
+        {"set-permissions control.ged.~", "Set permissions of", "Operation not permitted"},
+        {"flush control.ged.~", "Flush", "Input/output error"},
+        {"close control.ged.~", "Close", "No space left on device"},
+        {"rename control.ged.~ to control.ged", "Rename", "Permission denied"},
+    };
+    const std::string Before = ReadDest("control.ged");
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Step);
+        Files.FailStepsStartingWith(Case.Step, Case.Reason);
+        try {
+            Save();
+            ADD_FAILURE() << "no error";
+        } catch (const TInputOutputError& Error) {
+            EXPECT_EQ(std::string(Error.what()),
+                      Case.Action + " file " + DestPath + ": " + Case.Reason);
+        }
+        EXPECT_EQ(ReadDest("control.ged"), Before);
+        EXPECT_EQ(DestNames(), (Strings{"control.gbk", "control.ged"}))
+            << "no temporary file stays";
+        EXPECT_TRUE(Session.Modified());
+    }
+}
 
 } // namespace
 } // namespace Orvinder

@@ -96,8 +96,11 @@ TEST_F(HistoryFixture, VersionIsKeptAfterTheChecksAndBeforeTheBackUpAndTheFileCh
     const std::string Notes = "time=" + std::to_string(Versions()[0].Time) +
                               "\nlines=4\nsummary=Copied record ALPHA\n";
     const Strings Expected = {
+        "resolve control.ged",
+        "lock control.ged",
         "permissions control.ged",
         "read control.ged",
+        "permissions control.gbk",
         "create-temporary control.ged.~",
         "write control.ged.~ " + std::to_string(SavedAlpha.size()),
         "set-permissions control.ged.~ " + std::string(Testing::DestBits),
@@ -199,9 +202,9 @@ TEST_P(HistoryFaultFixture, FailureRefusesTheSaveAndChangesNothing) {
     Copy("Records/BETA");
     const std::string Saved = ReadDest("control.ged");
     const Strings HistoryBefore = HistoryNames();
-    // The steps of a later save before its version: permissions, read and the
-    // five of the temporary file.
-    const int Step = 7 + GetParam();
+    // The steps of a later save before its version: resolve, lock, permissions,
+    // read and the five of the temporary file.
+    const int Step = 9 + GetParam();
     Files.ForgetSteps();
     Files.FailStep(Step);
     SaveKeeping();

@@ -1,9 +1,12 @@
 // Another program's change to the definition file between reading and saving:
 // found before anything is written, asked about, kept as the back-up on OK.
 #include "SaveFixture.h"
+#include "definitions/ObjectList.h"
 #include "dialogs/Messages.h"
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 
 namespace Orvinder {
 namespace {
@@ -37,8 +40,7 @@ protected:
 
     // The save changed nothing on the disk, and the copies are still unsaved.
     void ExpectNothingWritten(const std::string& Definition) {
-        EXPECT_EQ(Files.Steps(), (Strings{"permissions control.ged", "read control.ged"}))
-            << "only the look at the file";
+        EXPECT_EQ(Files.Steps(), LookOnly) << "only the look at the file";
         EXPECT_EQ(ReadDest("control.ged"), Definition);
         EXPECT_EQ(ReadDest("control.gbk"), OldBackUp);
         EXPECT_EQ(DestNames(), (Strings{"control.gbk", "control.ged"}));
@@ -49,12 +51,15 @@ protected:
     }
 
     const std::string OldBackUp = "an old back-up";
+    // A save's look at the file, under the lock, that ends with a question or refusal.
+    const Strings LookOnly = {"resolve control.ged", "lock control.ged", "permissions control.ged",
+                              "read control.ged", "unlock control.ged"};
 };
 
 TEST_F(OutsideChangeFixture, ChangeIsFoundBeforeAnythingIsWrittenAndCancelWritesNothing) {
     AnotherProgramWrites(OtherProgramsFile);
     Dialogs.Answer({TAnswer::Cancel});
-    Save();
+    EXPECT_EQ(Save(), (TSaveResult{TSaveOutcome::Cancelled, ""}));
     EXPECT_EQ(Dialogs.Shown(),
               (std::vector{Expected(Messages::ChangedByAnotherProgram, {DestPath})}));
     EXPECT_EQ(Dialogs.Shown()[0].Text,
@@ -112,10 +117,18 @@ TEST_F(OutsideChangeFixture, OnOkTheBackUpIsMadeAgainAfterThisSessionMadeOne) {
     EXPECT_EQ(ReadDest("control.gbk"), OtherProgramsFile)
         << "the other program's content, not the file this session backed up first";
     EXPECT_EQ(ReadDest("control.ged"), SavedAlphaAndBeta);
-    const Strings Steps(Files.Steps().begin(), Files.Steps().begin() + 9);
+    const Strings Steps(Files.Steps().begin(), Files.Steps().begin() + 16);
     EXPECT_EQ(Steps, (Strings{
+                         "resolve control.ged",
+                         "lock control.ged",
                          "permissions control.ged",
                          "read control.ged",
+                         "unlock control.ged",
+                         // After OK, the file is looked at again under the lock.
+                         "lock control.ged",
+                         "permissions control.ged",
+                         "read control.ged",
+                         "permissions control.gbk",
                          "create-temporary control.ged.~",
                          "write control.ged.~ " + std::to_string(SavedAlphaAndBeta.size()),
                          "set-permissions control.ged.~ " + std::string(Testing::DestBits),
@@ -187,8 +200,11 @@ TEST_F(OutsideChangeFixture, RemovedFileIsAskedAboutAndOnOkWrittenAnewWithoutABa
                          "anyway? It will be written anew.");
     EXPECT_EQ(ReadDest("control.ged"), SavedAlpha);
     EXPECT_EQ(ReadDest("control.gbk"), OldBackUp) << "nothing to back up, and no failure";
-    EXPECT_EQ(Files.Steps()[0], "permissions control.ged");
-    EXPECT_EQ(Files.Steps()[1], "create-temporary control.ged.~") << "nothing to read";
+    const Strings Steps(Files.Steps().begin(), Files.Steps().begin() + 7);
+    EXPECT_EQ(Steps, (Strings{"resolve control.ged", "lock control.ged", "permissions control.ged",
+                              "unlock control.ged", "lock control.ged", "permissions control.ged",
+                              "create-temporary control.ged.~"}))
+        << "nothing to read, nothing to lock";
     EXPECT_TRUE(Session.BackedUp());
     EXPECT_FALSE(Session.Modified());
 
@@ -225,6 +241,113 @@ TEST_F(OutsideChangeFixture, CheckStartsAfreshFromEverySave) {
     EXPECT_EQ(ReadDest("control.ged"), OtherProgramsFile);
 }
 
+TEST_F(OutsideChangeFixture, ReapplyWritesNothingAndSaysSo) {
+    AnotherProgramWrites(OtherProgramsFile);
+    Dialogs.Answer({TAnswer::Reapply});
+    EXPECT_EQ(Save(), (TSaveResult{TSaveOutcome::Reapply, ""}));
+    EXPECT_EQ(Dialogs.Shown(),
+              (std::vector{Expected(Messages::ChangedByAnotherProgram, {DestPath})}));
+    ExpectNothingWritten(OtherProgramsFile);
+}
+
+// Another program that made the very change this save would make leaves nothing
+// to ask about or to write.
+TEST_F(OutsideChangeFixture, ChangeThatIsThisSavesOwnIsUnchanged) {
+    // A group: no data files are due.
+    Session.Undo();
+    Copy("Groups/GAMMA");
+    const std::string Written = WriteLines(Session.DestLines());
+    AnotherProgramWrites(Written);
+    EXPECT_EQ(Save(), (TSaveResult{TSaveOutcome::Unchanged, ""}));
+    EXPECT_EQ(Dialogs.Texts(), Strings{});
+    EXPECT_EQ(Files.Steps(), LookOnly);
+    EXPECT_EQ(ReadDest("control.gbk"), OldBackUp);
+    EXPECT_FALSE(Session.Modified());
+    EXPECT_EQ(Session.DestFileState(), TFileState::OfContent(Written))
+        << "the next save compares with the file as it is";
+}
+
+// The file changes again while the question is open: the save looks again once the
+// user has answered, and asks again rather than save over a version not agreed to.
+class TChangingDialogs final : public TDialogs {
+public:
+    TChangingDialogs(Testing::TTempFolder& Folder, Strings Versions)
+        : Folder(Folder), Versions(std::move(Versions)) {}
+
+    TAnswer ShowMessage(const std::string& Text, TMessageType, TButtons, int) override {
+        Asked.push_back(Text);
+        if (!Versions.empty()) {
+            Folder.WriteFile("Dest/control.ged", Versions.front());
+            Versions.erase(Versions.begin());
+        }
+        return TAnswer::Ok;
+    }
+
+    Strings Asked;
+
+private:
+    Testing::TTempFolder& Folder;
+    Strings Versions;
+};
+
+TEST_F(OutsideChangeFixture, FileChangedAgainWhileAskedIsAskedAboutAgain) {
+    const std::string Later = FileBytes({"0 HEAD", "0 @OLD@ RECORD", "0 @LATER@ GROUP"});
+    TChangingDialogs Changing(Folder, {Later});
+    TCopySession Other(Changing);
+    Other.SourceChosen(SourcePath);
+    Other.DestinationChosen(DestPath);
+    Other.SourceTree().Select(Testing::NodeAt(Other.SourceTree(), "Groups/GAMMA"));
+    Other.SourceSelected();
+    ASSERT_EQ(Other.Copy().Outcome, TCopyOutcome::Copied);
+    AnotherProgramWrites(OtherProgramsFile);
+
+    EXPECT_EQ(SaveChanges(Other, Files), (TSaveResult{TSaveOutcome::Saved, ""}));
+
+    const std::string Question = FormatMessage(Messages::ChangedByAnotherProgram, {DestPath});
+    EXPECT_EQ(Changing.Asked, (Strings{Question, Question}));
+    EXPECT_EQ(ReadDest("control.gbk"), Later) << "the version the user last agreed to";
+    EXPECT_EQ(ReadDest("control.ged"),
+              FileBytes({"0 HEAD ", "0 @OLD@ RECORD ", "1 FIELD text", "0 @GAMMA@ GROUP ",
+                         "1 FIELD text", "0 @SEX@ CHOICE "}));
+}
+
+// Notes the last step of the save when a message opens, and answers Cancel.
+class TStepAtMessage final : public TDialogs {
+public:
+    explicit TStepAtMessage(const Testing::TRecordingFileSystem& Files) : Files(Files) {}
+    TAnswer ShowMessage(const std::string&, TMessageType, TButtons, int) override {
+        Seen.push_back(Files.Steps().empty() ? "" : Files.Steps().back());
+        return TAnswer::Cancel;
+    }
+    Strings Seen;
+
+private:
+    const Testing::TRecordingFileSystem& Files;
+};
+
+// A window's question or warning may stay open for long: the lock is let go first,
+// so that no other save waits for it meanwhile.
+TEST_F(OutsideChangeFixture, NoMessageIsOpenWhileTheLockIsHeld) {
+    const std::vector<std::pair<const char*, std::function<void()>>> Cases = {
+        {"changed", [&] { AnotherProgramWrites(OtherProgramsFile); }},
+        {"read-only", [&] { fs::permissions(DestPath, fs::perms(0444)); }},
+        {"read-only back-up", [&] { fs::permissions(InDest("control.gbk"), fs::perms(0444)); }},
+        {"back-up failed", [&] { Files.FailStepsStartingWith("rename control.gbk.~"); }},
+    };
+    const std::string Original = ReadDest("control.ged");
+    for (const auto& [Name, Prepare] : Cases) {
+        SCOPED_TRACE(Name);
+        Prepare();
+        TStepAtMessage Watching(Files);
+        Session.AnsweredBy(Watching, [&] { Save(); });
+        EXPECT_EQ(Watching.Seen, Strings{"unlock control.ged"});
+        Files.FailNothing();
+        fs::permissions(DestPath, fs::perms(0644));
+        fs::permissions(InDest("control.gbk"), fs::perms(0644));
+        AnotherProgramWrites(Original);
+    }
+}
+
 // orvinder-cli's way: no question, the save refused with a warning.
 struct TRefusalCase {
     bool Remove;
@@ -245,13 +368,18 @@ TEST_P(RefusalFixture, RefusedChangeSaysNothingWasWritten) {
     } else {
         AnotherProgramWrites(OtherProgramsFile);
     }
-    SaveChanges(Session, Files, TOutsideChange::Refuse);
+    EXPECT_EQ(SaveChanges(Session, Files, TOutsideChange::Refuse),
+              (TSaveResult{TSaveOutcome::Refused, FormatMessage(GetParam().Message, {DestPath})}));
     EXPECT_EQ(Dialogs.Shown(), (std::vector{Expected(GetParam().Message, {DestPath})}));
     EXPECT_EQ(Dialogs.Shown()[0].Type, TMessageType::Warning);
     EXPECT_EQ(Dialogs.Shown()[0].Text, DestPath + GetParam().Text);
     EXPECT_EQ(DestNames(),
               GetParam().Remove ? Strings{"control.gbk"} : (Strings{"control.gbk", "control.ged"}));
-    EXPECT_EQ(Files.Steps().size(), GetParam().Remove ? 1u : 2u) << "nothing but the look";
+    Strings Look = LookOnly;
+    if (GetParam().Remove) {
+        Look.erase(std::find(Look.begin(), Look.end(), "read control.ged"));
+    }
+    EXPECT_EQ(Files.Steps(), Look) << "nothing but the look";
     EXPECT_TRUE(Session.Modified());
     EXPECT_FALSE(Session.BackedUp());
 }

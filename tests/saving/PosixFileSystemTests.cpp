@@ -6,8 +6,17 @@
 #include "support/ExpectError.h"
 #include "support/TempFolder.h"
 
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <fstream>
+#include <future>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace Orvinder {
 namespace {
@@ -148,6 +157,108 @@ TEST_F(PosixFileSystemTest, RemoveAndFlushFolder) {
     Files.Remove(At("file"));
     EXPECT_FALSE(fs::exists(At("file")));
     EXPECT_NO_THROW(Files.FlushFolder(Folder.Path().string()));
+}
+
+TEST_F(PosixFileSystemTest, LinksAreFollowedToTheFileTheyLeadTo) {
+    Folder.WriteFile("real/control.ged", "x");
+    fs::create_directories(At("db"));
+    fs::create_symlink("../real/control.ged", At("db/relative"));
+    fs::create_symlink(At("real/control.ged"), At("db/absolute"));
+    fs::create_symlink("relative", At("db/chain"));
+    fs::create_symlink("../real/missing.ged", At("db/dangling"));
+    fs::create_symlink("loop", At("db/loop"));
+    const struct {
+        const char* Name;
+        std::string Resolved;
+    } Cases[] = {
+        {"real/control.ged", At("real/control.ged")},
+        {"db/relative", At("db/../real/control.ged")},
+        {"db/absolute", At("real/control.ged")},
+        {"db/chain", At("db/../real/control.ged")},
+        {"db/dangling", At("db/../real/missing.ged")},
+        {"db/missing", At("db/missing")},
+    };
+    for (const auto& Case : Cases) {
+        EXPECT_EQ(Files.ResolveLinks(At(Case.Name)), Case.Resolved) << Case.Name;
+    }
+    ExpectError([&] { Files.ResolveLinks(At("db/loop")); },
+                "Examine file " + At("db/loop") + ": Too many levels of symbolic links");
+}
+
+// Whether some descriptor of this process, other than one a lock holds, could lock
+// the file at Path now; it takes no lock.
+bool Lockable(const std::string& Path) {
+    const int Descriptor = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
+    EXPECT_GE(Descriptor, 0) << Path;
+    const bool Free = ::flock(Descriptor, LOCK_EX | LOCK_NB) == 0;
+    ::close(Descriptor);
+    return Free;
+}
+
+TEST_F(PosixFileSystemTest, LockIsHeldUntilItGoes) {
+    Folder.WriteFile("control.ged", "x");
+    {
+        const std::unique_ptr<TFileLock> Held = Files.Lock(At("control.ged"));
+        EXPECT_FALSE(Lockable(At("control.ged")));
+        EXPECT_EQ(ReadWholeFile(At("control.ged")), "x") << "readers are not kept out";
+    }
+    EXPECT_TRUE(Lockable(At("control.ged")));
+    EXPECT_NE(Files.Lock(At("missing")), nullptr) << "no file, nothing to wait for";
+    EXPECT_EQ(std::distance(fs::directory_iterator(Folder.Path()), fs::directory_iterator()), 1)
+        << "no lock file";
+}
+
+TEST_F(PosixFileSystemTest, LockOfAKilledProcessIsLetGo) {
+    const std::string Path = Folder.WriteFile("control.ged", "x");
+    const pid_t Child = ::fork();
+    ASSERT_GE(Child, 0);
+    if (Child == 0) {
+        const std::unique_ptr<TFileLock> Held = TPosixFileSystem().Lock(Path);
+        ::kill(::getpid(), SIGKILL);
+    }
+    int Status = 0;
+    ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
+    ASSERT_TRUE(WIFSIGNALED(Status));
+    EXPECT_TRUE(Lockable(Path)) << "nothing is left to block the next save";
+    EXPECT_NE(Files.Lock(Path), nullptr);
+}
+
+// Whether a process waits in flock() for the lock of the file with this number, as
+// the system's list of locks shows it.
+bool SomeoneWaitsForTheLockOf(ino_t File) {
+    std::ifstream Locks("/proc/locks");
+    const std::string Number = ":" + std::to_string(File) + " ";
+    for (std::string Line; std::getline(Locks, Line);) {
+        if (Line.find("->") != std::string::npos && Line.find(Number) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Another save holds the lock, and renames its new file over the definition file
+// while this one waits: once the old file's lock comes free, the lock taken is that
+// of the file the name now has.
+TEST_F(PosixFileSystemTest, LockWaitedForMovesOnToTheFileThatTookTheName) {
+    const std::string Path = Folder.WriteFile("control.ged", "old");
+    const int Old = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(Old, LOCK_EX), 0);
+    struct stat OldFile {};
+    ASSERT_EQ(::fstat(Old, &OldFile), 0);
+
+    std::future<std::unique_ptr<TFileLock>> Waiting =
+        std::async(std::launch::async, [&] { return TPosixFileSystem().Lock(Path); });
+    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!SomeoneWaitsForTheLockOf(OldFile.st_ino)) {
+        ASSERT_LT(std::chrono::steady_clock::now(), Deadline) << "the lock was not waited for";
+        std::this_thread::yield();
+    }
+    fs::rename(Folder.WriteFile("control.ged.new", "new"), Path);
+    ::close(Old);
+    const std::unique_ptr<TFileLock> Held = Waiting.get();
+
+    EXPECT_FALSE(Lockable(Path)) << "the lock is on the file that has the name";
+    EXPECT_EQ(ReadWholeFile(Path), "new");
 }
 
 } // namespace

@@ -64,7 +64,9 @@ TEST_F(SaveFixture, ExistingDataFileIsReportedAndItsRecordTypeLeftAlone) {
     Folder.WriteFile("Dest/ALPHA.ind", "index");
     Copy("Records/ALPHA");
     Copy("Records/BETA");
-    Save();
+    EXPECT_EQ(Save(), (TSaveResult{TSaveOutcome::Saved,
+                                   FormatMessage(Messages::RecordFilesExist, {"ALPHA"})}))
+        << "the definition file is saved, and the refusal is the result's message";
     EXPECT_EQ(Dialogs.Shown(), (std::vector{Expected(Messages::RecordFilesExist, {"ALPHA"})}));
     EXPECT_EQ(ReadDest("ALPHA.dat"), "records");
     EXPECT_EQ(ReadDest("ALPHA.ind"), "index");

@@ -5,7 +5,18 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <ostream>
 #include <tuple>
+
+namespace Orvinder {
+
+void PrintTo(const TSaveResult& Result, std::ostream* Stream) {
+    static constexpr const char* Names[] = {"Saved",     "Unchanged", "NothingToSave", "Refused",
+                                            "Cancelled", "Reapply",   "Failed"};
+    *Stream << Names[static_cast<int>(Result.Outcome)] << " \"" << Result.Message << '"';
+}
+
+} // namespace Orvinder
 
 namespace Orvinder::Testing {
 

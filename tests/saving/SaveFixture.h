@@ -17,6 +17,13 @@
 #include <string_view>
 #include <vector>
 
+namespace Orvinder {
+
+// For readable failures.
+void PrintTo(const TSaveResult& Result, std::ostream* Stream);
+
+} // namespace Orvinder
+
 namespace Orvinder::Testing {
 
 using Strings = std::vector<std::string>;
@@ -59,13 +66,17 @@ protected:
         Session.Copy();
     }
 
-    void Save() { SaveChanges(Session, Files); }
+    TSaveResult Save() { return SaveChanges(Session, Files); }
 
     std::string DestFolder() const { return PathString(Folder.Path() / "Dest"); }
     // Name in the destination's folder, with the system's own separators as the
     // program writes paths.
     std::string InDest(const std::string& Name) const {
         return PathString((FileSystemPath(DestFolder()) / FileSystemPath(Name)).make_preferred());
+    }
+    // The back-up's path as the save names it: beside the definition file.
+    std::string BackUpPath() const {
+        return PathString(FileSystemPath(DestPath).replace_extension(".gbk"));
     }
     std::string ReadDest(const std::string& Name) const {
         return ReadWholeFile(FileSystemPath(InDest(Name)));

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <functional>
+#include <future>
 #include <gtest/gtest.h>
 #include <thread>
 #include <windows.h>
@@ -301,6 +302,64 @@ TEST_F(WindowsFileSystemTest, UnicodeNamesAndLongPaths) {
     EXPECT_NE(::GetFileAttributesW(Expected.c_str()), INVALID_FILE_ATTRIBUTES)
         << "the name on the disk is the UTF-16 of the UTF-8 name";
     RemoveDeep(At(Deep + "\\control.ged"), At("Zo\xC3\xAB\\" + std::string(40, 'd')));
+}
+
+// The lock is a lock file beside the definition file, open with no sharing while
+// it is held: any other Orvinder that opens it waits. Readers of the definition
+// file are not kept out, and nothing stays behind.
+TEST_F(WindowsFileSystemTest, LockIsALockFileHeldUntilItGoes) {
+    const std::string Path = Folder.WriteFile("control.ged", "x");
+    const std::wstring LockFile = Wide(Path + ".lock");
+    {
+        const std::unique_ptr<TFileLock> Held = Files.Lock(Path);
+        const HANDLE Other = ::CreateFileW(LockFile.c_str(), GENERIC_READ, ShareAll, nullptr,
+                                           OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        EXPECT_EQ(Other, INVALID_HANDLE_VALUE);
+        EXPECT_EQ(::GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+        if (Other != INVALID_HANDLE_VALUE) {
+            ::CloseHandle(Other);
+        }
+        EXPECT_EQ(ReadWholeFile(FileSystemPath(Path)), "x");
+        EXPECT_EQ(Files.ReadAll(Path), "x");
+    }
+    EXPECT_EQ(::GetFileAttributesW(LockFile.c_str()), INVALID_FILE_ATTRIBUTES)
+        << "the lock file goes with the lock";
+    EXPECT_NE(Files.Lock(Path), nullptr) << "and the lock can be taken again";
+    ExpectError([&] { Files.Lock(At("missing/control.ged")); },
+                "Lock file " + At("missing/control.ged") + ": " +
+                    SystemMessage(ERROR_PATH_NOT_FOUND));
+}
+
+// A second lock waits as long as the first is held, and is taken once it goes.
+TEST_F(WindowsFileSystemTest, SecondLockWaitsForTheFirst) {
+    const std::string Path = Folder.WriteFile("control.ged", "x");
+    std::unique_ptr<TFileLock> First = Files.Lock(Path);
+    std::future<std::unique_ptr<TFileLock>> Second =
+        std::async(std::launch::async, [&] { return TWindowsFileSystem().Lock(Path); });
+    EXPECT_EQ(Second.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout)
+        << "taken while the first was held";
+    First.reset();
+    EXPECT_NE(Second.get(), nullptr);
+}
+
+// Symbolic links to files, where this system lets them be made (Wine does not).
+TEST_F(WindowsFileSystemTest, LinksAreFollowedToTheFileTheyLeadTo) {
+    Folder.WriteFile("real/control.ged", "x");
+    ::CreateDirectoryW(Wide(At("db")).c_str(), nullptr);
+    const auto Link = [&](const char* Name, const std::string& Target) {
+        return Testing::MakeFileLink(Target, At(Name));
+    };
+    if (const std::string Refused = Link("db\\absolute", At("real\\control.ged"));
+        !Refused.empty()) {
+        GTEST_SKIP() << "no symbolic links here: " << Refused;
+    }
+    ASSERT_EQ(Link("db\\relative", "..\\real\\control.ged"), "");
+    ASSERT_EQ(Link("db\\chain", "relative"), "");
+    EXPECT_EQ(Files.ResolveLinks(At("real\\control.ged")), At("real\\control.ged"));
+    EXPECT_EQ(Files.ResolveLinks(At("db\\absolute")), At("real\\control.ged"));
+    EXPECT_EQ(Files.ResolveLinks(At("db\\relative")), At("db\\..\\real\\control.ged"));
+    EXPECT_EQ(Files.ResolveLinks(At("db\\chain")), At("db\\..\\real\\control.ged"));
+    EXPECT_EQ(Files.ResolveLinks(At("db\\missing")), At("db\\missing"));
 }
 
 } // namespace

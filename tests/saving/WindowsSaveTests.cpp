@@ -45,12 +45,12 @@ protected:
             Save();
             ADD_FAILURE() << "the save did not fail";
         } catch (const TInputOutputError& Error) {
+            // Named for the definition file, not for the new file renamed onto it.
             const std::string Message = Error.what();
-            EXPECT_TRUE(Message.starts_with("Rename file " + DestPath + ".")) << Message;
             bool Matches = false;
             for (const DWORD Reason : Reasons) {
                 Matches =
-                    Matches || Message.ends_with(" to " + DestPath + ": " + SystemMessage(Reason));
+                    Matches || Message == "Rename file " + DestPath + ": " + SystemMessage(Reason);
             }
             EXPECT_TRUE(Matches) << Message;
         }
@@ -95,9 +95,9 @@ TEST_F(WindowsSaveFixture, DefinitionFileOpenElsewhereForDeletingToo) {
     } catch (const TInputOutputError& Error) {
         Refused = true;
         const std::string Message = Error.what();
-        EXPECT_TRUE(Message.starts_with("Rename file " + DestPath + ".")) << Message;
-        EXPECT_TRUE(Message.ends_with(SystemMessage(ERROR_ACCESS_DENIED)) ||
-                    Message.ends_with(SystemMessage(ERROR_SHARING_VIOLATION)))
+        EXPECT_TRUE(
+            Message == "Rename file " + DestPath + ": " + SystemMessage(ERROR_ACCESS_DENIED) ||
+            Message == "Rename file " + DestPath + ": " + SystemMessage(ERROR_SHARING_VIOLATION))
             << Message;
     }
     EXPECT_EQ(ReadDest("control.ged"), Refused ? FileBytes(SaveDest) : SavedAlpha);
@@ -110,13 +110,18 @@ TEST_F(WindowsSaveFixture, DefinitionFileOpenElsewhereForDeletingToo) {
 }
 
 // Windows does not replace a read-only file, and neither does the save: the
-// attribute says that the file is not to be changed.
+// attribute says that the file is not to be changed, and the save refuses before
+// it writes anything.
 TEST_F(WindowsSaveFixture, ReadOnlyDefinitionFileIsNotReplaced) {
     Load();
     Copy("Records/ALPHA");
     SetAttributesOf("control.ged", ReadOnly);
-    ExpectRefusedSave({ERROR_ACCESS_DENIED});
+    // FormatMessage is a macro of the Windows headers here.
+    EXPECT_EQ(Save(), (TSaveResult{TSaveOutcome::Refused,
+                                   Expected(Messages::ReadOnlyNotReplaced, {DestPath}).Text}));
+    EXPECT_EQ(DestNames(), (Strings{"control.ged"}));
     EXPECT_NE(AttributesOf("control.ged") & ReadOnly, 0u);
+    EXPECT_TRUE(Session.Modified());
 
     SetAttributesOf("control.ged", FILE_ATTRIBUTE_NORMAL);
     Save();
@@ -124,9 +129,8 @@ TEST_F(WindowsSaveFixture, ReadOnlyDefinitionFileIsNotReplaced) {
     EXPECT_FALSE(Session.Modified());
 }
 
-// A read-only old back-up cannot be replaced: the warning, and nothing written.
-// With the definition file read-only too, the staged second name of the file is
-// removed without taking the attribute off the file.
+// A read-only old back-up is not replaced: the warning naming it, or the definition
+// file when that is read-only too, and nothing written.
 class ReadOnlyBackUpFixture : public WindowsSaveFixture,
                               public testing::WithParamInterface<DWORD> {};
 
@@ -137,7 +141,9 @@ TEST_P(ReadOnlyBackUpFixture, StopsTheSave) {
     SetAttributesOf("control.ged", GetParam());
     Copy("Records/ALPHA");
     Save();
-    EXPECT_EQ(Dialogs.Shown(), (std::vector{Expected(Messages::BackupFailed)}));
+    EXPECT_EQ(Dialogs.Shown(),
+              (std::vector{Expected(Messages::ReadOnlyNotReplaced,
+                                    {GetParam() == ReadOnly ? DestPath : BackUpPath()})}));
     EXPECT_EQ(ReadDest("control.gbk"), "an old back-up");
     EXPECT_EQ(ReadDest("control.ged"), FileBytes(SaveDest));
     EXPECT_EQ(DestNames(), (Strings{"control.gbk", "control.ged"}));

@@ -9,6 +9,13 @@ namespace Orvinder::Testing {
 // std::runtime_error when the file cannot be examined.
 unsigned long long FileNumber(const std::string& Path);
 
+// Makes Link a symbolic link to the file Target (relative to Link's folder, or
+// absolute); the system's reason when it cannot, empty when it did.
+std::string MakeFileLink(const std::string& Target, const std::string& Link);
+
+// Whether Path itself is a symbolic link (not the file it leads to).
+bool IsFileLink(const std::string& Path);
+
 // Whether the tests run as the super-user, whom permission bits do not stop.
 bool RunsAsSuperUser();
 

@@ -1,7 +1,9 @@
 // File numbers and the super-user on POSIX systems.
 #include "HostFiles.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +16,15 @@ unsigned long long FileNumber(const std::string& Path) {
         throw std::runtime_error("cannot examine " + Path);
     }
     return Status.st_ino;
+}
+
+std::string MakeFileLink(const std::string& Target, const std::string& Link) {
+    return ::symlink(Target.c_str(), Link.c_str()) == 0 ? "" : std::strerror(errno);
+}
+
+bool IsFileLink(const std::string& Path) {
+    struct stat Status {};
+    return ::lstat(Path.c_str(), &Status) == 0 && S_ISLNK(Status.st_mode);
 }
 
 bool RunsAsSuperUser() {

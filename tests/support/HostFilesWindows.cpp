@@ -31,6 +31,29 @@ unsigned long long FileNumber(const std::string& Path) {
            Information.nFileIndexLow;
 }
 
+std::string MakeFileLink(const std::string& Target, const std::string& Link) {
+    const std::optional<std::wstring> WideTarget = WideFromUtf8(Target);
+    const std::optional<std::wstring> WideLink = SystemPath(Link);
+    if (!WideTarget || !WideLink) {
+        return "not UTF-8";
+    }
+    std::wstring Backslashed = *WideTarget;
+    std::replace(Backslashed.begin(), Backslashed.end(), L'/', L'\\');
+    if (!::CreateSymbolicLinkW(WideLink->c_str(), Backslashed.c_str(),
+                               SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE)) {
+        return SystemMessage(::GetLastError());
+    }
+    // Wine reports success and makes nothing.
+    return IsFileLink(Link) ? "" : "the system says it made the link, and made none";
+}
+
+bool IsFileLink(const std::string& Path) {
+    const std::optional<std::wstring> Wide = SystemPath(Path);
+    const DWORD Attributes = Wide ? ::GetFileAttributesW(Wide->c_str()) : INVALID_FILE_ATTRIBUTES;
+    return Attributes != INVALID_FILE_ATTRIBUTES &&
+           (Attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
 bool RunsAsSuperUser() {
     return false;
 }
