@@ -11,8 +11,10 @@
 #   make package        build build/orvinder_VERSION_ARCH.deb
 #   make package-check  build the package, run lintian on it and check what it installs,
 #                       the hardening of its programs among it
-#   make package-windows  build build-windows/orvinder-cli-VERSION-windows-x64.zip and
-#               check it, running the program from it under Wine
+#   make build-windows  build orvinder.exe and orvinder-cli.exe in build-windows/, with a
+#               static Qt for Windows built once from Debian's sources into ~/.cache/orvinder
+#   make package-windows  build build-windows/orvinder-VERSION-windows-x64.zip and
+#               build-windows/orvinder-VERSION-setup.exe and check both under Wine
 
 BUILD_DIR    ?= build
 SANITIZE_DIR ?= build-sanitize
@@ -27,8 +29,9 @@ FUZZ_SMOKE_SECONDS ?= 20
 JOBS         ?= $(shell nproc 2>/dev/null || echo 2)
 DEMO_DIR     := $(BUILD_DIR)/demo
 
-.PHONY: all deps build run test test-main test-sanitize test-windows windows-build \
-        package-windows test-fuzz fuzz fuzz-build bench bench-window clean format
+.PHONY: all deps build run test test-main test-sanitize test-windows build-windows \
+        windows-build package-windows test-fuzz fuzz fuzz-build bench bench-window \
+        bench-windows clean format
 
 all: build
 
@@ -54,20 +57,33 @@ test-sanitize: deps
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	    ctest --test-dir $(SANITIZE_DIR) --output-on-failure --parallel $(JOBS)
 
-# The core, orvinder-cli and their tests cross-built with MinGW-w64 and run under
-# Wine, after the zip of orvinder-cli has been made and tried.
+# The core, orvinder-cli, the window and their tests cross-built with MinGW-w64 and
+# run under Wine, after the two downloads have been made and tried; then the window
+# itself on a virtual display, as a user would use it.
 test-windows: package-windows
 	bash scripts/test-windows.sh $(WINDOWS_DIR) $(JOBS)
+	bash packaging/checks/windows-window.sh $(WINDOWS_DIR)
 
-windows-build: deps
-	cmake -S . -B $(WINDOWS_DIR) -G Ninja --toolchain cmake/MinGW-w64.cmake \
-	    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVINDER_BUILD_APP=OFF \
+# The Qt for Windows is built once (about a quarter of an hour on two cores) and
+# then found in the cache.
+# A build folder made with another Qt is made afresh, so that nothing of that Qt stays.
+build-windows: deps
+	bash scripts/build-windows-qt.sh $(JOBS)
+	qt="$$(bash scripts/build-windows-qt.sh --prefix)"; \
+	    made_with=$$(sed -n 's/^ORVINDER_WINDOWS_QT:[A-Z]*=//p' $(WINDOWS_DIR)/CMakeCache.txt \
+	        2>/dev/null); \
+	    if [ -n "$$made_with" ] && [ "$$made_with" != "$$qt" ]; then rm -rf $(WINDOWS_DIR); fi; \
+	    cmake -S . -B $(WINDOWS_DIR) -G Ninja --toolchain cmake/MinGW-w64.cmake \
+	    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVINDER_BUILD_APP=ON -DORVINDER_WINDOWS_QT="$$qt" \
 	    -DORVINDER_GOOGLETEST_SOURCE=/usr/src/googletest
 	cmake --build $(WINDOWS_DIR) --parallel $(JOBS)
+windows-build: build-windows
 
-package-windows: windows-build
+package-windows: build-windows
 	cmake --build $(WINDOWS_DIR) --target package
+	cmake --build $(WINDOWS_DIR) --target windows_installer
 	bash packaging/checks/windows-zip.sh $(WINDOWS_DIR)
+	bash packaging/checks/windows-installer.sh $(WINDOWS_DIR)
 
 # The fuzz targets run in parallel, at most JOBS at a time; any crash, leak,
 # sanitizer report or failed check fails the run. make test starts from the seeds
@@ -103,6 +119,12 @@ bench-window: deps
 	if [ -z "$${DISPLAY:-}$${WAYLAND_DISPLAY:-}$${QT_QPA_PLATFORM:-}" ]; then \
 	    export QT_QPA_PLATFORM=offscreen; fi; \
 	    $(BENCH_WINDOW_DIR)/benchmarks/window/window_benchmarks
+
+# The start-up of orvinder.exe under Wine against a bare Qt window of the same Qt.
+bench: bench-windows
+bench-windows: build-windows
+	cmake --build $(WINDOWS_DIR) --target bare_window
+	bash benchmarks/windows/start-up.sh $(WINDOWS_DIR)
 
 .PHONY: package package-check
 package: build

@@ -85,12 +85,18 @@ void CheckFolder(const QString& Folder) {
 
 std::vector<QString> TMountedVolumes::Roots() const {
     std::vector<QString> Roots;
+#ifdef Q_OS_WIN
+    // Every drive, ready or not, as Windows' own drive boxes list them: one that is
+    // not ready says so when it is chosen.
+    for (const std::string& Root : DriveRoots()) {
+        Roots.push_back(PathToQString(Root));
+    }
+#else
     for (const QStorageInfo& Volume : QStorageInfo::mountedVolumes()) {
         if (Volume.isValid() && Volume.isReady()) {
             Roots.push_back(QDir::toNativeSeparators(Volume.rootPath()));
         }
     }
-#ifndef Q_OS_WIN
     Roots.push_back(FileSystemRoot());
 #endif
     std::sort(Roots.begin(), Roots.end());

@@ -43,7 +43,8 @@ public:
     virtual std::vector<QString> Roots() const = 0;
 };
 
-// The mounted, ready volumes of this system; on POSIX the root folder always among them.
+// The volumes of this system: on Windows every drive, ready or not; on POSIX the
+// mounted, ready volumes, the root folder always among them.
 class TMountedVolumes final : public TVolumes {
 public:
     std::vector<QString> Roots() const override;

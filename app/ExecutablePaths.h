@@ -38,4 +38,20 @@ inline QString InInstalledDataFolder(const QString& ExecutablePath, const QStrin
         .filePath(ExecutableFileName(ExecutablePath, Extension));
 }
 
+// The uninstaller that the Windows installer puts beside the programs it installs.
+inline constexpr const char* WindowsUninstaller = "Uninstall.exe";
+
+// Whether the executable was installed rather than unpacked or built: its data folder
+// is there, or, on Windows, the installer's uninstaller stands beside it.
+inline bool IsInstalled(const QString& ExecutablePath) {
+    if (QFileInfo(InstalledDataFolder(ExecutablePath)).isDir()) {
+        return true;
+    }
+#ifdef Q_OS_WIN
+    return QFileInfo(ExecutablePath).absoluteDir().exists(QLatin1String(WindowsUninstaller));
+#else
+    return false;
+#endif
+}
+
 } // namespace Orvinder

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -296,18 +297,39 @@ void TIniFile::WriteInteger(std::string_view Section, std::string_view Key, int 
     WriteString(Section, Key, std::to_string(Value));
 }
 
+namespace {
+
+// Whether a file can be made in Folder, found by making one: on Windows the
+// attributes that QFileInfo reads do not tell it, the folder's access rights do.
+bool CanCreateFileIn(const QString& Folder) {
+    if (!QFileInfo(Folder).isDir()) {
+        return false;
+    }
+    QTemporaryFile Probe(QDir(Folder).filePath(QStringLiteral(".orvinder-XXXXXX")));
+    return Probe.open();
+}
+
+} // namespace
+
 QString SettingsFilePath(const QString& ExecutablePath, const QString& ConfigHome,
                          const QString& Home) {
     const QString Beside = BesideExecutable(ExecutablePath, QStringLiteral(".INI"));
-    const bool Installed = QFileInfo(InstalledDataFolder(ExecutablePath)).isDir() ||
-                           !QFileInfo(QFileInfo(Beside).absolutePath()).isWritable();
-    if (QFileInfo::exists(Beside) || !Installed) {
+    if (QFileInfo::exists(Beside) ||
+        (!IsInstalled(ExecutablePath) && CanCreateFileIn(QFileInfo(Beside).absolutePath()))) {
         return Beside;
     }
-    const QString ConfigFolder = !ConfigHome.isEmpty() && QDir::isAbsolutePath(ConfigHome)
-                                     ? ConfigHome
-                                     : QDir(Home).filePath(QStringLiteral(".config"));
+    const bool UseConfigHome = !ConfigHome.isEmpty() && QDir::isAbsolutePath(ConfigHome);
+#ifdef Q_OS_WIN
+    const QString ConfigFolder =
+        UseConfigHome ? ConfigHome : QDir(Home).filePath(QStringLiteral("AppData/Roaming"));
+    return QDir(ConfigFolder)
+        .filePath(QStringLiteral("Orvinder/") +
+                  ExecutableFileName(ExecutablePath, QStringLiteral(".INI")));
+#else
+    const QString ConfigFolder =
+        UseConfigHome ? ConfigHome : QDir(Home).filePath(QStringLiteral(".config"));
     return QDir(ConfigFolder).filePath(QStringLiteral("Orvinder/Orvinder.INI"));
+#endif
 }
 
 } // namespace Orvinder

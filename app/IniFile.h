@@ -60,11 +60,13 @@ std::string_view LineEndingOf(std::string_view Text);
 std::optional<int> ParseProfileInteger(std::string_view Value);
 
 // Where the settings file lives: the executable's path with the extension ".INI",
-// unless that file is missing and the program is installed (its folder cannot be
-// written, or its installed data folder exists beside that folder, so that even
-// the superuser writes nothing into "bin/"); then "Orvinder.INI" in the folder
-// "Orvinder" of the user's configuration folder (ConfigHome when it is an
-// absolute path, else Home/.config).
+// unless that file is missing and the program is installed (IsInstalled, so that
+// even the superuser writes nothing into "bin/" or "Program Files") or no file can
+// be made in its folder. Then, on Windows, the executable's name with ".INI" in the
+// folder "Orvinder" of the user's application data (ConfigHome, %APPDATA%, when it
+// is an absolute path, else Home\AppData\Roaming); elsewhere "Orvinder.INI" in the
+// folder "Orvinder" of the user's configuration folder (ConfigHome,
+// $XDG_CONFIG_HOME, when it is an absolute path, else Home/.config).
 QString SettingsFilePath(const QString& ExecutablePath, const QString& ConfigHome,
                          const QString& Home);
 

@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QDir>
 #include <QStandardPaths>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -19,7 +20,9 @@
 namespace Orvinder {
 
 std::string WindowHistoryFolder() {
-    const QString Data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    // With the system's separators, as orvinder-cli's ProgramDataFolder writes it.
+    const QString Data = QDir::toNativeSeparators(
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     // No data folder known: every save says so rather than keep its versions here.
     return Data.isEmpty() ? std::string() : TVersionStore::HistoryFolderIn(PathFromQString(Data));
 }

@@ -133,8 +133,9 @@ void TReviewDialog::SavePlan() {
         return;
     }
     const QString File = Chooser.selectedFiles().constFirst();
+    // Written with the system's separators, as the choosers write their folders.
     Settings.WriteString(SettingsKeys::StartFolder, SettingsKeys::PlanRole,
-                         PathFromQString(QFileInfo(File).absolutePath()));
+                         PathFromQString(QDir::toNativeSeparators(QFileInfo(File).absolutePath())));
     RunHandler(Errors, [&] {
         TPlan Written = Plan;
         Written.Source = PlanSourceFor(Plan.Source, PathFromQString(File));

@@ -1,31 +1,30 @@
-// Rendering the node images from their SVG sources.
+// The node images and the program's icon, from the PNGs drawn at build time.
 #include "TreeImages.h"
 
-#include <QPainter>
+#include <QDir>
 #include <QPixmap>
 #include <QString>
-#include <QSvgRenderer>
 #include <stdexcept>
 
 namespace Orvinder {
 
 namespace {
 
-QIcon RenderIcon(const QString& ResourcePath) {
-    QSvgRenderer Renderer(ResourcePath);
-    if (!Renderer.isValid()) {
-        throw std::runtime_error("Missing tree image " + ResourcePath.toStdString());
-    }
+// One picture per device pixel ratio up to 3 ("Name.png", "Name@2x.png",
+// "Name@3x.png"), so that no screen gets a scaled image.
+QIcon LoadImage(const QString& Name) {
     QIcon Icon;
-    // One pixmap per device pixel ratio up to 3, so no screen gets a scaled image.
-    for (const int Scale : {1, 2, 3}) {
-        QPixmap Pixmap(TTreeImages::Size * Scale, TTreeImages::Size * Scale);
-        Pixmap.fill(Qt::transparent);
-        QPainter Painter(&Pixmap);
-        Painter.setRenderHint(QPainter::Antialiasing);
-        Renderer.render(&Painter);
-        Painter.end();
-        Icon.addPixmap(Pixmap);
+    for (const QString& Suffix :
+         {QStringLiteral(".png"), QStringLiteral("@2x.png"), QStringLiteral("@3x.png")}) {
+        const QString Path = QStringLiteral(":/orvinder/images/") + Name + Suffix;
+        QPixmap Picture(Path);
+        if (Picture.isNull()) {
+            throw std::runtime_error("Missing tree image " + Path.toStdString());
+        }
+        // The icon picks among its pictures by their size in pixels, so the ratio
+        // that the file's name gives is not kept.
+        Picture.setDevicePixelRatio(1.0);
+        Icon.addPixmap(Picture);
     }
     return Icon;
 }
@@ -33,8 +32,16 @@ QIcon RenderIcon(const QString& ResourcePath) {
 } // namespace
 
 TTreeImages::TTreeImages()
-    : Images{RenderIcon(QStringLiteral(":/orvinder/images/ClosedBook.svg")),
-             RenderIcon(QStringLiteral(":/orvinder/images/OpenBook.svg")),
-             RenderIcon(QStringLiteral(":/orvinder/images/Page.svg"))} {}
+    : Images{LoadImage(QStringLiteral("ClosedBook")), LoadImage(QStringLiteral("OpenBook")),
+             LoadImage(QStringLiteral("Page"))} {}
+
+QIcon ProgramIcon() {
+    QIcon Icon;
+    const QDir Folder(QStringLiteral(":/orvinder/images/icon"));
+    for (const QString& Name : Folder.entryList(QDir::Files)) {
+        Icon.addFile(Folder.filePath(Name));
+    }
+    return Icon;
+}
 
 } // namespace Orvinder

@@ -9,6 +9,7 @@
 #include "RestoreDialog.h"
 #include "Text.h"
 #include "TreeForm.h"
+#include "TreeImages.h"
 #include "saving/HostFileSystem.h"
 
 #include <QApplication>
@@ -16,7 +17,6 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
-#include <QIcon>
 #include <memory>
 
 namespace {
@@ -78,7 +78,7 @@ int main(int ArgumentCount, char* Arguments[]) {
     NameApplication();
     // Lets the desktop match the window with its menu entry and icon.
     QApplication::setDesktopFileName(QStringLiteral(ORVINDER_DESKTOP_ID));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/orvinder/images/orvinder.svg")));
+    QApplication::setWindowIcon(ProgramIcon());
 
     QCommandLineParser Parser;
     DescribeCommandLine(Parser);
@@ -102,9 +102,13 @@ int main(int ArgumentCount, char* Arguments[]) {
     THelpKeyFilter HelpKeys(*Help);
     Application.installEventFilter(&HelpKeys);
 
+#ifdef Q_OS_WIN
+    const QString UserConfiguration = qEnvironmentVariable("APPDATA");
+#else
+    const QString UserConfiguration = qEnvironmentVariable("XDG_CONFIG_HOME");
+#endif
     const QString SettingsPath =
-        SettingsFilePath(QApplication::applicationFilePath(),
-                         qEnvironmentVariable("XDG_CONFIG_HOME"), QDir::homePath());
+        SettingsFilePath(QApplication::applicationFilePath(), UserConfiguration, QDir::homePath());
     TTreeForm Window(PathFromQString(SettingsPath),
                      TTreeFormServices{Dialogs, Errors, Choosers, Files, Help.get()});
     Window.KeepHistoryIn(WindowHistoryFolder());

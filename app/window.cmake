@@ -52,15 +52,12 @@ qt_add_library(orvinder_window STATIC
     ${CMAKE_CURRENT_LIST_DIR}/WindowPlacement.h
 )
 target_include_directories(orvinder_window PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(orvinder_window PUBLIC plans saving copying Qt6::Widgets Qt6::Svg)
+target_link_libraries(orvinder_window PUBLIC plans saving copying Qt6::Widgets)
+include(${CMAKE_CURRENT_LIST_DIR}/images.cmake)
 qt_add_resources(orvinder_window orvinder_images
     PREFIX /orvinder
-    BASE ${CMAKE_CURRENT_LIST_DIR}
-    FILES
-        ${CMAKE_CURRENT_LIST_DIR}/images/ClosedBook.svg
-        ${CMAKE_CURRENT_LIST_DIR}/images/OpenBook.svg
-        ${CMAKE_CURRENT_LIST_DIR}/images/Page.svg
-        ${CMAKE_CURRENT_LIST_DIR}/images/orvinder.svg
+    BASE ${CMAKE_CURRENT_BINARY_DIR}
+    FILES ${OrvinderImages}
 )
 orvinder_target_defaults(orvinder_window)
 
@@ -74,15 +71,13 @@ orvinder_target_defaults(orvinder)
 include(GNUInstallDirs)
 install(TARGETS orvinder RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(WIN32)
-    # A window program: no console opens with it.
+    # A window program: no console opens with it. Qt is linked statically, its
+    # plug-ins (the platform, the style and the SQLite driver that Qt Help reads
+    # help files with) among it, so the program needs no DLL beside it. Its icon
+    # and version information come from its resource file.
     set_target_properties(orvinder PROPERTIES WIN32_EXECUTABLE ON)
-    # Qt's libraries and plug-ins (the SQLite driver that Qt Help reads help
-    # files with among them) beside the installed program, so that it starts
-    # on a machine without Qt.
-    find_program(OrvinderWindeployqt windeployqt
-                 HINTS "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS}" REQUIRED)
-    install(CODE "execute_process(
-        COMMAND \"${OrvinderWindeployqt}\" --no-translations
-                \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:orvinder>\"
-        COMMAND_ERROR_IS_FATAL ANY)")
+    set(ResourceFile ${CMAKE_CURRENT_BINARY_DIR}/orvinder.rc)
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/orvinder.rc.in ${ResourceFile} @ONLY)
+    set_source_files_properties(${ResourceFile} PROPERTIES OBJECT_DEPENDS ${OrvinderIconFile})
+    target_sources(orvinder PRIVATE ${ResourceFile} ${OrvinderIconFile})
 endif()

@@ -12,6 +12,15 @@ set(CMAKE_CXX_COMPILER ${MinGWTarget}-g++-posix)
 set(CMAKE_RC_COMPILER ${MinGWTarget}-windres)
 
 set(CMAKE_FIND_ROOT_PATH /usr/${MinGWTarget})
+# The static Qt for Windows that scripts/build-windows-qt.sh builds, when the window
+# is built: its packages are found under it, its tools (moc, rcc, uic,
+# qhelpgenerator) are the host's, of the same version.
+if(ORVINDER_WINDOWS_QT)
+    list(PREPEND CMAKE_FIND_ROOT_PATH ${ORVINDER_WINDOWS_QT})
+    set(QT_HOST_PATH /usr)
+    set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake)
+    list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES ORVINDER_WINDOWS_QT)
+endif()
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

@@ -1,7 +1,8 @@
 // The few places where the system the program runs on shows: how paths are held
 // in strings, how a file is opened by such a path, whether two paths name one
-// file, where the user's data folder is, and how definition-file text becomes part
-// of a file name. It opens a file for its caller but reads and writes none itself.
+// file, which drives there are, where the user's data folder is, and how
+// definition-file text becomes part of a file name. It opens a file for its caller
+// but reads and writes none itself.
 #pragma once
 
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Orvinder {
 
@@ -29,6 +31,12 @@ std::FILE* OpenForReading(const std::string& Path);
 // and file number on POSIX systems, volume serial number and file index on
 // Windows, after symbolic links. Nothing when either cannot be examined.
 std::optional<bool> HaveOneIdentity(const std::string& Left, const std::string& Right);
+
+// The root folders of the system's drives, ready or not, in the order of their
+// letters ("C:\", "D:\", ...): on Windows every drive letter in use, as the
+// system's own drive boxes list them; other systems have no drive letters and give
+// none.
+std::vector<std::string> DriveRoots();
 
 // The path absolute, with every symbolic link on the way followed and "." and ".."
 // taken out, as the system names the file in the end: two paths of one file through

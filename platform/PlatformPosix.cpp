@@ -27,6 +27,10 @@ std::optional<bool> HaveOneIdentity(const std::string& Left, const std::string& 
     return Equivalent;
 }
 
+std::vector<std::string> DriveRoots() {
+    return {};
+}
+
 std::string ResolvedPath(const std::string& Path) {
     std::error_code Error;
     std::filesystem::path Resolved = std::filesystem::weakly_canonical(Path, Error);

@@ -160,6 +160,17 @@ std::optional<bool> HaveOneIdentity(const std::string& Left, const std::string& 
     return *LeftFile == *RightFile;
 }
 
+std::vector<std::string> DriveRoots() {
+    std::vector<std::string> Roots;
+    const DWORD Drives = ::GetLogicalDrives();
+    for (int Letter = 0; Letter < 26; ++Letter) {
+        if ((Drives & (DWORD{1} << Letter)) != 0) {
+            Roots.push_back(std::string(1, static_cast<char>('A' + Letter)) + ":\\");
+        }
+    }
+    return Roots;
+}
+
 namespace {
 
 // The path as the system names the file it leads to, without the "\\?\" prefix

@@ -30,6 +30,16 @@
 
 namespace Orvinder::Testing {
 
+// Text as a file that the program makes holds it: with the host's line ends, CR LF
+// on Windows.
+inline std::string WithHostLineEnds(const std::string& Text) {
+#ifdef Q_OS_WIN
+    return QString::fromStdString(Text).replace("\n", "\r\n").toStdString();
+#else
+    return Text;
+#endif
+}
+
 // Records the text of every error report instead of showing a box.
 class TRecordedErrors final : public TErrorReport {
 public:

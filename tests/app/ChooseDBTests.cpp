@@ -3,6 +3,7 @@
 #include "ChooseDB.h"
 #include "HelpSystem.h"
 #include "Settings.h"
+#include "platform/Platform.h"
 #include "support/TempFolder.h"
 
 #include <QComboBox>
@@ -10,7 +11,10 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -29,7 +33,8 @@ public:
 };
 
 // A folder tree below a temporary folder T:
-//   home/                       the user's home folder (HOME points here)
+//   home/                       the user's home folder on POSIX systems (HOME points
+//                               here); Windows takes its account's profile folder
 //   data/Quorvale/{Heritage,Parish}/control.ged, data/Quorvale/Empty/
 //   vol/                        a volume root, with vol/Family/control.ged and vol/Other/
 //   rootdb/                     a volume root that is itself a database
@@ -43,14 +48,27 @@ struct TFolderTree {
         for (const char* Plain : {"home", "data/Quorvale/Empty", "vol/Other", "odd/control.ged"}) {
             std::filesystem::create_directories(Folder.Path() / Plain);
         }
-        qputenv("HOME", (Root + "/home").toLocal8Bit());
-        Volumes.List = {"/", Root + "/rootdb", Root + "/vol"};
+        qputenv("HOME", At("home").toLocal8Bit());
+        Volumes.List = {SystemRoot, At("rootdb"), At("vol")};
     }
 
-    QString At(const QString& Relative) const { return Root + "/" + Relative; }
+    // A path below T as the chooser writes it, with the system's separators.
+    QString At(const QString& Relative) const {
+        return QDir::toNativeSeparators(Root + "/" + Relative);
+    }
+    // Where a chooser with nothing stored and no default folder opens.
+    QString Home() const {
+#ifdef Q_OS_WIN
+        return NormalFolder(QDir::homePath());
+#else
+        return At("home");
+#endif
+    }
 
     Testing::TTempFolder Folder;
     QString Root = ToQ(Folder.Path().string());
+    // The root of the volume that holds T: "/", or a drive such as "C:\".
+    QString SystemRoot = QDir::toNativeSeparators(QDir::rootPath());
     TFakeVolumes Volumes;
     Testing::TRecordedErrors Errors;
     TSettings Settings{FromQ(At("Orvinder.INI")), Errors};
@@ -74,7 +92,8 @@ QStringList Entries(TChooseDB& Chooser) {
 
 // The entries from the file system's root down to Folder, as the list shows them.
 QStringList ChainTo(const QString& Folder) {
-    return QStringList{"/"} + Folder.split('/', Qt::SkipEmptyParts);
+    const QString Root = QDir::toNativeSeparators(QDir::rootPath());
+    return QStringList{Root} + Folder.mid(Root.size()).split(QDir::separator(), Qt::SkipEmptyParts);
 }
 
 int RowOf(TChooseDB& Chooser, const QString& Text) {
@@ -109,6 +128,25 @@ bool RunChooser(TChooseDB& Chooser, const std::function<void(TChooseDB&)>& Actio
     return Chooser.ShowModal();
 }
 
+// Opens Target entry by entry, as a user would: up through the entries above the
+// folder shown to the nearest one that holds Target, then down through its folders.
+void OpenEntriesTo(TChooseDB& Chooser, const QString& Target) {
+    const auto Holds = [&](const QString& Folder) {
+        return Target == Folder || Target.startsWith(JoinPath(Folder, QString()));
+    };
+    while (!Holds(Chooser.Directory())) {
+        const QString Shown = Chooser.Directory();
+        const QString Parent = NormalFolder(JoinPath(Shown, QStringLiteral("..")));
+        QVERIFY2(Parent != Shown, qPrintable("no folder above " + Shown + " holds " + Target));
+        const QString Name = QFileInfo(Parent).fileName();
+        DoubleClickEntry(Chooser, Name.isEmpty() ? Parent : Name);
+    }
+    const QString Below = Target.mid(JoinPath(Chooser.Directory(), QString()).size());
+    for (const QString& Name : Below.split(QDir::separator(), Qt::SkipEmptyParts)) {
+        DoubleClickEntry(Chooser, Name);
+    }
+}
+
 std::string StoredStart(const TFolderTree& Tree, const char* Role) {
     return Tree.Settings.ReadString("StartFolder", Role, "<none>");
 }
@@ -135,6 +173,7 @@ private slots:
     void FolderThatVanishedIsReportedAndTheListStays();
     void CancelGivesNoFileAndWritesNothing_data();
     void CancelGivesNoFileAndWritesNothing();
+    void TheDriveBoxListsTheMachinesDrives();
 };
 
 void TChooseDBTests::Layout() {
@@ -199,7 +238,7 @@ void TChooseDBTests::EachRoleOpensAtItsStartFolder() {
         ChainTo(Tree.At("data/Quorvale")) + QStringList{"Empty", "Heritage", "Parish"};
     QCOMPARE(Entries(Source), Expected);
     QCOMPARE(Outline(Source).currentItem()->text(), QString("Quorvale"));
-    QCOMPARE(Drives(Source).currentText(), QString("/"));
+    QCOMPARE(Drives(Source).currentText(), Tree.SystemRoot);
 
     TChooseDB Destination(nullptr, "destination", Tree.Settings, Tree.Errors, Tree.Volumes);
     QCOMPARE(Destination.Directory(), Tree.At("vol"));
@@ -220,14 +259,21 @@ void TChooseDBTests::NothingStoredOpensAtTheDefaultFolder() {
     QFETCH(bool, DefaultExists);
     QFETCH(bool, StoredEmpty);
     TFolderTree Tree;
+    // In the home folder that the test gives, or on Windows "C:\Quorvale", which a
+    // test prefix of Wine does not have.
+    const QString Default = DefaultStartFolder();
+    if (QFileInfo::exists(Default)) {
+        QSKIP("the default start folder is there already on this machine");
+    }
+    const auto RemoveDefault = qScopeGuard([&] { QDir(Default).removeRecursively(); });
     if (DefaultExists) {
-        QDir(Tree.At("home")).mkpath("Quorvale/Mine");
+        QDir(Default).mkpath("Mine");
     }
     if (StoredEmpty) {
         Tree.Settings.WriteString("StartFolder", "source", "");
     }
     TChooseDB Chooser(nullptr, "source", Tree.Settings, Tree.Errors, Tree.Volumes);
-    QCOMPARE(Chooser.Directory(), Tree.At(DefaultExists ? "home/Quorvale" : "home"));
+    QCOMPARE(Chooser.Directory(), DefaultExists ? Default : Tree.Home());
     QVERIFY(Tree.Errors.Texts.empty());
     QCOMPARE(StoredStart(Tree, "source"), std::string(StoredEmpty ? "" : "<none>"));
 }
@@ -239,8 +285,8 @@ void TChooseDBTests::StoredFolderThatIsGoneIsReported() {
     QCOMPARE(Tree.Errors.Texts,
              std::vector<std::string>{"Cannot open file " + FromQ(Tree.At("gone")) +
                                       ": No such file or directory"});
-    QCOMPARE(Chooser.Directory(), Tree.At("home"));
-    QCOMPARE(Entries(Chooser).last(), QString("home"));
+    QCOMPARE(Chooser.Directory(), Tree.Home());
+    QCOMPARE(Outline(Chooser).currentItem()->text(), QFileInfo(Tree.Home()).fileName());
 }
 
 void TChooseDBTests::DatabaseFolderClosesWithOkAtOnce_data() {
@@ -309,10 +355,7 @@ void TChooseDBTests::StartFolderThatCannotBeStoredStopsNoChoice() {
             Chooser,
             [&](TChooseDB& Shown) {
                 // From the home folder, where a chooser with nothing stored opens.
-                DoubleClickEntry(Shown, QFileInfo(Tree.Root).fileName());
-                DoubleClickEntry(Shown, "data");
-                DoubleClickEntry(Shown, "Quorvale");
-                DoubleClickEntry(Shown, Database);
+                OpenEntriesTo(Shown, Tree.At("data/Quorvale/" + QString(Database)));
             },
             StayedOpen));
         QCOMPARE(Chooser.FileName(),
@@ -428,6 +471,30 @@ void TChooseDBTests::CancelGivesNoFileAndWritesNothing() {
         StayedOpen));
     QVERIFY(!StayedOpen);
     QVERIFY(!QFileInfo::exists(Tree.At("Orvinder.INI")));
+}
+
+// On Windows every drive letter in use, ready or not, each as its root, in the order
+// of the letters; elsewhere the mounted volumes, the root folder among them. Either
+// way the volume of the test's own folder is one of them.
+void TChooseDBTests::TheDriveBoxListsTheMachinesDrives() {
+    TFolderTree Tree;
+    const std::vector<QString> Roots = TMountedVolumes().Roots();
+    QVERIFY(std::is_sorted(Roots.begin(), Roots.end()));
+    QVERIFY(std::adjacent_find(Roots.begin(), Roots.end()) == Roots.end());
+    const std::vector<std::string> Drives = DriveRoots();
+#ifdef Q_OS_WIN
+    std::vector<QString> Expected;
+    for (const std::string& Drive : Drives) {
+        QVERIFY2(QRegularExpression("^[A-Z]:\\\\$").match(ToQ(Drive)).hasMatch(), Drive.c_str());
+        Expected.push_back(ToQ(Drive));
+    }
+    QCOMPARE(Roots, Expected);
+    QCOMPARE(VolumeRootOf(Roots, Tree.At("data")), Tree.Root.left(3).toUpper());
+#else
+    QVERIFY(Drives.empty());
+    QVERIFY(std::find(Roots.begin(), Roots.end(), QString("/")) != Roots.end());
+    QVERIFY(QDir(VolumeRootOf(Roots, Tree.At("data"))).exists());
+#endif
 }
 
 } // namespace Orvinder

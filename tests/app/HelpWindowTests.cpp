@@ -274,15 +274,29 @@ void THelpWindowTests::NotInstalledBox() {
     QCOMPARE(Box->property(HelpContextProperty), QVariant(HelpContexts::None));
 }
 
+namespace {
+
+// An absolute path as this system writes it: on Windows a path from the root
+// names a drive too.
+QString OnDrive(const QString& Path) {
+#ifdef Q_OS_WIN
+    return QStringLiteral("C:") + Path;
+#else
+    return Path;
+#endif
+}
+
+} // namespace
+
 void THelpWindowTests::HelpFileBesideTheExecutable_data() {
     QTest::addColumn<QString>("Executable");
     QTest::addColumn<QString>("HelpFile");
-    QTest::newRow("no extension") << "/opt/orvinder/bin/orvinder"
-                                  << "/opt/orvinder/bin/orvinder.qch";
-    QTest::newRow("extension") << "/opt/orvinder/Orvinder.exe"
-                               << "/opt/orvinder/Orvinder.qch";
-    QTest::newRow("dots in the name") << "/opt/orvinder-1.0/orvinder.test.bin"
-                                      << "/opt/orvinder-1.0/orvinder.test.qch";
+    QTest::newRow("no extension") << OnDrive("/opt/orvinder/bin/orvinder")
+                                  << OnDrive("/opt/orvinder/bin/orvinder.qch");
+    QTest::newRow("extension") << OnDrive("/opt/orvinder/Orvinder.exe")
+                               << OnDrive("/opt/orvinder/Orvinder.qch");
+    QTest::newRow("dots in the name") << OnDrive("/opt/orvinder-1.0/orvinder.test.bin")
+                                      << OnDrive("/opt/orvinder-1.0/orvinder.test.qch");
 }
 
 void THelpWindowTests::HelpFileBesideTheExecutable() {
@@ -294,15 +308,16 @@ void THelpWindowTests::HelpFileBesideTheExecutable() {
 void THelpWindowTests::HelpFilesOfTheExecutable_data() {
     QTest::addColumn<QString>("Executable");
     QTest::addColumn<QStringList>("HelpFiles");
-    QTest::newRow("installed") << "/usr/bin/orvinder"
-                               << QStringList{"/usr/bin/orvinder.qch",
-                                              "/usr/share/orvinder/orvinder.qch"};
-    QTest::newRow("extension") << "/opt/orvinder/Orvinder.exe"
-                               << QStringList{"/opt/orvinder/Orvinder.qch",
-                                              "/opt/share/orvinder/Orvinder.qch"};
+    QTest::newRow("installed") << OnDrive("/usr/bin/orvinder")
+                               << QStringList{OnDrive("/usr/bin/orvinder.qch"),
+                                              OnDrive("/usr/share/orvinder/orvinder.qch")};
+    QTest::newRow("extension") << OnDrive("/opt/orvinder/Orvinder.exe")
+                               << QStringList{OnDrive("/opt/orvinder/Orvinder.qch"),
+                                              OnDrive("/opt/share/orvinder/Orvinder.qch")};
     QTest::newRow("folder with ..")
-        << "/home/user/../opt/bin/orvinder"
-        << QStringList{"/home/opt/bin/orvinder.qch", "/home/opt/share/orvinder/orvinder.qch"};
+        << OnDrive("/home/user/../opt/bin/orvinder")
+        << QStringList{OnDrive("/home/opt/bin/orvinder.qch"),
+                       OnDrive("/home/opt/share/orvinder/orvinder.qch")};
 }
 
 void THelpWindowTests::HelpFilesOfTheExecutable() {

@@ -3,6 +3,7 @@
 #include "IniFile.h"
 #include "Settings.h"
 #include "definitions/GedErrors.h"
+#include "support/HostFiles.h"
 #include "support/TempFolder.h"
 
 #include <QDir>
@@ -10,7 +11,6 @@
 #include <QTest>
 #include <filesystem>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace Orvinder {
 
@@ -36,6 +36,7 @@ std::string WriteError(TWrite&& Write) {
     return "";
 }
 
+#ifndef Q_OS_WIN
 struct stat StatusOf(const std::string& Path) {
     struct stat Status {};
     if (::stat(Path.c_str(), &Status) != 0) {
@@ -47,9 +48,30 @@ struct stat StatusOf(const std::string& Path) {
 unsigned PermissionsOf(const std::string& Path) {
     return StatusOf(Path).st_mode & 07777;
 }
+#endif
 
-ino_t InodeOf(const std::string& Path) {
-    return StatusOf(Path).st_ino;
+// The line end of a file that TIniFile makes: the host's.
+#ifdef Q_OS_WIN
+const QByteArray HostLineEnd = "\r\n";
+// The user's settings file below the configuration folder, and that folder's
+// place in the home folder when none is given.
+const QString UserSettingsFile = "Orvinder/orvinder.INI";
+const QString DefaultConfigFolder = "AppData/Roaming";
+#else
+const QByteArray HostLineEnd = "\n";
+const QString UserSettingsFile = "Orvinder/Orvinder.INI";
+const QString DefaultConfigFolder = ".config";
+#endif
+
+// Whether a folder made read-only keeps this process from making files in it: not
+// for the superuser, and not on Windows, where a folder's read-only attribute
+// stops no one.
+bool ReadOnlyFolderStopsWrites() {
+#ifdef Q_OS_WIN
+    return false;
+#else
+    return !Testing::RunsAsSuperUser();
+#endif
 }
 
 } // namespace
@@ -177,7 +199,7 @@ void TIniFileTests::SetsValuesInPlace_data() {
         << QByteArray("[A]\nK=1") << QByteArray("Top") << QByteArray("5")
         << QByteArray("[A]\nK=1\n[Form]\nTop=5\n");
     QTest::newRow("empty file") << QByteArray() << QByteArray("Top") << QByteArray("5")
-                                << QByteArray("[Form]\nTop=5\n");
+                                << "[Form]" + HostLineEnd + "Top=5" + HostLineEnd;
     QTest::newRow("new key takes the file's line ends")
         << QByteArray("[Form]\r\nLeft=1\r\n") << QByteArray("Top") << QByteArray("5")
         << QByteArray("[Form]\r\nLeft=1\r\nTop=5\r\n");
@@ -258,7 +280,9 @@ void TIniFileTests::WriteMakesTheFileAndItsFolder() {
     TIniFile File(Path);
     File.WriteInteger("Form", "Left", -12);
     File.WriteString("StartFolder", "source", "/data/");
-    QCOMPARE(ReadWholeFile(Path), std::string("[Form]\nLeft=-12\n[StartFolder]\nsource=/data/\n"));
+    QCOMPARE(ReadWholeFile(Path), ("[Form]" + HostLineEnd + "Left=-12" + HostLineEnd +
+                                   "[StartFolder]" + HostLineEnd + "source=/data/" + HostLineEnd)
+                                      .toStdString());
     QCOMPARE(File.ReadInteger("Form", "Left", 0), -12);
 }
 
@@ -268,16 +292,19 @@ void TIniFileTests::WriteReplacesTheFileKeepingEveryOtherByteAndItsPermissions()
                             "LEFT=1 \r\n; kept\r\n[Other]\r\nx=y";
     const std::string Path = Folder.WriteFile("Orvinder.INI", Old);
     ::chmod(Path.c_str(), 0640);
-    const ino_t OldInode = InodeOf(Path);
+    const unsigned long long OldFile = Testing::FileNumber(Path);
     TIniFile File(Path);
     File.WriteInteger("Form", "Left", 300);
-    // The new file is made while the old one still exists, so it cannot share its inode.
-    QVERIFY2(InodeOf(Path) != OldInode, "the file is replaced, not rewritten in place");
+    // The new file is made while the old one still exists, so it cannot share its number.
+    QVERIFY2(Testing::FileNumber(Path) != OldFile, "the file is replaced, not rewritten in place");
     File.WriteInteger("Form", "Top", 0x20);
     QCOMPARE(ReadWholeFile(Path),
              std::string("; Orvinder\r\n[StartFolder]\r\nsource = \"/a b/\"\r\n\r\n[form]\r\n"
                          "LEFT=300\r\nTop=32\r\n; kept\r\n[Other]\r\nx=y"));
+    // Windows keeps no such permission bits.
+#ifndef Q_OS_WIN
     QCOMPARE(PermissionsOf(Path), 0640u);
+#endif
     int Entries = 0;
     for ([[maybe_unused]] const auto& Entry : std::filesystem::directory_iterator(Folder.Path())) {
         ++Entries;
@@ -348,21 +375,31 @@ void TIniFileTests::SettingsFileLocation_data() {
                                             << "bin/orvinder.INI";
     QTest::newRow("a folder that does not exist cannot be written")
         << "gone/orvinder" << false << false << "cfg"
-        << "cfg/Orvinder/Orvinder.INI";
+        << "cfg/" + UserSettingsFile;
     QTest::newRow("no configuration home") << "gone/orvinder" << false << false << ""
-                                           << "~/.config/Orvinder/Orvinder.INI";
+                                           << "~/" + DefaultConfigFolder + "/" + UserSettingsFile;
     QTest::newRow("a relative configuration home is ignored")
         << "gone/orvinder" << false << false << "relative/cfg"
-        << "~/.config/Orvinder/Orvinder.INI";
+        << "~/" + DefaultConfigFolder + "/" + UserSettingsFile;
     QTest::newRow("an existing file in a read-only folder")
         << "ro/orvinder" << true << true << "cfg"
         << "ro/orvinder.INI";
     QTest::newRow("no file in a read-only folder") << "ro/orvinder" << false << true << "cfg"
-                                                   << "cfg/Orvinder/Orvinder.INI";
+                                                   << "cfg/" + UserSettingsFile;
     // As the superuser too, an installed program writes nothing into its bin folder.
     QTest::newRow("installed, in a folder that can be written")
         << "usr/bin/orvinder" << false << false << "cfg"
-        << "cfg/Orvinder/Orvinder.INI";
+        << "cfg/" + UserSettingsFile;
+    // What the Windows installer installs has its uninstaller beside it.
+#ifdef Q_OS_WIN
+    QTest::newRow("installed with an uninstaller")
+        << "setup/orvinder.exe" << false << false << "cfg"
+        << "cfg/" + UserSettingsFile;
+#else
+    QTest::newRow("an uninstaller means nothing here")
+        << "setup/orvinder" << false << false << "cfg"
+        << "setup/orvinder.INI";
+#endif
     QTest::newRow("installed, with a file beside it") << "usr/bin/orvinder" << true << false << ""
                                                       << "usr/bin/orvinder.INI";
 }
@@ -373,11 +410,11 @@ void TIniFileTests::SettingsFileLocation() {
     QFETCH(bool, ReadOnlyFolder);
     QFETCH(QString, ConfigHome);
     QFETCH(QString, Expected);
-    if (ReadOnlyFolder && !WithFile && ::geteuid() == 0) {
-        QSKIP("the superuser may write every folder");
+    if (ReadOnlyFolder && !WithFile && !ReadOnlyFolderStopsWrites()) {
+        QSKIP("a read-only folder cannot be made here: the superuser, or Windows");
     }
     TTempFolder Folder;
-    const QString Root = ToQ(Folder.Path().string());
+    const QString Root = QDir::fromNativeSeparators(ToQ(Folder.Path().string()));
     const QString Home = Root + "/home";
     const auto Resolve = [&](const QString& Path) {
         if (Path.startsWith('~')) {
@@ -390,6 +427,7 @@ void TIniFileTests::SettingsFileLocation() {
     // An installed program's prefix: its data folder beside its bin folder.
     QDir(Root).mkpath("usr/bin");
     QDir(Root).mkpath("usr/share/orvinder");
+    Folder.WriteFile("setup/Uninstall.exe", "");
     if (WithFile) {
         Folder.WriteFile(FromQ(QFileInfo(Executable).path() + "/orvinder.INI"), "");
     }

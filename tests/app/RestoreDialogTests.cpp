@@ -105,6 +105,13 @@ private slots:
 // orvinder-cli finds without Qt, with and without XDG_DATA_HOME.
 void TRestoreDialogTests::WindowAndCommandLineFindOneHistoryFolder() {
     QCoreApplication::setApplicationName(QString::fromLatin1(ApplicationTitle));
+#ifdef Q_OS_WIN
+    // Windows names the user's application data folder itself, in APPDATA too, and
+    // Qt asks the system rather than the environment.
+    const std::optional<std::string> DataFolder = ProgramDataFolder();
+    QVERIFY(DataFolder.has_value());
+    QCOMPARE(WindowHistoryFolder(), TVersionStore::HistoryFolderIn(*DataFolder));
+#else
     Testing::TTempFolder Home;
     const QByteArray SavedHome = qgetenv("HOME");
     const QByteArray SavedData = qgetenv("XDG_DATA_HOME");
@@ -125,6 +132,7 @@ void TRestoreDialogTests::WindowAndCommandLineFindOneHistoryFolder() {
     if (SavedData.isEmpty()) {
         qunsetenv("XDG_DATA_HOME");
     }
+#endif
 }
 
 void TRestoreDialogTests::DialogListsTheVersionsAndTheDiffOfTheSelectedOne() {

@@ -9,6 +9,7 @@
 #include "platform/Platform.h"
 #include "support/TempFolder.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QPushButton>
 #include <QTest>
@@ -34,14 +35,15 @@ void SelectSource(Testing::TFormRig& Rig, const QString& Path) {
 }
 
 // "Save Plan..." in the review, the file the chooser proposes accepted as it stands;
-// the review is closed afterwards. The name the chooser proposed.
+// the review is closed afterwards. The name the chooser proposed, with the system's
+// separators.
 QString SavePlanAsProposed(Testing::TFormRig& Rig) {
     QString Proposed;
     Testing::WhenModalOpens([&](QWidget& Review) {
         Testing::WhenModalOpens([&](QWidget& Modal) {
             auto* Chooser = qobject_cast<QFileDialog*>(&Modal);
             QVERIFY2(Chooser != nullptr, "the plan's file chooser");
-            Proposed = Chooser->selectedFiles().value(0);
+            Proposed = QDir::toNativeSeparators(Chooser->selectedFiles().value(0));
             static_cast<QDialog*>(Chooser)->accept();
         });
         QTest::mouseClick(Review.findChild<QPushButton*>("SavePlanBut"), Qt::LeftButton);
@@ -89,9 +91,11 @@ void TSavePlanTests::PlanAppliedElsewhereGivesTheBytesTheWindowSaved() {
             ChooserSeen = true;
             QCOMPARE(Chooser->windowTitle(), QString("Save Plan"));
             QCOMPARE(Chooser->nameFilters(), QStringList{"Plans (*.json)"});
-            // No folder was chosen for a plan yet: the one that holds the source.
+            // No folder was chosen for a plan yet: the one that holds the source. Qt's
+            // chooser writes its files with "/" on every system.
             QCOMPARE(Chooser->selectedFiles(),
-                     QStringList{Testing::ToQ(PathString(Rig.Folder.Path() / "plan.json"))});
+                     QStringList{QDir::fromNativeSeparators(
+                         Testing::ToQ(PathString(Rig.Folder.Path() / "plan.json")))});
             Chooser->selectFile(Testing::ToQ(PlanFile));
             // As the Save button does.
             static_cast<QDialog*>(Chooser)->accept();

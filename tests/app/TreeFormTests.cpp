@@ -9,6 +9,7 @@
 #include "TreeModel.h"
 #include "copying/DatabaseArgument.h"
 #include "dialogs/Messages.h"
+#include "paths/PathRules.h"
 #include "platform/Platform.h"
 #include "saving/Review.h"
 #include "support/GedBuilder.h"
@@ -439,7 +440,8 @@ void TTreeFormTests::SizeAndMaximisedThroughTheSettingsFile() {
     }
     // Written back as read, of a maximised window the size it goes back to.
     QVERIFY(Rig.Window->close());
-    const QString Written = ToQ(ReadWholeFile(Rig.SettingsPath)).toLower();
+    // A file the window makes has the host's line ends, one it was given keeps its own.
+    const QString Written = ToQ(ReadWholeFile(Rig.SettingsPath)).toLower().remove('\r');
     for (const QString& Line :
          {QString("width=%1\n").arg(Size.width()), QString("height=%1\n").arg(Size.height()),
           QString("maximised=%1\n").arg(Maximised ? 1 : 0)}) {
@@ -454,8 +456,9 @@ void TTreeFormTests::ClosingWritesTheSizeOfAGrownOrMaximisedWindow() {
     Rig.Window->move(10, 20);
     Rig.Window->resize(Rig.Window->size() + QSize(100, 50));
     QVERIFY(Rig.Window->close());
-    QCOMPARE(ReadWholeFile(Rig.SettingsPath),
-             std::string("[Form]\nLeft=10\nTop=20\nWidth=640\nHeight=530\nMaximised=0\n"));
+    QCOMPARE(
+        ReadWholeFile(Rig.SettingsPath),
+        Testing::WithHostLineEnds("[Form]\nLeft=10\nTop=20\nWidth=640\nHeight=530\nMaximised=0\n"));
 
     TWindowRig Again;
     Again.SettingsPath = Rig.SettingsPath;
@@ -464,7 +467,8 @@ void TTreeFormTests::ClosingWritesTheSizeOfAGrownOrMaximisedWindow() {
     Again.Window->showMaximized();
     QTRY_VERIFY(Again.Window->isMaximized());
     QVERIFY(Again.Window->close());
-    QVERIFY(ReadWholeFile(Rig.SettingsPath).ends_with("Width=640\nHeight=530\nMaximised=1\n"));
+    QVERIFY(ReadWholeFile(Rig.SettingsPath)
+                .ends_with(Testing::WithHostLineEnds("Width=640\nHeight=530\nMaximised=1\n")));
 }
 
 void TTreeFormTests::DatabasesDroppedOnTheTrees_data() {
@@ -538,6 +542,10 @@ void TTreeFormTests::DatabasesDroppedOnTheTrees() {
     }
     QMimeData Data;
     Data.setUrls(Urls);
+    // The path as the session holds it, with the system's separators.
+    const auto Native = [](const std::string& Path) {
+        return FromQ(QDir::toNativeSeparators(ToQ(Path)));
+    };
     QDragEnterEvent Enter(QPoint(10, 10), Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(Target, &Enter);
     QCOMPARE(Enter.isAccepted(), Accepted);
@@ -550,7 +558,7 @@ void TTreeFormTests::DatabasesDroppedOnTheTrees() {
     }
     QCOMPARE(Shown, Messages);
     const std::string Expected =
-        Chosen.isEmpty() ? std::string() : PathString(Rig.Folder.Path() / FromQ(Chosen));
+        Chosen.isEmpty() ? std::string() : Native(PathString(Rig.Folder.Path() / FromQ(Chosen)));
     if (!Accepted || !Error.isEmpty()) {
         QCOMPARE(Session.SourceFile(), SourceBefore);
         QCOMPARE(Session.DestFile(), DestBefore);
@@ -561,9 +569,9 @@ void TTreeFormTests::DatabasesDroppedOnTheTrees() {
         QCOMPARE(Session.SourceFile(), SourceBefore);
         QCOMPARE(Session.DestFile(), Expected);
     }
-    QCOMPARE(Rig.Errors.Texts, Error.isEmpty()
-                                   ? std::vector<std::string>()
-                                   : std::vector<std::string>{FromQ(Error.replace("@", Root))});
+    QCOMPARE(Rig.Errors.Texts,
+             Error.isEmpty() ? std::vector<std::string>()
+                             : std::vector<std::string>{Native(FromQ(Error.replace("@", Root)))});
 }
 
 void TTreeFormTests::DestinationDroppedAfterChangesAsksFirst() {
@@ -754,6 +762,9 @@ void TTreeFormTests::DestinationSameAsSource() {
 }
 
 void TTreeFormTests::NamesThatDifferInCaseAreTwoFilesWhereTheFileSystemKeepsThemApart() {
+    if (HostPathStyle == TPathStyle::Windows) {
+        QSKIP("Windows' file systems ignore letter case: db and DB are one");
+    }
     TWindowRig Rig;
     Rig.OpenAndShow();
     const std::string Lower = Rig.Database("db", {"0 HEAD"});
@@ -1524,7 +1535,7 @@ void TTreeFormTests::CommandLine() {
     const QString Previous = QDir::currentPath();
     QDir::setCurrent(Root);
     const auto Full = [&](const QString& Path) {
-        return Path.isEmpty() ? std::string() : FromQ(Root + "/" + Path);
+        return Path.isEmpty() ? std::string() : FromQ(QDir::toNativeSeparators(Root + "/" + Path));
     };
     Rig.OpenAndShow();
     Rig.Window->OpenDatabases(Arguments);
@@ -1535,8 +1546,9 @@ void TTreeFormTests::CommandLine() {
                                       ? std::vector{Expected(Messages::DestinationSameAsSource)}
                                       : std::vector<TShownMessage>{});
     const std::vector<std::string> Errors =
-        Error.isEmpty() ? std::vector<std::string>{}
-                        : std::vector<std::string>{FromQ(Error.replace("@", Root))};
+        Error.isEmpty()
+            ? std::vector<std::string>{}
+            : std::vector<std::string>{FromQ(QDir::toNativeSeparators(Error.replace("@", Root)))};
     QCOMPARE(Rig.Errors.Texts.size(), Errors.size());
     if (!Errors.empty()) {
         QCOMPARE(Rig.Errors.Texts[0], Errors[0]);

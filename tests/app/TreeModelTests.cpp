@@ -4,6 +4,7 @@
 #include "TreeImages.h"
 #include "TreeModel.h"
 #include "support/GedBuilder.h"
+#include "support/HostFiles.h"
 #include "support/TreeText.h"
 #include "trees/TreeBuilder.h"
 
@@ -31,8 +32,9 @@ QImage ImageOf(const QVariant& Decoration) {
 // A core tree with its model and the model tester over it. Every line list it
 // builds from stays, as the session's lists outlive the trees built from them.
 struct TModelRig {
+    // Path is written the POSIX way; the root's text is the folder's name as the host reads it.
     void Build(const std::string& Path, const Strings& Text) {
-        BuildTree(Tree, Path, Lists.emplace_back(Testing::Lines(Text)));
+        BuildTree(Tree, Testing::HostPath(Path), Lists.emplace_back(Testing::Lines(Text)));
     }
     std::deque<TObjectList> Lists;
     TTree Tree;

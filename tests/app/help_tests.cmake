@@ -37,6 +37,7 @@ foreach(HelpTest HelpFileTests HelpWindowTests HelpKeyFilterTests HelpPanelTests
     set_target_properties(${HelpTest} PROPERTIES AUTOMOC ON)
     target_link_libraries(${HelpTest} PRIVATE help_test_support)
     orvinder_target_defaults(${HelpTest})
+    orvinder_window_test_plugins(${HelpTest})
     add_test(NAME ${HelpTest} COMMAND ${HelpTest})
-    set_tests_properties(${HelpTest} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    set_tests_properties(${HelpTest} PROPERTIES ENVIRONMENT "${OrvinderWindowTestEnvironment}")
 endforeach()

@@ -1,7 +1,7 @@
 # Qt Test cases of the window, the chooser, message boxes and the settings file.
 
 # The window library links these; imported targets are seen only where they are found.
-find_package(Qt6 6.4 REQUIRED COMPONENTS Gui Svg)
+find_package(Qt6 6.4 REQUIRED COMPONENTS Gui)
 
 add_library(app_test_support STATIC
     ${CMAKE_CURRENT_LIST_DIR}/AppTestSupport.cpp
@@ -16,8 +16,10 @@ function(orvinder_window_test name)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
     target_link_libraries(${name} PRIVATE app_test_support)
     orvinder_target_defaults(${name})
+    orvinder_window_test_plugins(${name})
     add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${OrvinderWindowTestEnvironment}"
+                         TIMEOUT 120)
 endfunction()
 
 orvinder_window_test(window_settings_tests ${CMAKE_CURRENT_LIST_DIR}/IniFileTests.cpp)
@@ -27,6 +29,8 @@ orvinder_window_test(window_form_tests ${CMAKE_CURRENT_LIST_DIR}/TreeFormTests.c
 orvinder_window_test(window_tree_model_tests ${CMAKE_CURRENT_LIST_DIR}/TreeModelTests.cpp)
 orvinder_window_test(window_compare_marks_tests ${CMAKE_CURRENT_LIST_DIR}/CompareMarksTests.cpp)
 orvinder_window_test(window_source_filter_tests ${CMAKE_CURRENT_LIST_DIR}/SourceFilterTests.cpp)
+orvinder_window_test(window_foreign_letter_path_tests
+                     ${CMAKE_CURRENT_LIST_DIR}/ForeignLetterPathTests.cpp)
 orvinder_window_test(window_differences_tests ${CMAKE_CURRENT_LIST_DIR}/DifferencesDialogTests.cpp)
 orvinder_window_test(window_restore_tests ${CMAKE_CURRENT_LIST_DIR}/RestoreDialogTests.cpp)
 # F1 in the dialog, through the program's own filter.
