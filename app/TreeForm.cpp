@@ -162,7 +162,8 @@ void TTreeForm::ShowSession() {
 
 void TTreeForm::OpenDatabases(const QStringList& Arguments) {
     if (!Arguments.isEmpty()) {
-        Handlers.Run([&] { ChooseSource(LocateDefinitionFile(PathFromQString(Arguments[0]))); });
+        Handlers.Run(
+            [&] { ChooseSource(LocateDefinitionFile(PathFromQString(Arguments[0]))); });
     }
     if (Arguments.size() > 1) {
         Handlers.Run([&] {
@@ -301,21 +302,22 @@ void TTreeForm::Redo() {
 
 void TTreeForm::Review() {
     // A replay is shown even when it left every copy out: the review names them.
-    while (CopySession->Modified() || Replayed) {
+    if (!CopySession->Modified() && !Replayed) {
+        return;
+    }
+    // A save inside the review that replays again closes it for a review of its own.
+    do {
         const std::vector<TLeftOutCopy> LeftOut =
             Replayed ? std::exchange(Replayed, std::nullopt)->LeftOut : std::vector<TLeftOutCopy>();
         TReviewDialog Dialog(this, ReviewChanges(*CopySession, Services.Files), LeftOut,
                              PlanOfSession(*CopySession), *IniFile, Services.Errors, [this] {
                                  // The main window's own command, with its error report
-                                 // and its update; a replay closes this review for its own.
+                                 // and its update.
                                  Handlers.Run([&] { Save(); });
                                  return CopySession->Modified() && !Replayed;
                              });
         Dialog.exec();
-        if (!Replayed) {
-            return;
-        }
-    }
+    } while (Replayed);
 }
 
 void TTreeForm::SaveAndReview() {
