@@ -18,36 +18,42 @@ namespace {
 constexpr int EmblemSize = static_cast<int>(TMarkDelegate::EmblemSize);
 constexpr int EmblemGap = 3;
 
-// The legend's words, in the order it shows them.
-QString LegendWord(TCompareStatus Status) {
+// Each status's word, untranslated: the legend shows it through tr(), and the name of
+// its toggle is made of it as it stands.
+const char* UntranslatedWord(TCompareStatus Status) {
     switch (Status) {
     case TCompareStatus::New:
-        return QStringLiteral("new");
+        return QT_TRANSLATE_NOOP("TCompareLegend", "new");
     case TCompareStatus::Differs:
-        return QStringLiteral("differs");
+        return QT_TRANSLATE_NOOP("TCompareLegend", "differs");
     case TCompareStatus::Same:
-        return QStringLiteral("same");
+        return QT_TRANSLATE_NOOP("TCompareLegend", "same");
     case TCompareStatus::NoOwner:
-        return QStringLiteral("no owner");
+        return QT_TRANSLATE_NOOP("TCompareLegend", "no owner");
     case TCompareStatus::NoScript:
-        return QStringLiteral("no script");
+        return QT_TRANSLATE_NOOP("TCompareLegend", "no script");
     }
-    return {};
+    return "";
 }
 
-// The toggle's text: the emblem's sign and the word, as a sighted user reads it.
-QString ToggleText(TCompareStatus Status) {
+// The legend's word of a status, as it shows it.
+QString LegendWord(TCompareStatus Status) {
+    return TCompareLegend::tr(UntranslatedWord(Status));
+}
+
+// The sign of the emblem, in the toggle's text.
+QString EmblemSign(TCompareStatus Status) {
     switch (Status) {
     case TCompareStatus::New:
-        return QStringLiteral("+ new");
+        return QStringLiteral("+");
     case TCompareStatus::Differs:
-        return QStringLiteral("* differs");
+        return QStringLiteral("*");
     case TCompareStatus::Same:
-        return QStringLiteral("= same");
+        return QStringLiteral("=");
     case TCompareStatus::NoOwner:
-        return QStringLiteral("\u2298 no owner");
+        return QStringLiteral("\u2298");
     case TCompareStatus::NoScript:
-        return QStringLiteral("\u29c4 no script");
+        return QStringLiteral("\u29c4");
     }
     return {};
 }
@@ -55,10 +61,11 @@ QString ToggleText(TCompareStatus Status) {
 } // namespace
 
 TLegendToggle::TLegendToggle(TCompareStatus Status, QWidget* Parent) : QAbstractButton(Parent) {
-    setObjectName(QStringLiteral("Show ") + LegendWord(Status));
-    setText(ToggleText(Status));
-    setAccessibleName(QStringLiteral("Show ") + LegendWord(Status));
-    setToolTip(QStringLiteral("Show the source entries marked ") + LegendWord(Status));
+    setObjectName(QStringLiteral("Show ") + QLatin1String(UntranslatedWord(Status)));
+    // The emblem's sign and the word, as a sighted user reads it.
+    setText(EmblemSign(Status) + QLatin1Char(' ') + LegendWord(Status));
+    setAccessibleName(TCompareLegend::tr("Show %1").arg(LegendWord(Status)));
+    setToolTip(TCompareLegend::tr("Show the source entries marked %1").arg(LegendWord(Status)));
     setCheckable(true);
     setChecked(true);
     setFocusPolicy(Qt::TabFocus);
@@ -81,7 +88,7 @@ TCompareLegend::TCompareLegend(QWidget* Parent)
     for (const TCompareStatus Status : TStatusStyle::Statuses) {
         Words << LegendWord(Status);
     }
-    setAccessibleName(QStringLiteral("Marks: ") + Words.join(QStringLiteral(", ")));
+    setAccessibleName(tr("Marks: %1").arg(Words.join(QStringLiteral(", "))));
     for (const TCompareStatus Status : TStatusStyle::Statuses) {
         auto* Toggle = new TLegendToggle(Status, this);
         Toggles[static_cast<std::size_t>(Status)] = Toggle;

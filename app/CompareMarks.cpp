@@ -190,8 +190,12 @@ QVariant TCompareMarks::Data(const TTree& SourceTree, TTreeNode Node, int Role,
             Status->Status != TCompareStatus::NoScript) {
             Words[0] = Words[0].toLower();
         }
-        Words.replace(QLatin1Char('\n'), QStringLiteral(". "));
-        return ToQString(SourceTree.Text(Node)) + QStringLiteral(", ") + Words;
+        Words.replace(QLatin1Char('\n'),
+                      QCoreApplication::translate("TCompareMarks", ". ",
+                                                  "between the sentences of a mark's words"));
+        return QCoreApplication::translate("TCompareMarks", "%1, %2",
+                                           "a node's text, then its mark in words")
+            .arg(ToQString(SourceTree.Text(Node)), Words);
     }
     case StatusRole:
         return static_cast<int>(Status->Status);

@@ -1,11 +1,9 @@
-// Databases dropped on the trees: what is accepted, and which side it was dropped on.
+// Files and folders dropped on the trees: what is accepted, and which side it was dropped on.
 #include "DatabaseDrops.h"
 
 #include "Text.h"
-#include "copying/DatabaseArgument.h"
 
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QMimeData>
 #include <QUrl>
 #include <QWidget>
@@ -20,17 +18,12 @@ TDatabaseDrops::TDatabaseDrops(QWidget& SourceViewport, QWidget& DestViewport, Q
     }
 }
 
-std::optional<std::string> TDatabaseDrops::DroppedDatabase(const QMimeData* Data) {
+std::optional<std::string> TDatabaseDrops::DroppedPath(const QMimeData* Data) {
     if (Data == nullptr || !Data->hasUrls() || Data->urls().size() != 1 ||
         !Data->urls().front().isLocalFile()) {
         return std::nullopt;
     }
-    const QFileInfo Dropped(Data->urls().front().toLocalFile());
-    if (!Dropped.isDir() &&
-        Dropped.fileName().compare(QStringLiteral("control.ged"), Qt::CaseInsensitive) != 0) {
-        return std::nullopt;
-    }
-    return FindDefinitionFile(PathFromQString(Dropped.filePath()));
+    return PathFromQString(Data->urls().front().toLocalFile());
 }
 
 bool TDatabaseDrops::eventFilter(QObject* Watched, QEvent* Event) {
@@ -41,7 +34,7 @@ bool TDatabaseDrops::eventFilter(QObject* Watched, QEvent* Event) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* Drag = static_cast<QDragMoveEvent*>(Event);
-        if (DroppedDatabase(Drag->mimeData())) {
+        if (DroppedPath(Drag->mimeData())) {
             Drag->acceptProposedAction();
         } else {
             Drag->ignore();
@@ -50,9 +43,9 @@ bool TDatabaseDrops::eventFilter(QObject* Watched, QEvent* Event) {
     }
     case QEvent::Drop: {
         auto* Drop = static_cast<QDropEvent*>(Event);
-        if (const std::optional<std::string> File = DroppedDatabase(Drop->mimeData())) {
+        if (const std::optional<std::string> Path = DroppedPath(Drop->mimeData())) {
             Drop->acceptProposedAction();
-            emit Dropped(Watched == &SourceViewport, *File);
+            emit Dropped(Watched == &SourceViewport, *Path);
         } else {
             Drop->ignore();
         }

@@ -37,7 +37,10 @@ constexpr int InitialPanelWidth = 260;
 constexpr int InitialPageWidth = 640;
 constexpr int InitialHeight = 560;
 
-const QString WindowCaption = QStringLiteral("Orvinder Help");
+// The caption of the window, and the title of the help's first page.
+QString WindowCaption() {
+    return THelpWindow::tr("Orvinder Help");
+}
 
 // The keys under which the help collection keeps the window's layout.
 const QString WidthKey = QStringLiteral("OrvinderHelpWindowWidth");
@@ -202,7 +205,7 @@ THelpWindow::THelpWindow(QHelpEngine& Engine)
       ResultWidget(HelpEngine.searchEngine()->resultWidget()),
       IndexingLabel(new QLabel(tr("Building the search index..."))) {
     setObjectName(QStringLiteral("HelpWindow"));
-    setWindowTitle(WindowCaption);
+    setWindowTitle(WindowCaption());
     // F1 inside help has nothing further to explain.
     setProperty(HelpContextProperty, HelpContexts::None);
 
@@ -246,9 +249,11 @@ THelpWindow::THelpWindow(QHelpEngine& Engine)
     // The browser tells of the new page before its source() gives it.
     connect(PageBrowser, &QTextBrowser::sourceChanged, this, [this](const QUrl& Url) {
         const QString Title = PageBrowser->documentTitle();
-        setWindowTitle(Title.isEmpty() || Title == WindowCaption
-                           ? WindowCaption
-                           : Title + QStringLiteral(" - ") + WindowCaption);
+        const QString Caption = WindowCaption();
+        setWindowTitle(
+            Title.isEmpty() || Title == Caption
+                ? Caption
+                : tr("%1 - %2", "the page's title, then the window's").arg(Title, Caption));
         SelectInContents(Url);
     });
 }

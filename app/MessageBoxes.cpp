@@ -56,6 +56,7 @@ TAnswer TMessageBoxDialogs::ShowMessage(const std::string& Text, TMessageType Ty
                                         TButtons Buttons, int HelpContext) {
     TCentredMessageBox Box(IconOf(Type), ToQString(CaptionOf(Type)), ToQString(Text), HelpContext,
                            BoxParent());
+    const QAbstractButton* Reapply = nullptr;
     switch (Buttons) {
     case TButtons::Ok:
         Box.setStandardButtons(QMessageBox::Ok);
@@ -72,8 +73,22 @@ TAnswer TMessageBoxDialogs::ShowMessage(const std::string& Text, TMessageType Ty
         Box.setDefaultButton(QMessageBox::Yes);
         Box.setEscapeButton(QMessageBox::No);
         break;
+    case TButtons::OkReapplyCancel: {
+        Box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        // A button of its own beside OK and Cancel, placed where the platform puts
+        // an action of a dialog.
+        QPushButton* Button = Box.addButton(tr("Re-apply"), QMessageBox::ActionRole);
+        Button->setObjectName(QStringLiteral("ReapplyBut"));
+        Reapply = Button;
+        Box.setDefaultButton(QMessageBox::Ok);
+        Box.setEscapeButton(QMessageBox::Cancel);
+        break;
+    }
     }
     Box.exec();
+    if (Reapply != nullptr && Box.clickedButton() == Reapply) {
+        return TAnswer::Reapply;
+    }
     switch (Box.standardButton(Box.clickedButton())) {
     case QMessageBox::Ok:
         return TAnswer::Ok;

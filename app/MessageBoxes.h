@@ -4,6 +4,7 @@
 #include "ErrorReport.h"
 #include "dialogs/Dialogs.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 
 namespace Orvinder {
@@ -22,8 +23,11 @@ protected:
 
 // The core's questions and notices as modal boxes: caption "Warning", "Error",
 // "Information" or "Confirm" with the type's icon, no Help button; Yes is the
-// default with Esc answering No, OK the default with Esc answering Cancel.
+// default with Esc answering No, OK the default with Esc answering Cancel, also
+// beside "Re-apply" where the question offers it.
 class TMessageBoxDialogs final : public TDialogs {
+    Q_DECLARE_TR_FUNCTIONS(TMessageBoxDialogs)
+
 public:
     TAnswer ShowMessage(const std::string& Text, TMessageType Type, TButtons Buttons,
                         int HelpContext) override;

@@ -49,25 +49,23 @@ TRestoreDialog::TRestoreDialog(QWidget* Owner, TCopySession& Session, const TVer
       Versions(History.Versions(Files, Session.DestFile())), List(new QTreeWidget(this)),
       Diff(new TDiffView(this)) {
     setObjectName(QStringLiteral("RestoreDialog"));
-    setWindowTitle(QStringLiteral("Restore Previous Version"));
+    setWindowTitle(tr("Restore Previous Version"));
     setFont(WindowFont());
     setProperty(HelpContextProperty, HelpContexts::History);
     setModal(true);
     resize(680, 560);
 
     auto* Layout = new QVBoxLayout(this);
-    auto* Heading = new QLabel(
-        QStringLiteral("Versions of %1 that saves replaced, newest first:")
-            .arg(PathToQString(Session.DestFile())),
-        this);
+    auto* Heading = new QLabel(tr("Versions of %1 that saves replaced, newest first:")
+                                   .arg(PathToQString(Session.DestFile())),
+                               this);
     Heading->setWordWrap(true);
     Layout->addWidget(Heading);
 
     List->setObjectName(QStringLiteral("Versions"));
     List->setRootIsDecorated(false);
     List->setUniformRowHeights(true);
-    List->setHeaderLabels({QStringLiteral("No."), QStringLiteral("Time"), QStringLiteral("Lines"),
-                           QStringLiteral("What that save did")});
+    List->setHeaderLabels({tr("No."), tr("Time"), tr("Lines"), tr("What that save did")});
     for (const TVersion& Version : Versions) {
         auto* Row = new QTreeWidgetItem(List);
         Row->setText(0, QString::number(Version.Number));
@@ -85,9 +83,9 @@ TRestoreDialog::TRestoreDialog(QWidget* Owner, TCopySession& Session, const TVer
     Layout->addWidget(Diff, 1);
 
     auto* Buttons = new QDialogButtonBox(this);
-    RestoreBut = Buttons->addButton(QStringLiteral("Restore"), QDialogButtonBox::AcceptRole);
+    RestoreBut = Buttons->addButton(tr("Restore"), QDialogButtonBox::AcceptRole);
     RestoreBut->setObjectName(QStringLiteral("RestoreBut"));
-    auto* CloseBut = Buttons->addButton(QStringLiteral("Close"), QDialogButtonBox::RejectRole);
+    auto* CloseBut = Buttons->addButton(tr("Close"), QDialogButtonBox::RejectRole);
     CloseBut->setObjectName(QStringLiteral("CloseBut"));
     CloseBut->setDefault(true);
     Layout->addWidget(Buttons);
@@ -97,8 +95,8 @@ TRestoreDialog::TRestoreDialog(QWidget* Owner, TCopySession& Session, const TVer
 
     RestoreBut->setEnabled(false);
     if (Versions.empty()) {
-        Diff->Show(QStringLiteral("No version of this destination is kept yet: each save keeps "
-                                  "the file it replaces."),
+        Diff->Show(tr("No version of this destination is kept yet: each save keeps the file it "
+                      "replaces."),
                    false);
         return;
     }
@@ -124,13 +122,12 @@ void TRestoreDialog::VersionSelected() {
     }
     const std::vector<TDiffHunk> Hunks = DiffLists(Session.DestLines(), Lines);
     if (Hunks.empty()) {
-        Diff->Show(QStringLiteral("The destination holds the lines of this version already."),
-                   false);
+        Diff->Show(tr("The destination holds the lines of this version already."), false);
         return;
     }
     // "---" the destination as it stands, "+++" the version.
-    QString Text = ToQString("--- " + Session.DestFile() + "\n+++ " + Version.File + "\n" +
-                             HunksText(Hunks));
+    QString Text =
+        ToQString("--- " + Session.DestFile() + "\n+++ " + Version.File + "\n" + HunksText(Hunks));
     if (Text.endsWith('\n')) {
         Text.chop(1);
     }

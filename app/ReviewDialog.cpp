@@ -45,8 +45,9 @@ QString Lines(const std::vector<std::string>& Texts) {
 
 } // namespace
 
-TReviewDialog::TReviewDialog(QWidget* Owner, const TReview& Review, TPlan Plan, TSettings& Settings,
-                             TErrorReport& Errors, std::function<bool()> Save)
+TReviewDialog::TReviewDialog(QWidget* Owner, const TReview& Review,
+                             const std::vector<TLeftOutCopy>& LeftOut, TPlan Plan,
+                             TSettings& Settings, TErrorReport& Errors, std::function<bool()> Save)
     : QDialog(Owner), Save(std::move(Save)), Plan(std::move(Plan)), Settings(Settings),
       Errors(Errors) {
     setObjectName(QStringLiteral("ReviewDialog"));
@@ -58,7 +59,14 @@ TReviewDialog::TReviewDialog(QWidget* Owner, const TReview& Review, TPlan Plan, 
 
     auto* Layout = new QVBoxLayout(this);
     Layout->addWidget(Heading(tr("Changes"), this));
-    auto* Summary = TextView("Summary", Lines(Review.Summary), this);
+    QString SummaryText = Lines(Review.Summary);
+    for (const TLeftOutCopy& Copy : LeftOut) {
+        if (!SummaryText.isEmpty()) {
+            SummaryText += QLatin1Char('\n');
+        }
+        SummaryText += tr("Left out: %1 (%2)").arg(ToQString(Copy.Path), ToQString(Copy.Reason));
+    }
+    auto* Summary = TextView("Summary", SummaryText, this);
     Summary->setMaximumHeight(96);
     Layout->addWidget(Summary);
 

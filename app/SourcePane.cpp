@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QScopeGuard>
 #include <QTreeView>
+#include <algorithm>
 #include <functional>
 #include <unordered_set>
 
@@ -173,10 +174,15 @@ void TSourcePane::SelectionChanged() {
         return;
     }
     // The current node, as with one node selected; with none selected (the only one
-    // taken out with Ctrl+click) the press copies the current node.
+    // taken out with Ctrl+click) the press copies the current node, and with no
+    // current node either (the filter hid it) nothing.
     Session.SourceTree().Select(CurrentNode());
     if (Nodes.empty()) {
-        Session.SourceSelected();
+        if (CurrentNode() == NoNode) {
+            Session.SourcesSelected({});
+        } else {
+            Session.SourceSelected();
+        }
         return;
     }
     // A root or a category selected with Ctrl+A cannot be copied, and so takes none
@@ -226,10 +232,28 @@ void TSourcePane::FindChanged(const QString& Text) {
 
 template <typename TChange>
 void TSourcePane::ChangeFilter(TChange&& Change) {
+    const TTreeNode CurrentBefore = CurrentNode();
+    const std::vector<TTreeNode> SelectedBefore = SortedSelection();
     Filtering = true;
     Change();
     Filtering = false;
     FollowExpanded();
+    // The rows the filter hides leave the view's selection, at times without a
+    // signal, and the current row may move to a row the user never chose: the
+    // session is told, so that a press copies only what the user chose and sees.
+    const std::vector<TTreeNode> SelectedAfter = SortedSelection();
+    if (!SelectedBefore.empty() && SelectedAfter.empty()) {
+        SourceView->selectionModel()->clearCurrentIndex();
+    }
+    if (CurrentNode() != CurrentBefore || SelectedAfter != SelectedBefore) {
+        SelectionChanged();
+    }
+}
+
+std::vector<TTreeNode> TSourcePane::SortedSelection() const {
+    std::vector<TTreeNode> Nodes = SelectedNodes();
+    std::sort(Nodes.begin(), Nodes.end());
+    return Nodes;
 }
 
 template <typename TOpen>

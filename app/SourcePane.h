@@ -87,9 +87,12 @@ private:
     void FindChanged(const QString& Text);
     void ToggleChanged(TCompareStatus Status, bool On);
     // Runs Change on the filter, then has the view open the shown nodes that the core
-    // has open, all at once rather than as each row comes back.
+    // has open, all at once rather than as each row comes back; a selection that the
+    // filter changed goes to the session.
     template <typename TChange>
     void ChangeFilter(TChange&& Change);
+    // SelectedNodes in the order of their handles, for comparing two selections.
+    std::vector<TTreeNode> SortedSelection() const;
     // The view opens the shown nodes that the core has open, after the filter changed.
     void FollowExpanded();
     // Runs Open, which opens or closes many source nodes, with the model quiet.

@@ -29,6 +29,7 @@
 #include <QScopeGuard>
 #include <QTreeView>
 #include <algorithm>
+#include <utility>
 
 namespace Orvinder {
 
@@ -126,7 +127,7 @@ void TTreeForm::ConnectCommands() {
     OnTrigger(Actions->Undo(), &TTreeForm::Undo);
     OnTrigger(Actions->Redo(), &TTreeForm::Redo);
     OnTrigger(Actions->Review(), &TTreeForm::Review);
-    OnTrigger(Actions->Save(), &TTreeForm::Save);
+    OnTrigger(Actions->Save(), &TTreeForm::SaveAndReview);
     OnTrigger(Actions->Differences(), &TTreeForm::OpenDifferences);
     OnTrigger(Actions->Restore(), &TTreeForm::RestorePreviousVersion);
     OnTrigger(Actions->Help(), &TTreeForm::ShowHelp);
@@ -206,7 +207,9 @@ void TTreeForm::ChooseDestination(const std::string& FileName) {
     SourcePane->ResetToggles();
 }
 
-void TTreeForm::DatabaseDropped(bool OnSource, const std::string& FileName) {
+void TTreeForm::DatabaseDropped(bool OnSource, const std::string& Path) {
+    // Located first: a drop of what is no database must not cost unsaved changes.
+    const std::string FileName = LocateDefinitionFile(Path);
     if (OnSource) {
         ChooseSource(FileName);
     } else if (CopySession->MayChooseDestination()) {
@@ -298,23 +301,52 @@ void TTreeForm::Redo() {
 }
 
 void TTreeForm::Review() {
-    if (!CopySession->Modified()) {
+    // A replay is shown even when it left every copy out: the review names them.
+    if (!CopySession->Modified() && !Replayed) {
         return;
     }
-    TReviewDialog Dialog(this, ReviewChanges(*CopySession, Services.Files),
-                         PlanOfSession(*CopySession), *IniFile, Services.Errors, [this] {
-                             // The main window's own command, with its error report and
-                             // its update.
-                             Handlers.Run([&] { Save(); });
-                             return CopySession->Modified();
-                         });
-    Dialog.exec();
+    // A save inside the review that replays again closes it for a review of its own.
+    do {
+        const std::vector<TLeftOutCopy> LeftOut =
+            Replayed ? std::exchange(Replayed, std::nullopt)->LeftOut : std::vector<TLeftOutCopy>();
+        TReviewDialog Dialog(this, ReviewChanges(*CopySession, Services.Files), LeftOut,
+                             PlanOfSession(*CopySession), *IniFile, Services.Errors, [this] {
+                                 // The main window's own command, with its error report
+                                 // and its update.
+                                 Handlers.Run([&] { Save(); });
+                                 return CopySession->Modified() && !Replayed;
+                             });
+        Dialog.exec();
+    } while (Replayed);
+}
+
+void TTreeForm::SaveAndReview() {
+    Save();
+    if (Replayed) {
+        Review();
+    }
 }
 
 void TTreeForm::Save() {
     const std::optional<TVersionStore> Versions = History();
-    SaveChanges(*CopySession, Services.Files, TOutsideChange::Ask,
-                Versions ? &*Versions : nullptr);
+    const TSaveResult Result = SaveChanges(*CopySession, Services.Files, TOutsideChange::Ask,
+                                           Versions ? &*Versions : nullptr);
+    switch (Result.Outcome) {
+    case TSaveOutcome::Unchanged:
+        Services.Dialogs.Show(Messages::NothingNeededWriting, {CopySession->DestFile()});
+        break;
+    case TSaveOutcome::Reapply:
+        // Nothing is saved until the user confirms the replay in its review.
+        Replayed = ReapplySession(*CopySession);
+        break;
+    case TSaveOutcome::Saved:
+    case TSaveOutcome::NothingToSave:
+    case TSaveOutcome::Refused:
+    case TSaveOutcome::Cancelled:
+    case TSaveOutcome::Failed:
+        // The save has said what went wrong, if anything did.
+        break;
+    }
 }
 
 std::optional<TVersionStore> TTreeForm::History() const {

@@ -12,6 +12,7 @@
 #include "TreeModel.h"
 #include "copying/CopySession.h"
 #include "dialogs/Dialogs.h"
+#include "plans/Reapply.h"
 #include "saving/FileSystem.h"
 #include "saving/VersionStore.h"
 
@@ -84,7 +85,9 @@ private:
     // The session takes the database chosen for that side, and the toggles are reset.
     void ChooseSource(const std::string& FileName);
     void ChooseDestination(const std::string& FileName);
-    void DatabaseDropped(bool OnSource, const std::string& FileName);
+    // A file or folder dropped on a tree: chosen for that side when it is a database,
+    // else refused with the error that names what a database is, before any question.
+    void DatabaseDropped(bool OnSource, const std::string& Path);
     // "Copy >>": the press of every selected node, its progress in a dialog, and after
     // a press of several that ended early a word of how far it got.
     void Press();
@@ -98,7 +101,15 @@ private:
     void CopyAlone(TTreeNode Node);
     void Undo();
     void Redo();
+    // "Review...": the review of the save, and after a replay its copies left out;
+    // opened anew when a save inside it replays again.
     void Review();
+    // "Save Changes": the save, then the review of a replay when the user answered
+    // Re-apply.
+    void SaveAndReview();
+    // The save: a word when nothing needed writing; on Re-apply, the session's copies
+    // made again on the file as it is now (Replayed), to be reviewed before they are
+    // saved.
     void Save();
     // The history that saves keep versions in, as many of each as the settings file
     // says; none without a folder for it.
@@ -128,6 +139,8 @@ private:
     QLabel* TblStats;
     TWindowPlacement* Placement = nullptr;
     bool RevealPending = false;
+    // A replay that the review has yet to show.
+    std::optional<TReapplied> Replayed;
 };
 
 } // namespace Orvinder

@@ -660,13 +660,12 @@ int RunHistory(const TCommandLine& Line, TConsole& Console) {
             for (const std::string& Text : Version.Summary) {
                 Summary.push_back(DisplayText(Text));
             }
-            Array.push_back(
-                {{"number", Version.Number},
-                 {"time", TimeJson(Version.Time)},
-                 {"lines", Version.Lines < 0 ? nlohmann::ordered_json(nullptr)
-                                             : nlohmann::ordered_json(Version.Lines)},
-                 {"summary", std::move(Summary)},
-                 {"file", Version.File}});
+            Array.push_back({{"number", Version.Number},
+                             {"time", TimeJson(Version.Time)},
+                             {"lines", Version.Lines < 0 ? nlohmann::ordered_json(nullptr)
+                                                         : nlohmann::ordered_json(Version.Lines)},
+                             {"summary", std::move(Summary)},
+                             {"file", Version.File}});
         }
         PrintJson(Array, Console.Out);
         return 0;
@@ -721,17 +720,19 @@ int RunRestore(const TCommandLine& Line, TConsole& Console) {
         Console.Out << WithFileHeaders(DestFile, HunksText(Hunks));
     }
     Session.RestoreLines(Lines, RestoredSummary(Version));
+    // A dry run makes the save's checks, and refuses where the save would.
+    const TSaveResult Saved =
+        Line.DryRun ? CheckRestoredVersion(Session, Files, Bytes)
+                    : SaveRestoredVersion(Session, Files, Bytes, TOutsideChange::Refuse, &History);
+    const bool Done = Saved.Outcome == TSaveOutcome::Saved && Saved.Message.empty();
+    if (Done) {
+        Console.Out << (Line.DryRun ? "would restore " : "restored ") << Line.Database
+                    << ": version " << Line.VersionNumber << '\n';
+    }
     if (Line.DryRun) {
         (Line.Diff ? Console.Err : Console.Out) << "Dry run: nothing was written\n";
-        return 0;
     }
-    const TSaveResult Saved =
-        SaveRestoredVersion(Session, Files, Bytes, TOutsideChange::Refuse, &History);
-    if (Saved.Outcome != TSaveOutcome::Saved || !Saved.Message.empty()) {
-        return 2;
-    }
-    Console.Out << "restored " << Line.Database << ": version " << Line.VersionNumber << '\n';
-    return 0;
+    return Done ? 0 : 2;
 }
 
 int RunParsed(const TCommandLine& Line, TConsole& Console) {

@@ -74,6 +74,11 @@ TAnswer TConsoleDialogs::ShowMessage(const std::string& Text, TMessageType Type,
 
 TAnswer TConsoleDialogs::AnswerQuestion(const std::string& Text, const std::string& Line,
                                         TButtons Buttons) {
+    if (Buttons == TButtons::OkReapplyCancel) {
+        // Whether to save over another program's change: no option answers it, and
+        // without a terminal the answer is the one that writes nothing.
+        return Console.InputIsTerminal ? AskOnTerminal(Line, Buttons) : TAnswer::Cancel;
+    }
     // The only Yes/No question a copy asks is whether to include a type, and the
     // only OK/Cancel question whether to replace an item.
     const bool IsInclude = Buttons == TButtons::YesNo;
@@ -103,10 +108,14 @@ TAnswer TConsoleDialogs::AnswerQuestion(const std::string& Text, const std::stri
 
 TAnswer TConsoleDialogs::AskOnTerminal(const std::string& Line, TButtons Buttons) {
     const bool IsYesNo = Buttons == TButtons::YesNo;
+    const bool OffersReapply = Buttons == TButtons::OkReapplyCancel;
+    const char* Choices = IsYesNo         ? " (yes/no) "
+                          : OffersReapply ? " (ok/re-apply/cancel) "
+                                          : " (ok/cancel) ";
     // As in the message box: Enter takes the default button (Yes, OK), and the end
     // of input stands for Esc (No, Cancel).
     for (;;) {
-        Console.Err << Line << (IsYesNo ? " (yes/no) " : " (ok/cancel) ") << std::flush;
+        Console.Err << Line << Choices << std::flush;
         std::string Reply;
         if (!std::getline(Console.In, Reply)) {
             Console.Err << '\n';
@@ -126,6 +135,9 @@ TAnswer TConsoleDialogs::AskOnTerminal(const std::string& Line, TButtons Buttons
             }
             if (Reply == "c" || Reply == "cancel") {
                 return TAnswer::Cancel;
+            }
+            if (OffersReapply && (Reply == "r" || Reply == "re-apply" || Reply == "reapply")) {
+                return TAnswer::Reapply;
             }
         }
     }

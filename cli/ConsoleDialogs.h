@@ -37,8 +37,10 @@ public:
 // reads the answer from a terminal and throws TUnansweredQuestion without one.
 // With IncludeNames, the Include question is answered Yes for the groups and
 // records named there (compared as the copy compares names) and by the include
-// policy for every other. It counts the error and warning boxes, so that a caller
-// can tell whether a save went wrong; it does not decide what follows.
+// policy for every other. The question whether to save over another program's
+// change (OK, Re-apply, Cancel) follows no policy: it is asked on a terminal, and
+// answered Cancel without one. It counts the error and warning boxes, so that a
+// caller can tell whether a save went wrong; it does not decide what follows.
 class TConsoleDialogs final : public TDialogs {
 public:
     TConsoleDialogs(TConsole& Console, TAnswerPolicy Include, TAnswerPolicy Replace,

@@ -8,7 +8,9 @@
 namespace Orvinder {
 
 enum class TMessageType { Warning, Error, Information, Confirmation };
-enum class TButtons { Ok, OkCancel, YesNo };
+// OkReapplyCancel: OK, Re-apply and Cancel, the buttons of the one question that
+// offers Re-apply.
+enum class TButtons { Ok, OkCancel, YesNo, OkReapplyCancel };
 // Reapply: read the definition file again and replay the copies onto it, an answer
 // that only the question about another program's change offers.
 enum class TAnswer { Ok, Cancel, Yes, No, Reapply };

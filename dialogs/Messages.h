@@ -52,11 +52,12 @@ inline constexpr TMessage RecordFilesExist{"Error - record-type files for %s alr
 inline constexpr TMessage InvalidRecordTypeName{"Error - invalid record-type name %s", Error, Ok,
                                                 HelpContexts::Errors};
 // Before a save writes anything, when the definition file is not as Orvinder last
-// read or wrote it; %s is its full path.
+// read or wrote it; %s is its full path. Re-apply replays the session's copies onto
+// the file as it is now.
 inline constexpr TMessage ChangedByAnotherProgram{
     "%s has been changed by another program since Orvinder read it. Save anyway? Its present "
     "content will be kept as the back-up.",
-    Confirmation, OkCancel, HelpContexts::Questions};
+    Confirmation, OkReapplyCancel, HelpContexts::Questions};
 inline constexpr TMessage RemovedByAnotherProgram{
     "%s has been removed by another program since Orvinder read it. Save anyway? It will be "
     "written anew.",
@@ -94,7 +95,13 @@ inline constexpr TMessage CutShortRead{
     "it are read.",
     Warning, Ok, HelpContexts::Warnings};
 
-// Shown by the window in a box captioned with the program's title.
+// Shown by the window.
+// After Save Changes, when the definition file (%s, its full path) already held
+// exactly what the save would write, so that nothing was written.
+inline constexpr TMessage NothingNeededWriting{
+    "%s already holds these changes, so nothing needed writing.", Information, Ok,
+    HelpContexts::MainWindow};
+// In a box captioned with the program's title.
 inline constexpr TMessage UnableToWrite{"Unable to write to %s", Error, Ok, HelpContexts::Errors};
 inline constexpr TMessage HelpNotInstalled{"Orvinder Help is not installed on this PC.", Warning,
                                            Ok, HelpContexts::None};
@@ -126,6 +133,7 @@ inline constexpr std::array All{
     AbandonChanges,
     CutShortDestination,
     CutShortRead,
+    NothingNeededWriting,
     UnableToWrite,
     HelpNotInstalled,
 };

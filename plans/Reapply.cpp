@@ -46,6 +46,9 @@ public:
                 Note(Text);
             }
             break;
+        case TButtons::OkReapplyCancel:
+            // Only a save asks it, and a replay saves nothing.
+            return TAnswer::Cancel;
         }
         return TAnswer::Ok;
     }

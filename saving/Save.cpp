@@ -323,13 +323,13 @@ TSaveResult SaveRestoredVersion(TCopySession& Session, TFileSystem& Files, std::
     return SaveDefinition(Session, Files, OnChange, History, &Bytes);
 }
 
-TSaveResult CheckSave(TCopySession& Session, TFileSystem& Files) {
-    if (!Session.CanSave()) {
-        return {TSaveOutcome::NothingToSave, ""};
-    }
+namespace {
+
+// CheckSave of a save that would write Content.
+TSaveResult CheckDefinition(TCopySession& Session, TFileSystem& Files, std::string_view Content) {
     const TSaveFiles Target(Files, Session.DestFile());
     const TPresentFile Present(Files, Target.Replaced);
-    switch (Judge(Session, Present, WriteLines(Session.DestLines()), std::nullopt)) {
+    switch (Judge(Session, Present, Content, std::nullopt)) {
     case TVerdict::Unchanged:
         return {TSaveOutcome::Unchanged, ""};
     case TVerdict::ReadOnly:
@@ -345,6 +345,23 @@ TSaveResult CheckSave(TCopySession& Session, TFileSystem& Files) {
                 Say(Session, Messages::ReadOnlyNotReplaced, {Target.Backup})};
     }
     return {TSaveOutcome::Saved, ""};
+}
+
+} // namespace
+
+TSaveResult CheckSave(TCopySession& Session, TFileSystem& Files) {
+    if (!Session.CanSave()) {
+        return {TSaveOutcome::NothingToSave, ""};
+    }
+    return CheckDefinition(Session, Files, WriteLines(Session.DestLines()));
+}
+
+TSaveResult CheckRestoredVersion(TCopySession& Session, TFileSystem& Files,
+                                 std::string_view Bytes) {
+    if (!Session.CanSave()) {
+        return {TSaveOutcome::NothingToSave, ""};
+    }
+    return CheckDefinition(Session, Files, Bytes);
 }
 
 std::optional<std::string> CreateRecordTypeFiles(TCopySession& Session, TFileSystem& Files,

@@ -91,6 +91,8 @@ TSaveResult SaveRestoredVersion(TCopySession& Session, TFileSystem& Files, std::
 // would show. For dry runs. Throws TInputOutputError as the save's look at the
 // files would.
 TSaveResult CheckSave(TCopySession& Session, TFileSystem& Files);
+// The same checks for SaveRestoredVersion writing Bytes.
+TSaveResult CheckRestoredVersion(TCopySession& Session, TFileSystem& Files, std::string_view Bytes);
 
 // Says that nothing was written because another program changed (or, with
 // Removed, removed) the destination's definition file since it was read; returns

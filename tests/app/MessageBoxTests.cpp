@@ -82,6 +82,7 @@ class TMessageBoxTests : public QObject {
 private slots:
     void BoxesOfEveryKind_data();
     void BoxesOfEveryKind();
+    void ReapplyButton();
     void ErrorReportBox();
     void HandlerWrapperReportsEveryError_data();
     void HandlerWrapperReportsEveryError();
@@ -126,6 +127,13 @@ void TMessageBoxTests::BoxesOfEveryKind_data() {
     QTest::newRow("OK or Cancel, Esc")
         << Confirmation << TButtons::OkCancel << 100 << int(Qt::Key_Escape) << "Confirm"
         << int(QMessageBox::Question) << (Ok | Cancel) << Ok << Cancel << TAnswer::Cancel;
+    // Re-apply is a button of its own beside the standard two.
+    QTest::newRow("OK, Re-apply or Cancel, Enter")
+        << Confirmation << TButtons::OkReapplyCancel << 100 << int(Qt::Key_Return) << "Confirm"
+        << int(QMessageBox::Question) << (Ok | Cancel) << Ok << Cancel << TAnswer::Ok;
+    QTest::newRow("OK, Re-apply or Cancel, Esc")
+        << Confirmation << TButtons::OkReapplyCancel << 100 << int(Qt::Key_Escape) << "Confirm"
+        << int(QMessageBox::Question) << (Ok | Cancel) << Ok << Cancel << TAnswer::Cancel;
 }
 
 void TMessageBoxTests::BoxesOfEveryKind() {
@@ -151,12 +159,43 @@ void TMessageBoxTests::BoxesOfEveryKind() {
     QCOMPARE(Seen.Text, QString::fromUtf8("Record PERSON \xc3\xa9"));
     QCOMPARE(int(Seen.Icon), Icon);
     QCOMPARE(int(Seen.Buttons), Shown);
-    QCOMPARE(Seen.ButtonCount, Buttons == TButtons::Ok ? 1 : 2);
+    QCOMPARE(Seen.ButtonCount, Buttons == TButtons::Ok                ? 1
+                               : Buttons == TButtons::OkReapplyCancel ? 3
+                                                                      : 2);
     QCOMPARE(int(Seen.Default), Default);
     QCOMPARE(int(Seen.Escape), Escape);
     QCOMPARE(Seen.HelpContext, QVariant(Context));
     QCOMPARE(Seen.Position, Seen.CentredPosition);
     QCOMPARE(Result, Answer);
+}
+
+// The question about another program's change: its third button answers Re-apply,
+// and neither Enter nor Esc reaches it.
+void TMessageBoxTests::ReapplyButton() {
+    const TCornerWindow Corner;
+    QVERIFY(Corner.Ready);
+    QStringList Texts;
+    bool Clicked = false;
+    Testing::WhenModalOpens([&](QWidget& Modal) {
+        auto* Box = qobject_cast<QMessageBox*>(&Modal);
+        QVERIFY(Box != nullptr);
+        for (const QAbstractButton* Button : Box->buttons()) {
+            Texts << Button->text().remove('&');
+        }
+        auto* Reapply = Box->findChild<QPushButton*>("ReapplyBut");
+        QVERIFY(Reapply != nullptr);
+        QVERIFY(Box->defaultButton() != Reapply);
+        QVERIFY(Box->escapeButton() != Reapply);
+        QTest::mouseClick(Reapply, Qt::LeftButton);
+        Clicked = true;
+    });
+    TMessageBoxDialogs Dialogs;
+    const TAnswer Answer =
+        Dialogs.Show(Messages::ChangedByAnotherProgram, {"/home/ann/Parish/control.ged"});
+    QVERIFY(Clicked);
+    Texts.sort();
+    QCOMPARE(Texts, (QStringList{"Cancel", "OK", "Re-apply"}));
+    QCOMPARE(Answer, TAnswer::Reapply);
 }
 
 void TMessageBoxTests::ErrorReportBox() {

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -140,7 +141,25 @@ void TRestoreDialogTests::DialogListsTheVersionsAndTheDiffOfTheSelectedOne() {
     Rig.CopyAndSave("Records/ALPHA");
     QCOMPARE(Rig.Versions().size(), std::size_t(2));
     Rig.InDialog([&](TRestoreDialog& Dialog) {
+        // The dialog's own words.
+        QCOMPARE(Dialog.windowTitle(), QStringLiteral("Restore Previous Version"));
+        QStringList Labels;
+        for (const QLabel* Label : Dialog.findChildren<QLabel*>()) {
+            Labels << Label->text();
+        }
+        QCOMPARE(Labels, QStringList{"Versions of " + Testing::ToQ(Rig.Destination) +
+                                     " that saves replaced, newest first:"});
+        QStringList Buttons;
+        for (const char* Name : {"RestoreBut", "CloseBut"}) {
+            Buttons << Dialog.findChild<QPushButton*>(Name)->text();
+        }
+        QCOMPARE(Buttons, (QStringList{"Restore", "Close"}));
         QTreeWidget& List = VersionList(Dialog);
+        QStringList Headers;
+        for (int Column = 0; Column < List.columnCount(); ++Column) {
+            Headers << List.headerItem()->text(Column);
+        }
+        QCOMPARE(Headers, (QStringList{"No.", "Time", "Lines", "What that save did"}));
         QCOMPARE(List.topLevelItemCount(), 2);
         QCOMPARE(List.topLevelItem(0)->text(0), QStringLiteral("1"));
         QCOMPARE(List.topLevelItem(0)->text(2), QStringLiteral("6"));
@@ -212,9 +231,8 @@ void TRestoreDialogTests::WithoutVersionsNothingCanBeRestored() {
     // A version that the destination holds already cannot be restored either: the
     // original, once a restore of it is saved.
     Rig.CopyAndSave("Groups/GAMMA");
-    Rig.InDialog([&](TRestoreDialog& Dialog) {
-        QTest::mouseClick(&RestoreButton(Dialog), Qt::LeftButton);
-    });
+    Rig.InDialog(
+        [&](TRestoreDialog& Dialog) { QTest::mouseClick(&RestoreButton(Dialog), Qt::LeftButton); });
     Rig.Click("SaveBut");
     Rig.InDialog([&](TRestoreDialog& Dialog) {
         QCOMPARE(VersionList(Dialog).topLevelItemCount(), 2);

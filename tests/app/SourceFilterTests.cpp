@@ -6,6 +6,7 @@
 #include "MarkedDatabases.h"
 #include "TreeForm.h"
 #include "TreeModel.h"
+#include "support/GedBuilder.h"
 #include "support/TreeText.h"
 
 #include <QAbstractItemModelTester>
@@ -122,6 +123,8 @@ private slots:
     void F8StepsFromDifferenceToDifference();
     void MarkedRowsTellTheirStatusToAssistiveTechnology();
     void TheNewControlsAreReachedWithTheKeyboard();
+    void WhatTheFilterHidesIsNotCopied_data();
+    void WhatTheFilterHidesIsNotCopied();
 };
 
 void TSourceFilterTests::FindShowsWhatContainsTheTextWithItsAncestorsOpened() {
@@ -408,6 +411,72 @@ void TSourceFilterTests::MarkedRowsTellTheirStatusToAssistiveTechnology() {
     Rig.Toggle(TCompareStatus::Same).click();
     QVERIFY(
         !QAccessible::queryAccessibleInterface(&Rig.Toggle(TCompareStatus::Same))->state().checked);
+    // What each toggle reads and its tooltip say, and its name, whatever the language.
+    const struct {
+        TCompareStatus Status;
+        QString Text;
+        QString Tip;
+        QString ObjectName;
+    } Toggles[] = {
+        {TCompareStatus::New, "+ new", "Show the source entries marked new", "Show new"},
+        {TCompareStatus::Differs, "* differs", "Show the source entries marked differs",
+         "Show differs"},
+        {TCompareStatus::Same, "= same", "Show the source entries marked same", "Show same"},
+        {TCompareStatus::NoOwner, "\u2298 no owner", "Show the source entries marked no owner",
+         "Show no owner"},
+        {TCompareStatus::NoScript, "\u29c4 no script", "Show the source entries marked no script",
+         "Show no script"},
+    };
+    for (const auto& Toggle : Toggles) {
+        QCOMPARE(Rig.Toggle(Toggle.Status).text(), Toggle.Text);
+        QCOMPARE(Rig.Toggle(Toggle.Status).toolTip(), Toggle.Tip);
+        QCOMPARE(Rig.Toggle(Toggle.Status).objectName(), Toggle.ObjectName);
+    }
+}
+
+void TSourceFilterTests::WhatTheFilterHidesIsNotCopied_data() {
+    QTest::addColumn<QString>("Selected");
+    QTest::addColumn<QString>("Found");
+    QTest::addColumn<int>("HiddenStatus");
+    const int NoToggle = -1;
+    QTest::newRow("a find") << "Records/PERSON/Pictures/Photo"
+                            << "Map" << NoToggle;
+    QTest::newRow("a toggle") << "Records/PERSON/Pictures/Photo"
+                              << "" << int(TCompareStatus::Same);
+    QTest::newRow("a find, several selected") << "Records/PERSON/Pictures/Card,Records/PLACE"
+                                              << "Photo" << NoToggle;
+}
+
+// A filter that hides the selected nodes takes them out of the view's selection, and
+// out of what "Copy >>" would copy: a press never copies what the source does not show.
+void TSourceFilterTests::WhatTheFilterHidesIsNotCopied() {
+    QFETCH(QString, Selected);
+    QFETCH(QString, Found);
+    QFETCH(int, HiddenStatus);
+    TFilterRig Rig;
+    const QStringList Paths = Selected.split(',');
+    Rig.Source().setCurrentIndex(Rig.At(Paths.front()));
+    for (const QString& Path : Paths.mid(1)) {
+        Rig.Source().selectionModel()->select(Rig.At(Path), QItemSelectionModel::Select |
+                                                                QItemSelectionModel::Rows);
+    }
+    QVERIFY(Rig.Window->Session().CanCopy());
+    QVERIFY(Rig.Button("CopyButton").isEnabled());
+    if (!Found.isEmpty()) {
+        Rig.Type(Found);
+    } else {
+        QTest::mouseClick(&Rig.Toggle(static_cast<TCompareStatus>(HiddenStatus)), Qt::LeftButton);
+    }
+    for (const QString& Path : Paths) {
+        QVERIFY2(!Rig.At(Path).isValid(), qPrintable(Path + " is hidden"));
+    }
+    QVERIFY(Rig.Source().selectionModel()->selectedRows().isEmpty());
+    QVERIFY(!Rig.Window->Session().CanCopy());
+    QVERIFY(!Rig.Button("CopyButton").isEnabled());
+    const std::vector<std::string> Lines = Testing::Dump(Rig.Window->Session().DestLines());
+    Rig.Find<QAction>("CopyAction").trigger();
+    QCOMPARE(Testing::Dump(Rig.Window->Session().DestLines()), Lines);
+    QVERIFY(Rig.Errors.Texts.empty());
 }
 
 void TSourceFilterTests::TheNewControlsAreReachedWithTheKeyboard() {

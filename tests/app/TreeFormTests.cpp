@@ -7,6 +7,7 @@
 #include "TreeForm.h"
 #include "TreeImages.h"
 #include "TreeModel.h"
+#include "copying/DatabaseArgument.h"
 #include "dialogs/Messages.h"
 #include "paths/PathRules.h"
 #include "platform/Platform.h"
@@ -135,6 +136,17 @@ struct TWindowRig : Testing::TFormRig {
     // The text of the view's root, or a null string when it shows no tree.
     static QString RootText(QTreeView& View) { return View.model()->index(0, 0).data().toString(); }
 
+    // Both example databases chosen, ADDRESS copied from the source; the destination's
+    // definition file.
+    std::string CopyAddress() {
+        const std::string Destination = Database("Destination", ElementDestination);
+        ChooseSource(Database("Source", ElementSource));
+        ChooseDestination(Destination);
+        SelectSource("Groups/ADDRESS");
+        Click("CopyButton");
+        return Destination;
+    }
+
     // Both example databases chosen, a group copied: unsaved changes.
     void MakeChanges() {
         ChooseSource(Database("Source", ElementSource));
@@ -232,6 +244,10 @@ private slots:
     void UndoAndRedoTakeTheViewsAlong();
     void ReviewShowsWhatTheSaveWillWrite();
     void ReviewSavesAsTheMainWindowDoesOrClosesWithNothingDone();
+    void ReapplyReplaysTheCopiesOntoAnotherProgramsVersion_data();
+    void ReapplyReplaysTheCopiesOntoAnotherProgramsVersion();
+    void ReapplyAgainFromTheReviewReviewsTheNewReplay();
+    void SaveThatChangesNothingSaysSoAndLeavesNothingToSave();
     void CommandLine_data();
     void CommandLine();
     void SelectionTakesManyNodes();
@@ -457,48 +473,75 @@ void TTreeFormTests::ClosingWritesTheSizeOfAGrownOrMaximisedWindow() {
 
 void TTreeFormTests::DatabasesDroppedOnTheTrees_data() {
     QTest::addColumn<bool>("OnSource");
-    QTest::addColumn<QString>("Dropped");
+    // Paths in the test's folder, or a web address.
+    QTest::addColumn<QStringList>("Dropped");
     QTest::addColumn<bool>("Accepted");
     QTest::addColumn<QString>("Chosen");
     QTest::addColumn<QStringList>("Messages");
+    // The error report's text, "@" for the test's folder; what no database is chooses
+    // nothing.
+    QTest::addColumn<QString>("Error");
+    const QString NoDatabase = QString::fromUtf8(NotADatabase.data(), NotADatabase.size());
     for (const bool OnSource : {true, false}) {
         const QString Side = OnSource ? "source: " : "destination: ";
         QTest::newRow(qPrintable(Side + "a database folder"))
-            << OnSource << "Other" << true << "Other/control.ged" << QStringList();
+            << OnSource << QStringList{"Other"} << true << "Other/control.ged" << QStringList()
+            << "";
         QTest::newRow(qPrintable(Side + "its control.ged"))
-            << OnSource << "Other/control.ged" << true << "Other/control.ged" << QStringList();
+            << OnSource << QStringList{"Other/control.ged"} << true << "Other/control.ged"
+            << QStringList() << "";
         QTest::newRow(qPrintable(Side + "a plain file"))
-            << OnSource << "Other/notes.txt" << false << "" << QStringList();
+            << OnSource << QStringList{"Other/notes.txt"} << true << "" << QStringList()
+            << "Cannot open file @/Other/notes.txt: " + NoDatabase;
+        QTest::newRow(qPrintable(Side + "a back-up"))
+            << OnSource << QStringList{"Other/control.gbk"} << true << "" << QStringList()
+            << "Cannot open file @/Other/control.gbk: " + NoDatabase;
         QTest::newRow(qPrintable(Side + "a folder without a database"))
-            << OnSource << "Empty" << false << "" << QStringList();
+            << OnSource << QStringList{"Empty"} << true << "" << QStringList()
+            << "Cannot open file @/Empty/control.ged: No such file or directory";
+        QTest::newRow(qPrintable(Side + "two databases at once"))
+            << OnSource << QStringList{"Other", "Source"} << false << "" << QStringList() << "";
+        QTest::newRow(qPrintable(Side + "a web address"))
+            << OnSource << QStringList{"https://example.org/Other/control.ged"} << false << ""
+            << QStringList() << "";
     }
     QTest::newRow("destination: the source's own folder")
-        << false << "Source" << true << "" << QStringList{"Destination may not be same as Source"};
+        << false << QStringList{"Source"} << true << ""
+        << QStringList{"Destination may not be same as Source"} << "";
     QTest::newRow("source: the destination's own folder")
-        << true << "Destination" << true << ""
-        << QStringList{"Source may not be same as Destination"};
+        << true << QStringList{"Destination"} << true << ""
+        << QStringList{"Source may not be same as Destination"} << "";
 }
 
 void TTreeFormTests::DatabasesDroppedOnTheTrees() {
     QFETCH(bool, OnSource);
-    QFETCH(QString, Dropped);
+    QFETCH(QStringList, Dropped);
     QFETCH(bool, Accepted);
     QFETCH(QString, Chosen);
     QFETCH(QStringList, Messages);
+    QFETCH(QString, Error);
     TWindowRig Rig;
     Rig.OpenAndShow();
     Rig.ChooseSource(Rig.Database("Source", ElementSource));
     Rig.ChooseDestination(Rig.Database("Destination", ElementDestination));
     Rig.Database("Other", {"0 HEAD", "0 @OTHER@ RECORD"});
     Rig.Folder.WriteFile("Other/notes.txt", "0 HEAD\n");
+    Rig.Folder.WriteFile("Other/control.gbk", "0 HEAD\n");
     std::filesystem::create_directories(Rig.Folder.Path() / "Empty");
     const TCopySession& Session = Rig.Window->Session();
     const std::string SourceBefore = Session.SourceFile();
     const std::string DestBefore = Session.DestFile();
+    const QString Root = ToQ(PathString(Rig.Folder.Path()));
 
     QWidget* Target = Rig.Tree(OnSource ? "SourceTree" : "DestTree").viewport();
+    QList<QUrl> Urls;
+    for (const QString& Path : Dropped) {
+        Urls << (Path.startsWith("https:")
+                     ? QUrl(Path)
+                     : QUrl::fromLocalFile(ToQ(PathString(Rig.Folder.Path() / FromQ(Path)))));
+    }
     QMimeData Data;
-    Data.setUrls({QUrl::fromLocalFile(ToQ(PathString(Rig.Folder.Path() / FromQ(Dropped))))});
+    Data.setUrls(Urls);
     // The path as the session holds it, with the system's separators.
     const auto Native = [](const std::string& Path) {
         return FromQ(QDir::toNativeSeparators(ToQ(Path)));
@@ -516,7 +559,7 @@ void TTreeFormTests::DatabasesDroppedOnTheTrees() {
     QCOMPARE(Shown, Messages);
     const std::string Expected =
         Chosen.isEmpty() ? std::string() : Native(PathString(Rig.Folder.Path() / FromQ(Chosen)));
-    if (!Accepted) {
+    if (!Accepted || !Error.isEmpty()) {
         QCOMPARE(Session.SourceFile(), SourceBefore);
         QCOMPARE(Session.DestFile(), DestBefore);
     } else if (OnSource) {
@@ -526,7 +569,9 @@ void TTreeFormTests::DatabasesDroppedOnTheTrees() {
         QCOMPARE(Session.SourceFile(), SourceBefore);
         QCOMPARE(Session.DestFile(), Expected);
     }
-    QVERIFY(Rig.Errors.Texts.empty());
+    QCOMPARE(Rig.Errors.Texts,
+             Error.isEmpty() ? std::vector<std::string>()
+                             : std::vector<std::string>{Native(FromQ(Error.replace("@", Root)))});
 }
 
 void TTreeFormTests::DestinationDroppedAfterChangesAsksFirst() {
@@ -534,9 +579,9 @@ void TTreeFormTests::DestinationDroppedAfterChangesAsksFirst() {
     Rig.OpenAndShow();
     Rig.MakeChanges();
     const std::string Other = Rig.Database("Other", {"0 HEAD", "0 @OTHER@ RECORD"});
-    const auto DropOther = [&] {
+    const auto DropOn = [&](const std::string& Path) {
         QMimeData Data;
-        Data.setUrls({QUrl::fromLocalFile(ToQ(Other))});
+        Data.setUrls({QUrl::fromLocalFile(ToQ(Path))});
         // As a file manager's drag does, it enters the tree before it drops.
         QDragEnterEvent Enter(QPoint(10, 10), Qt::CopyAction, &Data, Qt::LeftButton,
                               Qt::NoModifier);
@@ -544,6 +589,16 @@ void TTreeFormTests::DestinationDroppedAfterChangesAsksFirst() {
         QDropEvent Drop(QPointF(10, 10), Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(Rig.Tree("DestTree").viewport(), &Drop);
     };
+    const auto DropOther = [&] { DropOn(Other); };
+    // What is no database is refused before anything is asked.
+    const std::string Notes = Rig.Folder.WriteFile("Other/notes.txt", "0 HEAD\n");
+    DropOn(Notes);
+    QCOMPARE(Rig.Errors.Texts, std::vector<std::string>{"Cannot open file " + Notes + ": " +
+                                                        std::string(NotADatabase)});
+    QVERIFY(Rig.Dialogs.Shown().empty());
+    QVERIFY(Rig.Window->Session().Modified());
+    QVERIFY(Rig.Button("SaveBut").isEnabled());
+
     Rig.Dialogs.Answer({TAnswer::No});
     DropOther();
     QCOMPARE(Rig.Dialogs.Shown(), std::vector{Expected(Messages::AbandonChanges)});
@@ -1239,11 +1294,7 @@ void TTreeFormTests::ReviewShowsWhatTheSaveWillWrite() {
 void TTreeFormTests::ReviewSavesAsTheMainWindowDoesOrClosesWithNothingDone() {
     TWindowRig Rig;
     Rig.OpenAndShow();
-    const std::string Destination = Rig.Database("Destination", ElementDestination);
-    Rig.ChooseSource(Rig.Database("Source", ElementSource));
-    Rig.ChooseDestination(Destination);
-    Rig.SelectSource("Groups/ADDRESS");
-    Rig.Click("CopyButton");
+    const std::string Destination = Rig.CopyAddress();
     const std::string Written = WriteLines(Rig.Window->Session().DestLines());
 
     Testing::WhenModalOpens([](QWidget& Modal) {
@@ -1279,6 +1330,160 @@ void TTreeFormTests::ReviewSavesAsTheMainWindowDoesOrClosesWithNothingDone() {
     QVERIFY(Rig.Errors.Texts.empty());
 }
 
+void TTreeFormTests::ReapplyReplaysTheCopiesOntoAnotherProgramsVersion_data() {
+    // What the other program adds after the window read the file, just before its
+    // event record.
+    QTest::addColumn<QStringList>("Theirs");
+    QTest::addColumn<bool>("Confirmed");
+    QTest::addColumn<QString>("Summary");
+    const QStringList Record = {"0 @THEIRS@ RECORD", "1 FIELD date"};
+    const QString Both = "Copied group ADDRESS\nCopied record FAMILY, with group HOUSE";
+    QTest::newRow("both replayed, saved in the review") << Record << true << Both;
+    QTest::newRow("both replayed, the review closed") << Record << false << Both;
+    QTest::newRow("one left out: they added a group of its name")
+        << (Record + QStringList{"0 @ADDRESS@ GROUP", "1 FIELD date"}) << true
+        << "Copied record FAMILY, with group HOUSE\n"
+           "Left out: Groups/ADDRESS (cannot copy Groups/ADDRESS: Destination already has a "
+           "group or record named ADDRESS)";
+}
+
+// Save Changes finds the destination changed by another program; Re-apply makes the
+// session's copies again on that version and shows them in the review, where Save
+// Changes writes both sides and Close keeps the replayed copies unsaved.
+void TTreeFormTests::ReapplyReplaysTheCopiesOntoAnotherProgramsVersion() {
+    QFETCH(QStringList, Theirs);
+    QFETCH(bool, Confirmed);
+    QFETCH(QString, Summary);
+    TWindowRig Rig;
+    Rig.OpenAndShow();
+    const std::string Destination = Rig.CopyAddress();
+    Rig.SelectSource("Records/FAMILY");
+    Rig.Dialogs.Answer({TAnswer::Yes});
+    Rig.Click("CopyButton");
+    QVERIFY(Rig.Dialogs.AllAnswersUsed());
+    Rig.Dialogs.Forget();
+    Strings Other = ElementDestination;
+    for (const QString& Line : Theirs) {
+        Other.insert(Other.end() - 1, FromQ(Line));
+    }
+    Rig.Folder.WriteFile("Destination/control.ged", FileBytes(Other));
+
+    QString Shown;
+    bool Reviewed = false;
+    Testing::WhenModalOpens([&](QWidget& Modal) {
+        QCOMPARE(Modal.windowTitle(), QString("Review Changes"));
+        auto* Text = Modal.findChild<QPlainTextEdit*>("Summary");
+        QVERIFY(Text != nullptr);
+        Shown = Text->toPlainText();
+        QCOMPARE(ReadWholeFile(Destination), FileBytes(Other));
+        Reviewed = true;
+        QTest::mouseClick(Modal.findChild<QPushButton*>(Confirmed ? "SaveBut" : "CloseBut"),
+                          Qt::LeftButton);
+    });
+    Rig.Dialogs.Answer({TAnswer::Reapply});
+    Rig.Click("SaveBut");
+    QVERIFY(Reviewed);
+    QCOMPARE(Shown, Summary);
+    QCOMPARE(Rig.Dialogs.Shown(),
+             std::vector{Expected(Messages::ChangedByAnotherProgram, {Destination})});
+    QVERIFY(Rig.Errors.Texts.empty());
+    QVERIFY2(QApplication::activeModalWidget() == nullptr, "the review closed");
+
+    const std::filesystem::path Folder = std::filesystem::path(Destination).parent_path();
+    if (!Confirmed) {
+        // Nothing written, nothing lost: the replayed copies wait, and the next save
+        // writes them over the version they were made on, unasked.
+        QCOMPARE(ReadWholeFile(Destination), FileBytes(Other));
+        QVERIFY(Rig.Window->Session().Modified());
+        QVERIFY(Rig.Button("SaveBut").isEnabled());
+        Rig.Click("SaveBut");
+        QCOMPARE(Rig.Dialogs.Shown().size(), 1u);
+    }
+    QVERIFY(!Rig.Button("SaveBut").isEnabled());
+    QVERIFY(!Rig.Window->Session().Modified());
+    const bool TheirAddress = Theirs.contains("0 @ADDRESS@ GROUP");
+    Strings Saved = {
+        "0 HEAD ",       "0 @PERSON@ RECORD ", "1 FIELD text",       "0 @PLACE@ RECORD ",
+        "1 FIELD text",  "0 @FAMILY@ RECORD ", "1 FIELD PERSON",     "2 LABEL Husband",
+        "1 FIELD HOUSE", "2 LABEL Home",       "1 FIELD date",       "0 @HOUSE@ GROUP ",
+        "1 FIELD text",  "0 @SEX@ CHOICE ",    "0 @THEIRS@ RECORD ", "1 FIELD date"};
+    if (TheirAddress) {
+        Saved.insert(Saved.end(), {"0 @ADDRESS@ GROUP ", "1 FIELD date"});
+    } else {
+        Saved.insert(Saved.begin() + 11,
+                     {"0 @ADDRESS@ GROUP ", "1 FIELD text", "1 FIELD longtext"});
+    }
+    Saved.push_back("0 @EVENT@ RECORD ");
+    QCOMPARE(ReadWholeFile(Destination), FileBytes(Saved));
+    QCOMPARE(ReadWholeFile(Folder / "control.gbk"), FileBytes(Other));
+    QCOMPARE(ReadWholeFile(Folder / "FAMILY.dat"), std::string(8064, '\xff'));
+}
+
+// A save inside the review that finds yet another change and is answered Re-apply
+// again closes that review and opens one of the new replay.
+void TTreeFormTests::ReapplyAgainFromTheReviewReviewsTheNewReplay() {
+    TWindowRig Rig;
+    Rig.OpenAndShow();
+    const std::string Destination = Rig.CopyAddress();
+    Rig.Folder.WriteFile("Destination/control.ged",
+                         FileBytes({"0 HEAD", "0 @FIRST@ RECORD", "0 @SEX@ CHOICE"}));
+    const Strings Second = {"0 HEAD", "0 @SECOND@ RECORD", "0 @ADDRESS@ GROUP", "0 @SEX@ CHOICE"};
+    QStringList Summaries;
+    const auto SummaryOf = [](QWidget& Modal) {
+        return Modal.findChild<QPlainTextEdit*>("Summary")->toPlainText();
+    };
+    Testing::WhenModalOpens([&](QWidget& First) {
+        Summaries << SummaryOf(First);
+        Rig.Folder.WriteFile("Destination/control.ged", FileBytes(Second));
+        Testing::WhenModalOpens([&](QWidget& Again) {
+            Summaries << SummaryOf(Again);
+            QTest::mouseClick(Again.findChild<QPushButton*>("CloseBut"), Qt::LeftButton);
+        });
+        Rig.Dialogs.Answer({TAnswer::Reapply});
+        QTest::mouseClick(First.findChild<QPushButton*>("SaveBut"), Qt::LeftButton);
+    });
+    Rig.Dialogs.Answer({TAnswer::Reapply});
+    Rig.Click("SaveBut");
+    QCOMPARE(Summaries,
+             (QStringList{"Copied group ADDRESS",
+                          "Left out: Groups/ADDRESS (cannot copy Groups/ADDRESS: Destination "
+                          "already has a group or record named ADDRESS)"}));
+    QCOMPARE(Rig.Dialogs.Shown().size(), 2u);
+    QVERIFY(Rig.Dialogs.AllAnswersUsed());
+    QCOMPARE(ReadWholeFile(Destination), FileBytes(Second));
+    QVERIFY2(!Rig.Button("SaveBut").isEnabled(), "every copy left out: nothing to save");
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    QVERIFY(Rig.Errors.Texts.empty());
+}
+
+// The file already holds what the save would write (another Orvinder made the same
+// copy): the window says so, writes nothing and has nothing left to save.
+void TTreeFormTests::SaveThatChangesNothingSaysSoAndLeavesNothingToSave() {
+    TWindowRig Rig;
+    Rig.OpenAndShow();
+    const std::string Destination = Rig.CopyAddress();
+    const std::string Same = WriteLines(Rig.Window->Session().DestLines());
+    Rig.Folder.WriteFile("Destination/control.ged", Same);
+    const auto Modified = std::filesystem::last_write_time(Destination);
+    QVERIFY(Rig.Button("SaveBut").isEnabled());
+
+    Rig.Click("SaveBut");
+    QCOMPARE(Rig.Dialogs.Shown(),
+             std::vector{Expected(Messages::NothingNeededWriting, {Destination})});
+    QCOMPARE(Rig.Dialogs.Shown().front().Type, TMessageType::Information);
+    QVERIFY(!Rig.Button("SaveBut").isEnabled());
+    QVERIFY(!Rig.Button("ReviewBut").isEnabled());
+    QVERIFY(!Rig.Window->Session().Modified());
+    QCOMPARE(ReadWholeFile(Destination), Same);
+    QCOMPARE(std::filesystem::last_write_time(Destination), Modified);
+    const std::filesystem::path Folder = std::filesystem::path(Destination).parent_path();
+    QVERIFY2(!std::filesystem::exists(Folder / "control.gbk"), "nothing backed up");
+    QVERIFY(Rig.Errors.Texts.empty());
+    // Saved: closing asks nothing.
+    QVERIFY(Rig.Window->close());
+    QCOMPARE(Rig.Dialogs.Shown().size(), 1u);
+}
+
 void TTreeFormTests::CommandLine_data() {
     QTest::addColumn<QStringList>("Arguments");
     QTest::addColumn<QString>("SourceFile");
@@ -1305,6 +1510,13 @@ void TTreeFormTests::CommandLine_data() {
         << QStringList{"Empty", "Parish"} << ""
         << "Parish/control.ged" << 0
         << "Cannot open file @/Empty/control.ged: No such file or directory";
+    const QString NoDatabase = QString::fromUtf8(NotADatabase.data(), NotADatabase.size());
+    QTest::newRow("a file that is no database")
+        << QStringList{"Heritage/notes.txt", "Parish"} << ""
+        << "Parish/control.ged" << 0 << "Cannot open file @/Heritage/notes.txt: " + NoDatabase;
+    QTest::newRow("a back-up as the destination")
+        << QStringList{"Heritage", "Parish/control.gbk"} << "Heritage/control.ged"
+        << "" << 0 << "Cannot open file @/Parish/control.gbk: " + NoDatabase;
 }
 
 void TTreeFormTests::CommandLine() {
@@ -1317,6 +1529,8 @@ void TTreeFormTests::CommandLine() {
     Rig.Database("Heritage", ElementSource);
     Rig.Database("Parish", ElementDestination);
     std::filesystem::create_directory(Rig.Folder.Path() / "Empty");
+    Rig.Folder.WriteFile("Heritage/notes.txt", FileBytes(ElementSource));
+    Rig.Folder.WriteFile("Parish/control.gbk", FileBytes(ElementDestination));
     const QString Root = ToQ(PathString(Rig.Folder.Path()));
     const QString Previous = QDir::currentPath();
     QDir::setCurrent(Root);

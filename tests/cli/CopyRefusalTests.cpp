@@ -2,6 +2,8 @@
 #include "CliFixture.h"
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
+#include "cli/ConsoleDialogs.h"
+#include "dialogs/Messages.h"
 #include "paths/PathRules.h"
 
 #include <functional>
@@ -192,6 +194,40 @@ TEST_F(CopyTest, QuestionsAreAskedOnTheTerminal) {
         EXPECT_EQ(OutputLines(Result.Err), Case.Err);
     }
     EXPECT_EQ(Snapshot(), Before);
+}
+
+// The question whether to save over another program's change, should a command
+// ever put it: asked on a terminal with its three answers, and without one, or
+// whatever --replace says, answered with the one that writes nothing.
+TEST(ConsoleDialogs, TheQuestionAboutAnotherProgramsChangeOffersReapply) {
+    const std::string File = "/home/ann/Parish/control.ged";
+    const std::string Question =
+        "Confirm: " + FormatMessage(Messages::ChangedByAnotherProgram, {File});
+    const std::string Asked = Question + " (ok/re-apply/cancel) ";
+    const struct {
+        std::string Typed;
+        bool Terminal;
+        TAnswer Answer;
+        std::string Err;
+    } Cases[] = {
+        {"\n", true, TAnswer::Ok, Asked + Question + " [OK]\n"},
+        {" R \n", true, TAnswer::Reapply, Asked + Question + " [Re-apply]\n"},
+        {"Re-apply\n", true, TAnswer::Reapply, Asked + Question + " [Re-apply]\n"},
+        {"yes\ncancel\n", true, TAnswer::Cancel, Asked + Asked + Question + " [Cancel]\n"},
+        {"", true, TAnswer::Cancel, Asked + "\n" + Question + " [Cancel]\n"},
+        {"ok\n", false, TAnswer::Cancel, Question + " [Cancel]\n"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Typed + (Case.Terminal ? " on a terminal" : " without one"));
+        std::istringstream In(Case.Typed);
+        std::ostringstream Out;
+        std::ostringstream Err;
+        TConsole Console{In, Out, Err, Case.Terminal};
+        TConsoleDialogs Dialogs(Console, TAnswerPolicy::Yes, TAnswerPolicy::Yes);
+        EXPECT_EQ(Dialogs.Show(Messages::ChangedByAnotherProgram, {File}), Case.Answer);
+        EXPECT_EQ(Err.str(), Case.Err);
+        EXPECT_EQ(Out.str(), "");
+    }
 }
 
 TEST_F(CopyTest, DestinationMayNotBeTheSource) {

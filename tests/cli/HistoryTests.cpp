@@ -172,6 +172,42 @@ TEST_F(HistoryTest, DryRunPrintsTheDiffAndWritesNothing) {
     EXPECT_EQ(Cli({"history", Dest, "--json"}).Out, HistoryBefore);
 }
 
+// A dry run makes the checks the save makes: it says what the restore would do,
+// and refuses where the restore would, with the same message and status.
+TEST_F(HistoryTest, DryRunSaysWhatTheRestoreWouldDoAndRefusesWhereItWould) {
+    SaveTwice();
+    const std::string HistoryBefore = Cli({"history", Dest, "--json"}).Out;
+    auto Before = Snapshot();
+    auto Result = Cli({"restore", Dest, "2", "--dry-run"});
+    EXPECT_EQ(Result.Status, 0) << Result.Err;
+    EXPECT_EQ(Result.Out, "would restore " + Dest + ": version 2\nDry run: nothing was written\n");
+    EXPECT_EQ(Result.Err, "");
+    EXPECT_EQ(Snapshot(), Before);
+
+    namespace fs = std::filesystem;
+    // The definition file, and the back-up that the restore's first save replaces.
+    for (const char* Name : {"control.ged", "control.gbk"}) {
+        SCOPED_TRACE(Name);
+        const std::string ReadOnly = PathString(FileSystemPath(Dest) / Name);
+        fs::permissions(FileSystemPath(ReadOnly), fs::perms(0444));
+        Before = Snapshot();
+        const std::string Refusal =
+            "Warning: " + ReadOnly +
+            " is read-only, so Orvinder does not replace it. Nothing was written.\n";
+        Result = Cli({"restore", Dest, "2", "--dry-run"});
+        EXPECT_EQ(Result.Status, 2);
+        EXPECT_EQ(Result.Err, Refusal);
+        EXPECT_EQ(Result.Out, "Dry run: nothing was written\n");
+        Result = Cli({"restore", Dest, "2"});
+        EXPECT_EQ(Result.Status, 2);
+        EXPECT_EQ(Result.Err, Refusal);
+        EXPECT_EQ(Result.Out, "");
+        EXPECT_EQ(Snapshot(), Before);
+        fs::permissions(FileSystemPath(ReadOnly), fs::perms(0644));
+    }
+    EXPECT_EQ(Cli({"history", Dest, "--json"}).Out, HistoryBefore);
+}
+
 TEST_F(HistoryTest, TroubleIsExitStatusTwoWithItsMessage) {
     auto Result = Cli({"history", Dest});
     EXPECT_EQ(Result.Status, 0);
@@ -247,8 +283,9 @@ TEST_F(HistoryTest, TheNumberKeptIsTheEnvironmentsAndZeroKeepsNone) {
 TEST_F(HistoryTest, ApplyKeepsAVersionOfEachDestination) {
     const std::string Other = Example("Parish", "Other");
     const std::string Plan = Path("plan.json");
-    ASSERT_EQ(Copy(Source, Dest, {"Groups/COORDINATES", "--include=yes", "--replace=yes",
-                                  "--plan=" + Plan, "--dry-run"})
+    ASSERT_EQ(Copy(Source, Dest,
+                   {"Groups/COORDINATES", "--include=yes", "--replace=yes", "--plan=" + Plan,
+                    "--dry-run"})
                   .Status,
               0);
     const auto Result = Cli({"apply", Plan, Dest, Other});

@@ -18,6 +18,7 @@ public:
         case TButtons::Ok:
             return TAnswer::Ok;
         case TButtons::OkCancel:
+        case TButtons::OkReapplyCancel:
             return Yes ? TAnswer::Ok : TAnswer::Cancel;
         case TButtons::YesNo:
             return Yes ? TAnswer::Yes : TAnswer::No;

@@ -14,6 +14,7 @@ TAnswer TScriptedDialogs::ShowMessage(const std::string& Text, TMessageType Type
         return TAnswer::Ok;
     case TButtons::OkCancel:
     case TButtons::YesNo:
+    case TButtons::OkReapplyCancel:
         break;
     }
     const TAnswer Refusal = Buttons == TButtons::YesNo ? TAnswer::No : TAnswer::Cancel;
