@@ -141,14 +141,15 @@ QString DefaultStartFolder() {
 TChooseDB::TChooseDB(QWidget* Owner, std::string Role, TSettings& Settings, TErrorReport& Errors,
                      const TVolumes& Volumes)
     : QDialog(Owner), FolderOutline(new QListWidget(this)), DriveCombo(new QComboBox(this)),
-      CancelBut(new QPushButton(QStringLiteral("Cancel"), this)), Settings(Settings),
-      Errors(Errors), VolumeRoots(Volumes.Roots()), RoleName(std::move(Role)) {
+      CancelBut(new QPushButton(tr("Cancel"), this)), Settings(Settings), Errors(Errors),
+      VolumeRoots(Volumes.Roots()), RoleName(std::move(Role)) {
     setObjectName(QStringLiteral("ChooseDB"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(342, 292);
     setFont(WindowFont());
-    setWindowTitle(QStringLiteral("Choose Database : ") + ToQString(RoleName));
+    // The role is also the settings key, and stays as it is written there.
+    setWindowTitle(tr("Choose Database : %1").arg(ToQString(RoleName)));
     setProperty(HelpContextProperty, HelpContexts::Chooser);
 
     FolderOutline->setObjectName(QStringLiteral("FolderOutline"));

@@ -21,18 +21,22 @@
 
 namespace {
 
+// The window program's own words, for a translation to replace.
+QString Words(const char* Text) {
+    return QCoreApplication::translate("CommandLine", Text);
+}
+
 // The options and arguments the program takes.
 void DescribeCommandLine(QCommandLineParser& Parser) {
     Parser.setApplicationDescription(
-        QStringLiteral("Copies definitions from one Quorvale database to another."));
+        Words("Copies definitions from one Quorvale database to another."));
     Parser.addHelpOption();
     Parser.addVersionOption();
-    Parser.addPositionalArgument(
-        QStringLiteral("source"),
-        QStringLiteral("The source database: its folder or its control.ged."),
-        QStringLiteral("[SOURCE"));
+    Parser.addPositionalArgument(QStringLiteral("source"),
+                                 Words("The source database: its folder or its control.ged."),
+                                 QStringLiteral("[SOURCE"));
     Parser.addPositionalArgument(QStringLiteral("destination"),
-                                 QStringLiteral("The destination database, the same way."),
+                                 Words("The destination database, the same way."),
                                  QStringLiteral("[DESTINATION]]"));
 }
 
