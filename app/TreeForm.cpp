@@ -162,8 +162,7 @@ void TTreeForm::ShowSession() {
 
 void TTreeForm::OpenDatabases(const QStringList& Arguments) {
     if (!Arguments.isEmpty()) {
-        Handlers.Run(
-            [&] { ChooseSource(LocateDefinitionFile(PathFromQString(Arguments[0]))); });
+        Handlers.Run([&] { ChooseSource(LocateDefinitionFile(PathFromQString(Arguments[0]))); });
     }
     if (Arguments.size() > 1) {
         Handlers.Run([&] {
@@ -333,6 +332,8 @@ void TTreeForm::Save() {
                                            Versions ? &*Versions : nullptr);
     switch (Result.Outcome) {
     case TSaveOutcome::Unchanged:
+        // The window shows itself saved before it says why nothing was written.
+        ShowSession();
         Services.Dialogs.Show(Messages::NothingNeededWriting, {CopySession->DestFile()});
         break;
     case TSaveOutcome::Reapply:

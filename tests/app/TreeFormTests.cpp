@@ -41,6 +41,7 @@
 #include <QTreeView>
 #include <QUrl>
 #include <filesystem>
+#include <optional>
 
 namespace Orvinder {
 
@@ -1467,9 +1468,15 @@ void TTreeFormTests::SaveThatChangesNothingSaysSoAndLeavesNothingToSave() {
     const auto Modified = std::filesystem::last_write_time(Destination);
     QVERIFY(Rig.Button("SaveBut").isEnabled());
 
+    std::optional<bool> SaveEnabledBehindTheBox;
+    Rig.Dialogs.WhileShown = [&](const TShownMessage&) {
+        SaveEnabledBehindTheBox = Rig.Button("SaveBut").isEnabled();
+    };
     Rig.Click("SaveBut");
+    Rig.Dialogs.WhileShown = nullptr;
     QCOMPARE(Rig.Dialogs.Shown(),
              std::vector{Expected(Messages::NothingNeededWriting, {Destination})});
+    QCOMPARE(SaveEnabledBehindTheBox, std::optional<bool>(false));
     QCOMPARE(Rig.Dialogs.Shown().front().Type, TMessageType::Information);
     QVERIFY(!Rig.Button("SaveBut").isEnabled());
     QVERIFY(!Rig.Button("ReviewBut").isEnabled());

@@ -9,6 +9,9 @@ namespace Orvinder::Testing {
 TAnswer TScriptedDialogs::ShowMessage(const std::string& Text, TMessageType Type, TButtons Buttons,
                                       int HelpContext) {
     Messages.push_back({Text, Type, Buttons, HelpContext});
+    if (WhileShown) {
+        WhileShown(Messages.back());
+    }
     switch (Buttons) {
     case TButtons::Ok:
         return TAnswer::Ok;

@@ -5,6 +5,7 @@
 #include "dialogs/Dialogs.h"
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ public:
     std::vector<std::string> Texts() const;
     void Forget() { Messages.clear(); }
     bool AllAnswersUsed() const { return Pending.empty(); }
+    // Called with each message as it is shown, for a test that looks at what stands
+    // behind the box while it is open.
+    std::function<void(const TShownMessage&)> WhileShown;
 
 private:
     std::deque<TAnswer> Pending;
