@@ -3,9 +3,7 @@
 
 #include "platform/Platform.h"
 
-#include <filesystem>
 #include <optional>
-#include <system_error>
 
 namespace Orvinder {
 namespace {
@@ -47,17 +45,6 @@ std::uint64_t ContentHash(std::string_view Bytes) {
     return Hash;
 }
 
-std::filesystem::path Cleaned(const std::string& Path) {
-    namespace fs = std::filesystem;
-    std::error_code Error;
-    fs::path Clean = fs::weakly_canonical(FileSystemPath(Path), Error);
-    if (!Error) {
-        return Clean;
-    }
-    Clean = fs::absolute(FileSystemPath(Path), Error);
-    return (Error ? FileSystemPath(Path) : Clean).lexically_normal();
-}
-
 } // namespace
 
 TFileState TFileState::OfContent(std::string_view Bytes) {
@@ -71,7 +58,7 @@ bool SameFile(const std::string& Left, const std::string& Right) {
     if (const std::optional<bool> OneFile = HaveOneIdentity(Left, Right)) {
         return *OneFile;
     }
-    return Cleaned(Left) == Cleaned(Right);
+    return ResolvedPath(Left) == ResolvedPath(Right);
 }
 
 } // namespace Orvinder

@@ -43,12 +43,10 @@ std::string TextOf(const TGedLine& Line) {
     return Text;
 }
 
-using TEdit = TLineEdit;
-
 // The edit script of Old into New: removed lines before added ones where they meet,
 // as diff -u shows a change.
-std::vector<TEdit> EditsOf(const TLines& Old, const TLines& New) {
-    std::vector<TEdit> Edits;
+std::vector<TLineEdit> EditsOf(const TLines& Old, const TLines& New) {
+    std::vector<TLineEdit> Edits;
     dtl::Diff<const TGedLine*, TLines, TSameParts> Diff(Old, New, true, TSameParts());
     Diff.compose();
     for (const auto& [Line, Info] : Diff.getSes().getSequence()) {
@@ -70,7 +68,8 @@ int StartOf(int First, int Count) {
 // either side, and two changes with at most twice that many lines between them in
 // one hunk. DestFirst and SourceFirst are the file line numbers of each side's first
 // line.
-std::vector<TDiffHunk> HunksOf(const std::vector<TEdit>& Edits, int DestFirst, int SourceFirst) {
+std::vector<TDiffHunk> HunksOf(const std::vector<TLineEdit>& Edits, int DestFirst,
+                               int SourceFirst) {
     std::vector<TDiffHunk> Hunks;
     const auto IsChange = [&](std::size_t At) { return Edits[At].Mark != ' '; };
     std::size_t Next = 0;
