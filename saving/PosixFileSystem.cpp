@@ -173,6 +173,11 @@ std::unique_ptr<TFileLock> TPosixFileSystem::Lock(const std::string& Path) {
         }
         auto Held = std::make_unique<TPosixFileLock>(Descriptor);
         while (::flock(Descriptor, LOCK_EX) != 0) {
+            // A file system that keeps no locks (some network and FUSE mounts) must
+            // not make every save fail: the save goes on as it would without a lock.
+            if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS || errno == EINVAL) {
+                return Held;
+            }
             if (errno != EINTR) {
                 Fail("Lock", Path);
             }
