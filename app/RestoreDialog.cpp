@@ -9,10 +9,10 @@
 #include "differences/EntryDiff.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QDir>
 #include <QStandardPaths>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -21,8 +21,8 @@ namespace Orvinder {
 
 std::string WindowHistoryFolder() {
     // With the system's separators, as orvinder-cli's ProgramDataFolder writes it.
-    const QString Data = QDir::toNativeSeparators(
-        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    const QString Data =
+        QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     // No data folder known: every save says so rather than keep its versions here.
     return Data.isEmpty() ? std::string() : TVersionStore::HistoryFolderIn(PathFromQString(Data));
 }
@@ -44,8 +44,8 @@ QString SummaryText(const std::vector<std::string>& Summary) {
 } // namespace
 
 TRestoreDialog::TRestoreDialog(QWidget* Owner, TCopySession& Session, const TVersionStore& History,
-                               TFileSystem& Files)
-    : QDialog(Owner), Session(Session), Files(Files),
+                               TFileSystem& Files, TErrorReport& Errors)
+    : QDialog(Owner), Session(Session), Files(Files), Errors(Errors),
       Versions(History.Versions(Files, Session.DestFile())), List(new QTreeWidget(this)),
       Diff(new TDiffView(this)) {
     setObjectName(QStringLiteral("RestoreDialog"));
@@ -89,9 +89,12 @@ TRestoreDialog::TRestoreDialog(QWidget* Owner, TCopySession& Session, const TVer
     CloseBut->setObjectName(QStringLiteral("CloseBut"));
     CloseBut->setDefault(true);
     Layout->addWidget(Buttons);
-    connect(RestoreBut, &QPushButton::clicked, this, &TRestoreDialog::Restore);
+    // What the core throws is shown by the error report, as for every handler of the window.
+    connect(RestoreBut, &QPushButton::clicked, this,
+            [this] { RunHandler(this->Errors, [&] { Restore(); }); });
     connect(CloseBut, &QPushButton::clicked, this, &QDialog::reject);
-    connect(List, &QTreeWidget::currentItemChanged, this, &TRestoreDialog::VersionSelected);
+    connect(List, &QTreeWidget::currentItemChanged, this,
+            [this] { RunHandler(this->Errors, [&] { VersionSelected(); }); });
 
     RestoreBut->setEnabled(false);
     if (Versions.empty()) {
@@ -114,10 +117,21 @@ void TRestoreDialog::VersionSelected() {
     }
     const TVersion& Version = Versions[static_cast<std::size_t>(SelectedRow)];
     TObjectList Lines;
+    std::optional<TCutShort> CutShort;
     try {
-        ReadDefinitionText(Files.ReadAll(Version.File), Lines);
+        CutShort = ReadDefinitionText(Files.ReadAll(Version.File), Lines);
     } catch (const TInputOutputError& Error) {
         Diff->Show(ToQString(Error.what()), false);
+        return;
+    }
+    if (CutShort) {
+        // Its lines as read would be saved without the rest of the file.
+        Diff->Show(tr("This version cannot be read whole: line %1 is not a definition line "
+                      "(\"%2\"). Restoring it here would lose what follows that line, so it "
+                      "cannot be restored.")
+                       .arg(CutShort->LineNumber)
+                       .arg(ToQString(CutShort->Beginning)),
+                   false);
         return;
     }
     const std::vector<TDiffHunk> Hunks = DiffLists(Session.DestLines(), Lines);

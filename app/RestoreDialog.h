@@ -1,6 +1,8 @@
-// TRestoreDialog: "Restore Previous Version...", the destination's history and a version brought back.
+// TRestoreDialog: "Restore Previous Version...", the destination's history and a version brought
+// back.
 #pragma once
 
+#include "ErrorReport.h"
 #include "copying/CopySession.h"
 #include "definitions/ObjectList.h"
 #include "saving/FileSystem.h"
@@ -30,13 +32,13 @@ std::string WindowHistoryFolder();
 // own ("+"). "Restore" makes the destination's lines those of the selected version
 // as one step of the session's history (which Undo takes back) and closes the
 // dialog; nothing is written until the user saves. "Close" and Esc close it and
-// change nothing. A version that cannot be read is shown as its error in place of
-// the diff, and cannot be restored.
+// change nothing. A version that cannot be read, or not whole, is shown as its error
+// in place of the diff, and cannot be restored.
 class TRestoreDialog final : public QDialog {
     Q_OBJECT
 public:
     TRestoreDialog(QWidget* Owner, TCopySession& Session, const TVersionStore& History,
-                   TFileSystem& Files);
+                   TFileSystem& Files, TErrorReport& Errors);
 
 private:
     void VersionSelected();
@@ -44,6 +46,7 @@ private:
 
     TCopySession& Session;
     TFileSystem& Files;
+    TErrorReport& Errors;
     std::vector<TVersion> Versions;
     // The selected version's lines, while they could be read.
     std::optional<TObjectList> Selected;

@@ -366,7 +366,7 @@ void TTreeForm::RestorePreviousVersion() {
         QApplication::beep();
         return;
     }
-    TRestoreDialog Dialog(this, *CopySession, *Versions, Services.Files);
+    TRestoreDialog Dialog(this, *CopySession, *Versions, Services.Files, Services.Errors);
     Dialog.exec();
 }
 

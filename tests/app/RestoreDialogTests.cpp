@@ -98,6 +98,7 @@ private slots:
     void DialogListsTheVersionsAndTheDiffOfTheSelectedOne();
     void RestoreIsAStepThatUndoTakesBackAndSaveWrites();
     void WithoutVersionsNothingCanBeRestored();
+    void VersionNotReadWholeCannotBeRestored();
     void SettingsFileSetsHowManyVersionsAreKept();
 };
 
@@ -241,6 +242,26 @@ void TRestoreDialogTests::WithoutVersionsNothingCanBeRestored() {
                  QStringLiteral("The destination holds the lines of this version already."));
         QVERIFY(!RestoreButton(Dialog).isEnabled());
     });
+}
+
+// A version edited by hand so that a line no longer parses: its lines as read would
+// save without the rest, so the dialog says why and offers no Restore.
+void TRestoreDialogTests::VersionNotReadWholeCannotBeRestored() {
+    TRestoreRig Rig;
+    Rig.CopyAndSave("Groups/GAMMA");
+    const std::string Version = Rig.Versions()[0].File;
+    Rig.DataFolder.WriteFile(
+        PathString(std::filesystem::relative(FileSystemPath(Version), Rig.DataFolder.Path())),
+        "0 HEAD\r\ntyped by hand\r\n0 @OLD@ RECORD\r\n1 FIELD text\r\n");
+    Rig.InDialog([&](TRestoreDialog& Dialog) {
+        QCOMPARE(DiffText(Dialog),
+                 QStringLiteral("This version cannot be read whole: line 2 is not a definition "
+                                "line (\"typed by hand\"). Restoring it here would lose what "
+                                "follows that line, so it cannot be restored."));
+        QVERIFY(!RestoreButton(Dialog).isEnabled());
+    });
+    QVERIFY(!Rig.Window->Session().Modified());
+    QVERIFY(Rig.Errors.Texts.empty());
 }
 
 void TRestoreDialogTests::SettingsFileSetsHowManyVersionsAreKept() {
